@@ -1,0 +1,52 @@
+#include "configurator/confstore.h"
+
+#include <optional>
+
+#include "platform/file.h"
+#include "platform/streamini.h"
+#include "platform/profile.h"
+
+LoadedConfiguration LoadConfiguration(const std::string& configurationDirectory) {
+  std::optional<std::string> text =
+      platform::ReadWholeFile(platform::StreamIniPath(configurationDirectory));
+
+  LoadedConfiguration loaded;
+  loaded.fileAccessible = text.has_value();
+  const platform::Profile profile(text ? std::move(*text) : std::string());
+  for (std::string_view section : profile.SectionNames()) {
+    TConfServer server;
+    server.Address = section;
+    for (std::string_view key : profile.KeyNames(section)) {
+      const std::string_view value = profile.GetString(section, key);
+      // Three independent tests: a key may be a camera and a credential at once.
+      if (platform::IsCameraKey(key)) server.Senders.emplace_back(value);
+      if (key == "Login") server.Login = value;
+      if (key == "Password") server.Password = value;
+    }
+    loaded.servers.push_back(std::move(server));
+  }
+  return loaded;
+}
+
+std::string ConfigurationText(const std::vector<TConfServer>& servers) {
+  // Key by key into an empty profile, so that servers whose addresses differ only in
+  // letter case share one section exactly as successive profile writes make them.
+  platform::Profile profile;
+  for (const TConfServer& server : servers) {
+    profile.SetString(server.Address, "Login", server.Login);
+    profile.SetString(server.Address, "Password", server.Password);
+    for (size_t position = 0; position < server.Senders.size(); ++position) {
+      profile.SetString(server.Address, "sender" + std::to_string(position),
+                        server.Senders[position]);
+    }
+  }
+  return profile.ToText();
+}
+
+SaveResult SaveConfiguration(const std::string& configurationDirectory,
+                             const std::vector<TConfServer>& servers) {
+  const platform::ReplaceResult result = platform::ReplaceFile(
+      platform::StreamIniPath(configurationDirectory), ConfigurationText(servers));
+  return result == platform::ReplaceResult::kReplaced ? SaveResult::kSaved
+                                                      : SaveResult::kNotSaved;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// One video server of stream.ini: a section of the file. Texts are Windows-1251 bytes.
+struct TConfServer {
+  std::string Address;               // the section name
+  std::string Login;                 // anonymous-access account; empty when none is set
+  std::string Password;
+  std::vector<std::string> Senders;  // camera names, in file order
+
+  bool operator==(const TConfServer&) const = default;
+};
+
+struct LoadedConfiguration {
+  std::vector<TConfServer> servers;
+  bool fileAccessible = false;  // false when stream.ini could not be opened for reading
+};
+
+// Reads <configurationDirectory>/ini/stream.ini into a server list, one server per
+// section in file order. Keys whose name contains "sender" are cameras; "Login" and
+// "Password" (exactly so spelled) are the account; other keys are ignored. A missing
+// file gives an empty list and fileAccessible false.
+LoadedConfiguration LoadConfiguration(const std::string& configurationDirectory);
+
+enum class SaveResult { kSaved, kNotSaved };
+
+// Rewrites <configurationDirectory>/ini/stream.ini from `servers`: per server its
+// section with Login, Password and sender0, sender1, ... in this order. The file is
+// replaced whole, so a reader sees the old content or the new, never a part; on
+// kNotSaved the old file is unchanged.
+SaveResult SaveConfiguration(const std::string& configurationDirectory,
+                             const std::vector<TConfServer>& servers);
+
+// The text SaveConfiguration writes for `servers`.
+std::string ConfigurationText(const std::vector<TConfServer>& servers);

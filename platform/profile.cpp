@@ -1,0 +1,235 @@
+#include "platform/profile.h"
+
+#include <utility>
+
+#include "platform/textcase.h"
+
+namespace platform {
+namespace {
+
+// Sections with at most this many lines are searched in order; longer ones get an index.
+constexpr size_t kLinearSearchLimit = 16;
+
+// White space as the profile functions see it: blank, tab, CR, LF, VT, FF and ^Z.
+bool IsBlank(char byte) {
+  switch (byte) {
+    case ' ': case '\t': case '\r': case '\n': case '\v': case '\f': case '\x1A':
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// A value as a reader sees it: trimmed, then one pair of matching quotes removed.
+std::string_view ValueAsRead(std::string_view raw) {
+  std::string_view value = Trim(raw);
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+      value.back() == value.front()) {
+    value = value.substr(1, value.size() - 2);
+  }
+  return value;
+}
+
+// The section name of a header line, or nothing when the line opens no section.
+bool ReadSectionHeader(std::string_view line, std::string_view* name) {
+  const std::string_view trimmed = Trim(line);
+  if (trimmed.empty() || trimmed.front() != '[') return false;
+  const size_t close = trimmed.rfind(']');
+  if (close == std::string_view::npos) return false;
+  *name = Trim(trimmed.substr(1, close - 1));
+  return true;
+}
+
+}  // namespace
+
+size_t Profile::FoldedHash::operator()(std::string_view text) const {
+  // FNV-1a over the folded bytes, so names equal but for letter case hash alike.
+  size_t hash = 14695981039346656037ull;
+  for (char byte : text) {
+    hash ^= static_cast<unsigned char>(FoldCase(byte));
+    hash *= 1099511628211ull;
+  }
+  return hash;
+}
+
+bool Profile::FoldedEqual::operator()(std::string_view left, std::string_view right) const {
+  return EqualIgnoringCase(left, right);
+}
+
+Profile::Profile() : source_(std::make_unique<std::string>()) {}
+
+Profile::Profile(std::string text) : source_(std::make_unique<std::string>(std::move(text))) {
+  Parse();
+}
+
+Profile::Profile(Profile&&) noexcept = default;
+Profile& Profile::operator=(Profile&&) noexcept = default;
+Profile::~Profile() = default;
+
+void Profile::Parse() {
+  const std::string_view text = *source_;
+  size_t position = 0;
+  while (position < text.size()) {
+    size_t end = text.find_first_of("\r\n", position);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view raw = text.substr(position, end - position);
+    position = end;
+    if (position < text.size()) {
+      const bool crlf = text[position] == '\r' && position + 1 < text.size() &&
+                        text[position + 1] == '\n';
+      position += crlf ? 2 : 1;
+    }
+
+    std::string_view sectionName;
+    if (ReadSectionHeader(raw, &sectionName)) {
+      sectionIndex_.emplace(sectionName, sections_.size());
+      sections_.push_back(Section{raw, sectionName, {}, nullptr});
+      continue;
+    }
+
+    Line line;
+    line.text = raw;
+    const std::string_view trimmed = Trim(raw);
+    const size_t equals = trimmed.find('=');
+    if (!trimmed.empty() && trimmed.front() != ';' && equals != std::string_view::npos) {
+      line.kind = LineKind::kKey;
+      line.name = Trim(trimmed.substr(0, equals));
+      line.value = ValueAsRead(trimmed.substr(equals + 1));
+    }
+    (sections_.empty() ? preamble_ : sections_.back().lines).push_back(line);
+  }
+}
+
+const Profile::Section* Profile::FindSection(std::string_view name) const {
+  const auto found = sectionIndex_.find(Trim(name));
+  return found == sectionIndex_.end() ? nullptr : &sections_[found->second];
+}
+
+size_t Profile::FindKey(const Section& section, std::string_view key) {
+  key = Trim(key);
+  if (section.lines.size() <= kLinearSearchLimit) {
+    for (size_t i = 0; i < section.lines.size(); ++i) {
+      const Line& line = section.lines[i];
+      if (line.kind == LineKind::kKey && EqualIgnoringCase(line.name, key)) return i;
+    }
+    return std::string_view::npos;
+  }
+  if (!section.keyIndex) {
+    section.keyIndex = std::make_unique<FoldedIndex>();
+    for (size_t i = 0; i < section.lines.size(); ++i) {
+      const Line& line = section.lines[i];
+      if (line.kind == LineKind::kKey) section.keyIndex->emplace(line.name, i);
+    }
+  }
+  const auto found = section.keyIndex->find(key);
+  return found == section.keyIndex->end() ? std::string_view::npos : found->second;
+}
+
+std::vector<std::string_view> Profile::SectionNames() const {
+  std::vector<std::string_view> names;
+  names.reserve(sections_.size());
+  for (const Section& section : sections_) names.push_back(section.name);
+  return names;
+}
+
+std::vector<std::string_view> Profile::KeyNames(std::string_view sectionName) const {
+  std::vector<std::string_view> names;
+  const Section* section = FindSection(sectionName);
+  if (section == nullptr) return names;
+  for (size_t i = 0; i < section->lines.size(); ++i) {
+    const Line& line = section->lines[i];
+    // A repeated name is listed once, where it first occurs.
+    if (line.kind == LineKind::kKey && FindKey(*section, line.name) == i) {
+      names.push_back(line.name);
+    }
+  }
+  return names;
+}
+
+std::string_view Profile::GetString(std::string_view sectionName, std::string_view key,
+                                    std::string_view fallback) const {
+  const Section* section = FindSection(sectionName);
+  if (section == nullptr) return fallback;
+  const size_t position = FindKey(*section, key);
+  if (position == std::string_view::npos) return fallback;
+  return section->lines[position].value;
+}
+
+std::string_view Profile::Store(std::string text) {
+  return written_.emplace_back(std::move(text));
+}
+
+void Profile::SetString(std::string_view sectionName, std::string_view key,
+                        std::string_view value) {
+  sectionName = Trim(sectionName);
+  key = Trim(key);
+
+  auto makeKeyLine = [&](std::string_view name) {
+    Line line;
+    line.text = Store(std::string(name) + '=' + std::string(value));
+    line.kind = LineKind::kKey;
+    line.name = line.text.substr(0, name.size());
+    line.value = ValueAsRead(line.text.substr(name.size() + 1));
+    return line;
+  };
+
+  const auto foundSection = sectionIndex_.find(sectionName);
+  if (foundSection == sectionIndex_.end()) {
+    const std::string_view header = Store('[' + std::string(sectionName) + ']');
+    Section section{header, header.substr(1, sectionName.size()), {}, nullptr};
+    section.lines.push_back(makeKeyLine(key));
+    sectionIndex_.emplace(section.name, sections_.size());
+    sections_.push_back(std::move(section));
+    return;
+  }
+
+  Section& section = sections_[foundSection->second];
+  const size_t existing = FindKey(section, key);
+  if (existing != std::string_view::npos) {
+    // Keep the name as stored; only the value changes. The replaced text stays in
+    // storage, so the index entry that points at its name stays valid.
+    section.lines[existing] = makeKeyLine(section.lines[existing].name);
+    return;
+  }
+
+  // A new key goes after the last key of its section, so comments and blank lines
+  // that trail the section stay in front of the next one.
+  size_t insertAt = section.lines.size();
+  while (insertAt > 0 && section.lines[insertAt - 1].kind != LineKind::kKey) --insertAt;
+  section.lines.insert(section.lines.begin() + insertAt, makeKeyLine(key));
+  // Only lines that are no keys moved, so the index stays right but for the new key.
+  if (section.keyIndex) section.keyIndex->emplace(section.lines[insertAt].name, insertAt);
+}
+
+std::string Profile::ToText() const {
+  size_t size = 0;
+  auto measure = [&size](const std::vector<Line>& lines) {
+    for (const Line& line : lines) size += line.text.size() + 2;
+  };
+  measure(preamble_);
+  for (const Section& section : sections_) {
+    size += section.header.size() + 2;
+    measure(section.lines);
+  }
+
+  std::string text;
+  text.reserve(size);
+  auto append = [&text](std::string_view line) {
+    text += line;
+    text += "\r\n";
+  };
+  for (const Line& line : preamble_) append(line.text);
+  for (const Section& section : sections_) {
+    append(section.header);
+    for (const Line& line : section.lines) append(line.text);
+  }
+  return text;
+}
+
+}  // namespace platform

@@ -1,0 +1,15 @@
+#include "platform/streamini.h"
+
+namespace platform {
+
+std::string StreamIniPath(std::string_view directory) {
+  std::string path(directory);
+  path += "/ini/stream.ini";
+  return path;
+}
+
+bool IsCameraKey(std::string_view keyName) {
+  return keyName.find("sender") != std::string_view::npos;
+}
+
+}  // namespace platform

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// What the three programs share about stream.ini besides its dialect.
+
+// The configuration file of a directory: `directory` + "/ini/stream.ini", joined as
+// plain text, so an empty directory gives "/ini/stream.ini".
+std::string StreamIniPath(std::string_view directory);
+
+// A camera key holds "sender" anywhere in its name, in lower case: sender0,
+// mysender and sender are camera keys, Sender1 is not.
+bool IsCameraKey(std::string_view keyName);
+
+}  // namespace platform
