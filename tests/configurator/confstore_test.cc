@@ -1,0 +1,153 @@
+#include "configurator/confstore.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A configuration directory with an ini/ folder, removed afterwards.
+class ConfStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/confstore_test.XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    directory_ = pattern;
+    fs::create_directory(directory_ + "/ini");
+  }
+  void TearDown() override { fs::remove_all(directory_); }
+
+  std::string IniPath() const { return directory_ + "/ini/stream.ini"; }
+  void WriteIni(const std::string& content) const {
+    std::ofstream(IniPath(), std::ios::binary) << content;
+  }
+  std::string ReadIni() const { return platform::ReadWholeFile(IniPath()).value_or("(absent)"); }
+
+  std::string directory_;
+};
+
+TEST_F(ConfStoreTest, LoadsServersCamerasAndAccounts) {
+  WriteIni(
+      "[A]\r\n"
+      "Login=viewer\r\n"
+      "Password=secret\r\n"
+      "sender3=  Gate  \r\n"
+      "comment=dropped\r\n"
+      "sender7=\xC2\xF5\xEE\xE4\r\n"
+      "Sender1=not a camera\r\n"
+      "mysender=middle\r\n"
+      "[B]\n"
+      "login=lower case is no login\n"
+      "PASSWORD=nor is this\n"
+      "[Empty]\r\n");
+  const LoadedConfiguration loaded = LoadConfiguration(directory_);
+  EXPECT_TRUE(loaded.fileAccessible);
+  const std::vector<TConfServer> expected = {
+      {"A", "viewer", "secret", {"Gate", "\xC2\xF5\xEE\xE4", "middle"}},
+      {"B", "", "", {}},
+      {"Empty", "", "", {}},
+  };
+  EXPECT_EQ(loaded.servers, expected);
+}
+
+TEST_F(ConfStoreTest, SavesKeyByKeyWithCamerasRenumbered) {
+  WriteIni("[A]\r\nLogin=l\r\nPassword=p\r\nsender3=one\r\ncomment=x\r\nsender7=two\r\n"
+           "[B]\r\nlogin=old\r\n");
+  std::vector<TConfServer> servers = LoadConfiguration(directory_).servers;
+  ASSERT_EQ(SaveConfiguration(directory_, servers), SaveResult::kSaved);
+  EXPECT_EQ(ReadIni(),
+            "[A]\r\nLogin=l\r\nPassword=p\r\nsender0=one\r\nsender1=two\r\n"
+            "[B]\r\nLogin=\r\nPassword=\r\n");
+  EXPECT_EQ(LoadConfiguration(directory_).servers, servers);
+}
+
+TEST_F(ConfStoreTest, RoundTripsWhatTheConfiguratorHolds) {
+  const std::vector<TConfServer> servers = {
+      {"127.0.0.1", "guest", "\xCF\xE0\xF0\xEE\xEB\xFC", {"\xC2\xF5\xEE\xE4", "Cam 2", ""}},
+      {"video.example", "", "", {}},
+      {"", "", "", {"unnamed server"}},
+  };
+  ASSERT_EQ(SaveConfiguration(directory_, servers), SaveResult::kSaved);
+  EXPECT_EQ(ReadIni(),
+            "[127.0.0.1]\r\nLogin=guest\r\nPassword=\xCF\xE0\xF0\xEE\xEB\xFC\r\n"
+            "sender0=\xC2\xF5\xEE\xE4\r\nsender1=Cam 2\r\nsender2=\r\n"
+            "[video.example]\r\nLogin=\r\nPassword=\r\n"
+            "[]\r\nLogin=\r\nPassword=\r\nsender0=unnamed server\r\n");
+  const LoadedConfiguration loaded = LoadConfiguration(directory_);
+  EXPECT_TRUE(loaded.fileAccessible);
+  EXPECT_EQ(loaded.servers, servers);
+}
+
+TEST_F(ConfStoreTest, CameraNamesAreReadBackWithoutSurroundingBlanks) {
+  ASSERT_EQ(SaveConfiguration(directory_, {{"S", "", "", {"  padded  "}}}), SaveResult::kSaved);
+  EXPECT_EQ(ReadIni(), "[S]\r\nLogin=\r\nPassword=\r\nsender0=  padded  \r\n");
+  EXPECT_EQ(LoadConfiguration(directory_).servers[0].Senders,
+            std::vector<std::string>{"padded"});
+}
+
+TEST_F(ConfStoreTest, AddressesDifferingInCaseShareOneSection) {
+  const std::vector<TConfServer> servers = {
+      {"cam.\xC2\xCE\xD0\xCE\xD2\xC0", "first", "1", {"a"}},
+      {"CAM.\xE2\xEE\xF0\xEE\xF2\xE0", "second", "2", {"b", "c"}},
+  };
+  ASSERT_EQ(SaveConfiguration(directory_, servers), SaveResult::kSaved);
+  EXPECT_EQ(ReadIni(),
+            "[cam.\xC2\xCE\xD0\xCE\xD2\xC0]\r\nLogin=second\r\nPassword=2\r\n"
+            "sender0=b\r\nsender1=c\r\n");
+  const std::vector<TConfServer> merged = {
+      {"cam.\xC2\xCE\xD0\xCE\xD2\xC0", "second", "2", {"b", "c"}}};
+  EXPECT_EQ(LoadConfiguration(directory_).servers, merged);
+}
+
+TEST_F(ConfStoreTest, EmptyListGivesAnEmptyFileThatIsAccessible) {
+  WriteIni("[Old]\r\nsender0=x\r\n");
+  ASSERT_EQ(SaveConfiguration(directory_, {}), SaveResult::kSaved);
+  EXPECT_EQ(ReadIni(), "");
+  const LoadedConfiguration loaded = LoadConfiguration(directory_);
+  EXPECT_TRUE(loaded.fileAccessible);
+  EXPECT_TRUE(loaded.servers.empty());
+}
+
+TEST_F(ConfStoreTest, MissingFileOrFolder) {
+  const LoadedConfiguration missing = LoadConfiguration(directory_);
+  EXPECT_FALSE(missing.fileAccessible);
+  EXPECT_TRUE(missing.servers.empty());
+
+  // Without its ini/ folder nothing can be written, and nothing is created.
+  fs::remove(directory_ + "/ini");
+  EXPECT_EQ(SaveConfiguration(directory_, {{"S", "", "", {}}}), SaveResult::kNotSaved);
+  EXPECT_FALSE(fs::exists(directory_ + "/ini"));
+}
+
+TEST_F(ConfStoreTest, LargeConfigurationIsReadWhole) {
+  // Far beyond the old fixed buffers: every server and camera survives a round trip.
+  std::vector<TConfServer> servers;
+  for (int server = 0; server < 500; ++server) {
+    TConfServer entry{"server-" + std::to_string(server) + ".example", "l", "p", {}};
+    for (int camera = 0; camera < 20; ++camera) {
+      entry.Senders.push_back(std::string(100, 'c') + std::to_string(camera));
+    }
+    servers.push_back(std::move(entry));
+  }
+  servers[7].Senders[3] = std::string(5000, 'v');
+  ASSERT_EQ(SaveConfiguration(directory_, servers), SaveResult::kSaved);
+  EXPECT_EQ(LoadConfiguration(directory_).servers, servers);
+}
+
+TEST(ConfStorePathTest, EmptyDirectoryMeansTheRootFolder) {
+  // Nothing lies at /ini/stream.ini on a build machine; loading it must not fail otherwise.
+  if (fs::exists("/ini/stream.ini")) GTEST_SKIP() << "/ini/stream.ini exists here";
+  const LoadedConfiguration loaded = LoadConfiguration("");
+  EXPECT_FALSE(loaded.fileAccessible);
+  EXPECT_TRUE(loaded.servers.empty());
+}
+
+}  // namespace

@@ -1,0 +1,132 @@
+#include "platform/file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::ReplaceResult;
+
+class FileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/file_test.XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    folder_ = pattern;
+  }
+  void TearDown() override {
+    fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add);
+    fs::remove_all(folder_);
+  }
+
+  void Write(const std::string& path, const std::string& content) {
+    std::ofstream(path, std::ios::binary) << content;
+  }
+  // Names in the folder other than `keep`: a failed or finished replace leaves none.
+  int LeftoverCount(const std::string& keep) {
+    int count = 0;
+    for (const auto& entry : fs::directory_iterator(folder_)) {
+      if (entry.path().filename() != keep) ++count;
+    }
+    return count;
+  }
+
+  std::string folder_;
+};
+
+TEST_F(FileTest, ReadsWholeFilesAndTellsMissingOnes) {
+  const std::string path = folder_ + "/data";
+  std::string content(200000, 'x');
+  content[0] = '\0';
+  content.back() = '\r';
+  Write(path, content);
+  EXPECT_EQ(platform::ReadWholeFile(path), content);
+  Write(path, "");
+  EXPECT_EQ(platform::ReadWholeFile(path), "");
+  EXPECT_EQ(platform::ReadWholeFile(folder_ + "/absent"), std::nullopt);
+  EXPECT_EQ(platform::ReadWholeFile(folder_), std::nullopt);  // a folder is no file
+}
+
+TEST_F(FileTest, ReplacesContentAndKeepsPermissions) {
+  const std::string path = folder_ + "/stream.ini";
+  Write(path, "old content that is longer than the new one");
+  ::chmod(path.c_str(), 0640);
+  struct stat before;
+  ASSERT_EQ(::stat(path.c_str(), &before), 0);
+
+  ASSERT_EQ(platform::ReplaceFile(path, "new"), ReplaceResult::kReplaced);
+  EXPECT_EQ(platform::ReadWholeFile(path), "new");
+  struct stat status;
+  ASSERT_EQ(::stat(path.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0640u);
+  EXPECT_NE(status.st_ino, before.st_ino);  // a new file took the old one's place
+  EXPECT_EQ(LeftoverCount("stream.ini"), 0);
+}
+
+TEST_F(FileTest, CreatesAMissingFile) {
+  const std::string path = folder_ + "/new.ini";
+  ASSERT_EQ(platform::ReplaceFile(path, ""), ReplaceResult::kReplaced);
+  EXPECT_EQ(platform::ReadWholeFile(path), "");
+  EXPECT_EQ(LeftoverCount("new.ini"), 0);
+}
+
+TEST_F(FileTest, FollowsASymbolicLink) {
+  fs::create_directory(folder_ + "/real");
+  const std::string target = folder_ + "/real/stream.ini";
+  const std::string link = folder_ + "/link.ini";
+  Write(target, "old");
+  fs::create_symlink(target, link);
+  ASSERT_EQ(platform::ReplaceFile(link, "new"), ReplaceResult::kReplaced);
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(platform::ReadWholeFile(target), "new");
+}
+
+// Runs `check` in a child process as the user nobody, since root writes through
+// any permission, and returns the child's exit status: the number of the first
+// failed step, or 0.
+template <typename Check>
+int RunAsNobody(const std::string& folder, Check check) {
+  constexpr uid_t kNobody = 65534;
+  if (::geteuid() == 0 && ::chown(folder.c_str(), kNobody, kNobody) != 0) return 100;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(101);
+    ::_exit(check());
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 102;
+}
+
+TEST_F(FileTest, RefusesWhatCannotBeWrittenAndChangesNothing) {
+  EXPECT_EQ(platform::ReplaceFile(folder_ + "/absent/stream.ini", "x"),
+            ReplaceResult::kCannotOpen);
+
+  const std::string path = folder_ + "/stream.ini";
+  const std::string folder = folder_;
+  const int failedStep = RunAsNobody(folder_, [&] {
+    std::ofstream(path, std::ios::binary) << "old";
+    // A read-only file is refused although its folder would allow a rename.
+    ::chmod(path.c_str(), 0444);
+    if (platform::ReplaceFile(path, "new") != ReplaceResult::kCannotOpen) return 1;
+    if (platform::ReadWholeFile(path) != "old") return 2;
+    // A writable file in a folder where no new file can be made: the old stays whole.
+    ::chmod(path.c_str(), 0644);
+    ::chmod(folder.c_str(), 0555);
+    if (platform::ReplaceFile(path, "new") != ReplaceResult::kWriteFailed) return 3;
+    if (platform::ReadWholeFile(path) != "old") return 4;
+    if (platform::ReplaceFile(folder + "/other.ini", "x") != ReplaceResult::kCannotOpen) return 5;
+    return 0;
+  });
+  EXPECT_EQ(failedStep, 0) << "the step that failed (100 and up: the test could not set up)";
+  EXPECT_EQ(LeftoverCount("stream.ini"), 0);
+}
+
+}  // namespace
