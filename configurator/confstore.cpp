@@ -16,12 +16,11 @@ LoadedConfiguration LoadConfiguration(const std::string& configurationDirectory)
   for (std::string_view section : profile.SectionNames()) {
     TConfServer server;
     server.Address = section;
-    for (std::string_view key : profile.KeyNames(section)) {
-      const std::string_view value = profile.GetString(section, key);
+    for (const platform::Profile::Key& key : profile.Keys(section)) {
       // Three independent tests: a key may be a camera and a credential at once.
-      if (platform::IsCameraKey(key)) server.Senders.emplace_back(value);
-      if (key == "Login") server.Login = value;
-      if (key == "Password") server.Password = value;
+      if (platform::IsCameraKey(key.name)) server.Senders.emplace_back(key.value);
+      if (key.name == "Login") server.Login = key.value;
+      if (key.name == "Password") server.Password = key.value;
     }
     loaded.servers.push_back(std::move(server));
   }

@@ -1,5 +1,6 @@
 #include "platform/profile.h"
 
+#include <bit>
 #include <utility>
 
 #include "platform/textcase.h"
@@ -76,8 +77,8 @@ void Profile::Parse() {
   const std::string_view text = *source_;
   size_t position = 0;
   while (position < text.size()) {
-    size_t end = text.find_first_of("\r\n", position);
-    if (end == std::string_view::npos) end = text.size();
+    size_t end = position;
+    while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
     const std::string_view raw = text.substr(position, end - position);
     position = end;
     if (position < text.size()) {
@@ -103,6 +104,30 @@ void Profile::Parse() {
       line.value = ValueAsRead(trimmed.substr(equals + 1));
     }
     (sections_.empty() ? preamble_ : sections_.back().lines).push_back(line);
+  }
+
+  std::vector<size_t> slots;
+  for (Section& section : sections_) MarkRepeatedKeys(&section.lines, &slots);
+}
+
+void Profile::MarkRepeatedKeys(std::vector<Line>* lines, std::vector<size_t>* slots) {
+  // An open-addressing set of the names seen so far, as positions plus one (0: free),
+  // at most half full. `slots` is reused from section to section.
+  size_t capacity = 4;
+  for (const Line& line : *lines) {
+    if (line.kind == LineKind::kKey) capacity += 2;
+  }
+  capacity = std::bit_ceil(capacity);
+  slots->assign(capacity, 0);
+  for (size_t i = 0; i < lines->size(); ++i) {
+    Line& line = (*lines)[i];
+    if (line.kind != LineKind::kKey) continue;
+    size_t slot = FoldedHash()(line.name) & (capacity - 1);
+    while ((*slots)[slot] != 0 && !line.repeated) {
+      line.repeated = EqualIgnoringCase((*lines)[(*slots)[slot] - 1].name, line.name);
+      slot = (slot + 1) & (capacity - 1);
+    }
+    if (!line.repeated) (*slots)[slot] = i + 1;
   }
 }
 
@@ -138,17 +163,19 @@ std::vector<std::string_view> Profile::SectionNames() const {
   return names;
 }
 
+std::vector<Profile::Key> Profile::Keys(std::string_view sectionName) const {
+  std::vector<Key> keys;
+  const Section* section = FindSection(sectionName);
+  if (section == nullptr) return keys;
+  for (const Line& line : section->lines) {
+    if (line.kind == LineKind::kKey && !line.repeated) keys.push_back({line.name, line.value});
+  }
+  return keys;
+}
+
 std::vector<std::string_view> Profile::KeyNames(std::string_view sectionName) const {
   std::vector<std::string_view> names;
-  const Section* section = FindSection(sectionName);
-  if (section == nullptr) return names;
-  for (size_t i = 0; i < section->lines.size(); ++i) {
-    const Line& line = section->lines[i];
-    // A repeated name is listed once, where it first occurs.
-    if (line.kind == LineKind::kKey && FindKey(*section, line.name) == i) {
-      names.push_back(line.name);
-    }
-  }
+  for (const Key& key : Keys(sectionName)) names.push_back(key.name);
   return names;
 }
 

@@ -43,6 +43,13 @@ class Profile {
   // (the first occurrence). Empty when there is no such section.
   std::vector<std::string_view> KeyNames(std::string_view section) const;
 
+  struct Key {
+    std::string_view name;
+    std::string_view value;
+  };
+  // KeyNames with the value of each key, as GetString reads them, in one pass.
+  std::vector<Key> Keys(std::string_view section) const;
+
   // The value of `key` in the first section named `section`, as read; `fallback`
   // when the section or the key is absent.
   std::string_view GetString(std::string_view section, std::string_view key,
@@ -60,10 +67,12 @@ class Profile {
   enum class LineKind { kOther, kKey };
 
   // One line without its line end. For a key line, the name and the value as read
-  // are views into `text`.
+  // are views into `text`, and `repeated` tells that an earlier key of the same
+  // section has the same name, so that lookups never reach this one.
   struct Line {
     std::string_view text;
     LineKind kind = LineKind::kOther;
+    bool repeated = false;
     std::string_view name;
     std::string_view value;
   };
@@ -86,6 +95,7 @@ class Profile {
   };
 
   void Parse();
+  static void MarkRepeatedKeys(std::vector<Line>* lines, std::vector<size_t>* slots);
   const Section* FindSection(std::string_view name) const;
   // Position in `section.lines` of the first key line named `key`, or npos.
   static size_t FindKey(const Section& section, std::string_view key);

@@ -24,10 +24,10 @@ void AppendLine(std::string_view text, std::string* response) {
 // Every camera key of every section, in file order. A missing file has no sections.
 void AppendSenderList(const platform::Profile& configuration, std::string* response) {
   for (std::string_view section : configuration.SectionNames()) {
-    for (std::string_view key : configuration.KeyNames(section)) {
-      if (!platform::IsCameraKey(key)) continue;
+    for (const platform::Profile::Key& key : configuration.Keys(section)) {
+      if (!platform::IsCameraKey(key.name)) continue;
       AppendLine(section, response);
-      AppendLine(configuration.GetString(section, key), response);
+      AppendLine(key.value, response);
     }
   }
   AppendLine(kEndMarker, response);
