@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "platform/file.h"
-#include "platform/streamini.h"
 #include "platform/profile.h"
+#include "platform/streamini.h"
 
 LoadedConfiguration LoadConfiguration(const std::string& configurationDirectory) {
   std::optional<std::string> text =
@@ -46,6 +46,5 @@ SaveResult SaveConfiguration(const std::string& configurationDirectory,
                              const std::vector<TConfServer>& servers) {
   const platform::ReplaceResult result = platform::ReplaceFile(
       platform::StreamIniPath(configurationDirectory), ConfigurationText(servers));
-  return result == platform::ReplaceResult::kReplaced ? SaveResult::kSaved
-                                                      : SaveResult::kNotSaved;
+  return result == platform::ReplaceResult::kReplaced ? SaveResult::kSaved : SaveResult::kNotSaved;
 }

@@ -5,8 +5,8 @@
 
 // One video server of stream.ini: a section of the file. Texts are Windows-1251 bytes.
 struct TConfServer {
-  std::string Address;               // the section name
-  std::string Login;                 // anonymous-access account; empty when none is set
+  std::string Address;  // the section name
+  std::string Login;    // anonymous-access account; empty when none is set
   std::string Password;
   std::vector<std::string> Senders;  // camera names, in file order
 

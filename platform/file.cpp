@@ -6,11 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <cstdio>
 #include <string>
 
 namespace platform {
@@ -118,8 +118,8 @@ ReplaceResult ReplaceFile(const std::string& requestedPath, std::string_view con
 
   const std::string folder = FolderOf(path);
   std::string temporaryPath;
-  FileDescriptor temporary(CreateTemporaryBeside(path, exists ? old.st_mode & 07777 : 0666,
-                                                 &temporaryPath));
+  FileDescriptor temporary(
+      CreateTemporaryBeside(path, exists ? old.st_mode & 07777 : 0666, &temporaryPath));
   if (!temporary.valid()) {
     return exists ? ReplaceResult::kWriteFailed : ReplaceResult::kCannotOpen;
   }

@@ -14,7 +14,13 @@ constexpr size_t kLinearSearchLimit = 16;
 // White space as the profile functions see it: blank, tab, CR, LF, VT, FF and ^Z.
 bool IsBlank(char byte) {
   switch (byte) {
-    case ' ': case '\t': case '\r': case '\n': case '\v': case '\f': case '\x1A':
+    case ' ':
+    case '\t':
+    case '\r':
+    case '\n':
+    case '\v':
+    case '\f':
+    case '\x1A':
       return true;
     default:
       return false;
@@ -82,8 +88,8 @@ void Profile::Parse() {
     const std::string_view raw = text.substr(position, end - position);
     position = end;
     if (position < text.size()) {
-      const bool crlf = text[position] == '\r' && position + 1 < text.size() &&
-                        text[position + 1] == '\n';
+      const bool crlf =
+          text[position] == '\r' && position + 1 < text.size() && text[position + 1] == '\n';
       position += crlf ? 2 : 1;
     }
 
@@ -188,9 +194,7 @@ std::string_view Profile::GetString(std::string_view sectionName, std::string_vi
   return section->lines[position].value;
 }
 
-std::string_view Profile::Store(std::string text) {
-  return written_.emplace_back(std::move(text));
-}
+std::string_view Profile::Store(std::string text) { return written_.emplace_back(std::move(text)); }
 
 void Profile::SetString(std::string_view sectionName, std::string_view key,
                         std::string_view value) {

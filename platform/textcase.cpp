@@ -26,9 +26,7 @@ constexpr std::array<unsigned char, 256> kLower = MakeLowerTable();
 
 }  // namespace
 
-char FoldCase(char byte) {
-  return static_cast<char>(kLower[static_cast<unsigned char>(byte)]);
-}
+char FoldCase(char byte) { return static_cast<char>(kLower[static_cast<unsigned char>(byte)]); }
 
 std::string FoldCase(std::string_view text) {
   std::string folded(text);

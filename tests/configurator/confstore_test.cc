@@ -59,8 +59,9 @@ TEST_F(ConfStoreTest, LoadsServersCamerasAndAccounts) {
 }
 
 TEST_F(ConfStoreTest, SavesKeyByKeyWithCamerasRenumbered) {
-  WriteIni("[A]\r\nLogin=l\r\nPassword=p\r\nsender3=one\r\ncomment=x\r\nsender7=two\r\n"
-           "[B]\r\nlogin=old\r\n");
+  WriteIni(
+      "[A]\r\nLogin=l\r\nPassword=p\r\nsender3=one\r\ncomment=x\r\nsender7=two\r\n"
+      "[B]\r\nlogin=old\r\n");
   std::vector<TConfServer> servers = LoadConfiguration(directory_).servers;
   ASSERT_EQ(SaveConfiguration(directory_, servers), SaveResult::kSaved);
   EXPECT_EQ(ReadIni(),
@@ -89,8 +90,7 @@ TEST_F(ConfStoreTest, RoundTripsWhatTheConfiguratorHolds) {
 TEST_F(ConfStoreTest, CameraNamesAreReadBackWithoutSurroundingBlanks) {
   ASSERT_EQ(SaveConfiguration(directory_, {{"S", "", "", {"  padded  "}}}), SaveResult::kSaved);
   EXPECT_EQ(ReadIni(), "[S]\r\nLogin=\r\nPassword=\r\nsender0=  padded  \r\n");
-  EXPECT_EQ(LoadConfiguration(directory_).servers[0].Senders,
-            std::vector<std::string>{"padded"});
+  EXPECT_EQ(LoadConfiguration(directory_).servers[0].Senders, std::vector<std::string>{"padded"});
 }
 
 TEST_F(ConfStoreTest, AddressesDifferingInCaseShareOneSection) {

@@ -12,20 +12,20 @@
 namespace e2e {
 
 struct ChildRun {
-    // arguments[0] is the program's path; it is not searched in PATH.
-    std::vector<std::string> arguments;
-    // The child's whole environment as "NAME=value" entries; nothing is
-    // inherited, so a test states every variable the program may see.
-    std::vector<std::string> environment;
-    // Empty means the caller's current directory.
-    std::filesystem::path workingDirectory;
-    std::chrono::milliseconds timeout{10000};
+  // arguments[0] is the program's path; it is not searched in PATH.
+  std::vector<std::string> arguments;
+  // The child's whole environment as "NAME=value" entries; nothing is
+  // inherited, so a test states every variable the program may see.
+  std::vector<std::string> environment;
+  // Empty means the caller's current directory.
+  std::filesystem::path workingDirectory;
+  std::chrono::milliseconds timeout{10000};
 };
 
 struct ChildResult {
-    // The exit code, or nothing when the program was ended by a signal.
-    std::optional<int> exitCode;
-    std::string standardOutput;
+  // The exit code, or nothing when the program was ended by a signal.
+  std::optional<int> exitCode;
+  std::string standardOutput;
 };
 
 // Starts the program, reads its standard output to the end and waits for it.
@@ -33,9 +33,9 @@ struct ChildResult {
 // complaints show up in the test log. Throws std::runtime_error when the
 // program cannot be started or does not end within the timeout (it is then
 // killed).
-ChildResult runChild(const ChildRun& run);
+ChildResult RunChild(const ChildRun& run);
 
 // The caller's own environment as "NAME=value" entries.
-std::vector<std::string> currentEnvironment();
+std::vector<std::string> CurrentEnvironment();
 
 }  // namespace e2e

@@ -2,10 +2,6 @@
 // QUERY_STRING in the environment, the program's folder as the current
 // directory. The whole standard output is compared, header bytes included.
 
-#include "childprocess.h"
-#include "senderlistsample.h"
-#include "webserver.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,153 +10,155 @@
 #include <ostream>
 #include <string>
 
+#include "childprocess.h"
+#include "senderlistsample.h"
+#include "webserver.h"
+
 namespace e2e::senderlist {
 namespace {
 
 // A temporary current directory with ini/stream.ini, removed afterwards.
 class CgiFolder {
-public:
-    explicit CgiFolder(const std::optional<std::string>& streamIni)
-        : path_(makeTemporaryDirectory("kit-senderlist-")) {
-        if (streamIni) {
-            writeFile(path_ / "ini" / "stream.ini", *streamIni);
-        }
+ public:
+  explicit CgiFolder(const std::optional<std::string>& streamIni)
+      : path_(MakeTemporaryDirectory("kit-senderlist-")) {
+    if (streamIni) {
+      WriteFile(path_ / "ini" / "stream.ini", *streamIni);
     }
-    ~CgiFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    CgiFolder(const CgiFolder&) = delete;
-    CgiFolder& operator=(const CgiFolder&) = delete;
+  }
+  ~CgiFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  CgiFolder(const CgiFolder&) = delete;
+  CgiFolder& operator=(const CgiFolder&) = delete;
 
-    const std::filesystem::path& path() const { return path_; }
+  const std::filesystem::path& path() const { return path_; }
 
-private:
-    std::filesystem::path path_;
+ private:
+  std::filesystem::path path_;
 };
 
 // Runs senderlist in `folder`; no QUERY_STRING at all when `query` is empty.
-ChildResult runSenderList(const CgiFolder& folder, const std::optional<std::string>& query) {
-    ChildRun run;
-    run.arguments = {SENDERLIST_PATH};
-    run.environment = {"PATH=/usr/bin:/bin", "GATEWAY_INTERFACE=CGI/1.1", "REQUEST_METHOD=GET"};
-    if (query) {
-        run.environment.push_back("QUERY_STRING=" + *query);
-    }
-    run.workingDirectory = folder.path();
-    return runChild(run);
+ChildResult RunSenderList(const CgiFolder& folder, const std::optional<std::string>& query) {
+  ChildRun run;
+  run.arguments = {SENDERLIST_PATH};
+  run.environment = {"PATH=/usr/bin:/bin", "GATEWAY_INTERFACE=CGI/1.1", "REQUEST_METHOD=GET"};
+  if (query) {
+    run.environment.push_back("QUERY_STRING=" + *query);
+  }
+  run.workingDirectory = folder.path();
+  return RunChild(run);
 }
 
 struct QueryCase {
-    std::string name;
-    std::optional<std::string> query;
-    std::string expectedBody;
+  std::string name;
+  std::optional<std::string> query;
+  std::string expectedBody;
 };
 
-void PrintTo(const QueryCase& queryCase, std::ostream* output) {
-    *output << queryCase.name;
-}
+void PrintTo(const QueryCase& queryCase, std::ostream* output) { *output << queryCase.name; }
 
 class SenderListQuery : public testing::TestWithParam<QueryCase> {};
 
 TEST_P(SenderListQuery, PrintsHeaderAndBodyAndExitsWithZero) {
-    const QueryCase& queryCase = GetParam();
-    CgiFolder folder(typicalStreamIni);
+  const QueryCase& queryCase = GetParam();
+  CgiFolder folder(typicalStreamIni);
 
-    const ChildResult result = runSenderList(folder, queryCase.query);
+  const ChildResult result = RunSenderList(folder, queryCase.query);
 
-    EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.standardOutput, header + queryCase.expectedBody);
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.standardOutput, header + queryCase.expectedBody);
 }
 
 // server_name is looked up undecoded, by exact name, first occurrence
 // winning; only an absent or empty value gives the message.
 INSTANTIATE_TEST_SUITE_P(
     Cases, SenderListQuery,
-    testing::Values(QueryCase{"QueryStringUnset", std::nullopt, missingServerName},
-                    QueryCase{"QueryStringEmpty", "", missingServerName},
-                    QueryCase{"ServerNameEmpty", "server_name=", missingServerName},
-                    QueryCase{"ServerNameWithoutEqualsSign", "server_name", missingServerName},
-                    QueryCase{"ServerNameInCapitals", "Server_Name=x", missingServerName},
-                    QueryCase{"FirstServerNameEmpty", "server_name=&server_name=x", missingServerName},
-                    QueryCase{"ServerNameGiven", "server_name=x", typicalList},
-                    QueryCase{"ServerNameAfterOtherParameters", "a=1&server_name=192.0.2.10",
-                              typicalList},
-                    QueryCase{"FirstServerNameGiven", "server_name=x&server_name=", typicalList},
-                    QueryCase{"ServerNameIsAnEscapedZeroByte", "server_name=%00", typicalList}),
+    testing::Values(
+        QueryCase{"QueryStringUnset", std::nullopt, missingServerName},
+        QueryCase{"QueryStringEmpty", "", missingServerName},
+        QueryCase{"ServerNameEmpty", "server_name=", missingServerName},
+        QueryCase{"ServerNameWithoutEqualsSign", "server_name", missingServerName},
+        QueryCase{"ServerNameInCapitals", "Server_Name=x", missingServerName},
+        QueryCase{"FirstServerNameEmpty", "server_name=&server_name=x", missingServerName},
+        QueryCase{"ServerNameGiven", "server_name=x", typicalList},
+        QueryCase{"ServerNameAfterOtherParameters", "a=1&server_name=192.0.2.10", typicalList},
+        QueryCase{"FirstServerNameGiven", "server_name=x&server_name=", typicalList},
+        QueryCase{"ServerNameIsAnEscapedZeroByte", "server_name=%00", typicalList}),
     [](const testing::TestParamInfo<QueryCase>& info) { return info.param.name; });
 
 TEST(SenderListConfiguration, MissingFileGivesOnlyTheEndMarker) {
-    CgiFolder folder(std::nullopt);
+  CgiFolder folder(std::nullopt);
 
-    const ChildResult result = runSenderList(folder, "server_name=x");
+  const ChildResult result = RunSenderList(folder, "server_name=x");
 
-    EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.standardOutput, header + endMarker);
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.standardOutput, header + endMarker);
 }
 
 TEST(SenderListConfiguration, ValuesLoseSurroundingBlanksAndOnePairOfQuotes) {
-    CgiFolder folder(
-        "[192.0.2.5]\r\n"
-        "sender0=   padded\t \r\n"
-        "sender1=\"double quoted\"\r\n"
-        "sender2='single quoted'\r\n"
-        "sender3=\"\"twice quoted\"\"\r\n"
-        "sender4=inner \"quotes\" stay\r\n");
+  CgiFolder folder(
+      "[192.0.2.5]\r\n"
+      "sender0=   padded\t \r\n"
+      "sender1=\"double quoted\"\r\n"
+      "sender2='single quoted'\r\n"
+      "sender3=\"\"twice quoted\"\"\r\n"
+      "sender4=inner \"quotes\" stay\r\n");
 
-    const ChildResult result = runSenderList(folder, "server_name=x");
+  const ChildResult result = RunSenderList(folder, "server_name=x");
 
-    EXPECT_EQ(result.standardOutput, header +
-                                         "192.0.2.5\npadded\n"
-                                         "192.0.2.5\ndouble quoted\n"
-                                         "192.0.2.5\nsingle quoted\n"
-                                         "192.0.2.5\n\"twice quoted\"\n"
-                                         "192.0.2.5\ninner \"quotes\" stay\n" +
-                                         endMarker);
+  EXPECT_EQ(result.standardOutput, header +
+                                       "192.0.2.5\npadded\n"
+                                       "192.0.2.5\ndouble quoted\n"
+                                       "192.0.2.5\nsingle quoted\n"
+                                       "192.0.2.5\n\"twice quoted\"\n"
+                                       "192.0.2.5\ninner \"quotes\" stay\n" +
+                                       endMarker);
 }
 
 TEST(SenderListConfiguration, FileWithBareLineFeedsReadsAlike) {
-    std::string lineFeedsOnly;
-    for (char character : typicalStreamIni) {
-        if (character != '\r') {
-            lineFeedsOnly += character;
-        }
+  std::string lineFeedsOnly;
+  for (char character : typicalStreamIni) {
+    if (character != '\r') {
+      lineFeedsOnly += character;
     }
-    CgiFolder folder(lineFeedsOnly);
+  }
+  CgiFolder folder(lineFeedsOnly);
 
-    EXPECT_EQ(runSenderList(folder, "server_name=x").standardOutput, header + typicalList);
+  EXPECT_EQ(RunSenderList(folder, "server_name=x").standardOutput, header + typicalList);
 }
 
 // Many servers with long camera names: far more than fixed read buffers of
 // a few kilobytes would hold. Every server and camera must come out whole,
 // or a client would offer an incomplete list.
 TEST(SenderListConfiguration, LargeConfigurationIsListedWhole) {
-    const std::string longName = std::string(5000, 'n') + entrance;
-    std::string streamIni;
-    std::string expectedList;
-    for (int server = 0; server < 1500; ++server) {
-        const std::string section = "camera-server-" + std::to_string(server) + ".example.net";
-        streamIni += "[" + section + "]\r\nLogin=\r\nPassword=\r\n";
-        for (int camera = 0; camera < 2; ++camera) {
-            const std::string cameraName = std::to_string(camera) + "-" + section;
-            streamIni += "sender" + std::to_string(camera) + "=" + cameraName + "\r\n";
-            expectedList += section + "\n" + cameraName + "\n";
-        }
+  const std::string longName = std::string(5000, 'n') + entrance;
+  std::string streamIni;
+  std::string expectedList;
+  for (int server = 0; server < 1500; ++server) {
+    const std::string section = "camera-server-" + std::to_string(server) + ".example.net";
+    streamIni += "[" + section + "]\r\nLogin=\r\nPassword=\r\n";
+    for (int camera = 0; camera < 2; ++camera) {
+      const std::string cameraName = std::to_string(camera) + "-" + section;
+      streamIni += "sender" + std::to_string(camera) + "=" + cameraName + "\r\n";
+      expectedList += section + "\n" + cameraName + "\n";
     }
-    streamIni += "[long]\r\nsender0=" + longName + "\r\n";
-    expectedList += "long\n" + longName + "\n" + endMarker;
-    CgiFolder folder(streamIni);
+  }
+  streamIni += "[long]\r\nsender0=" + longName + "\r\n";
+  expectedList += "long\n" + longName + "\n" + endMarker;
+  CgiFolder folder(streamIni);
 
-    const ChildResult result = runSenderList(folder, "server_name=x");
+  const ChildResult result = RunSenderList(folder, "server_name=x");
 
-    EXPECT_EQ(result.exitCode, 0);
-    // Report where the output first differs instead of printing megabytes.
-    const std::string expected = header + expectedList;
-    const auto [outputAt, expectedAt] = std::mismatch(
-        result.standardOutput.begin(), result.standardOutput.end(), expected.begin(), expected.end());
-    EXPECT_TRUE(outputAt == result.standardOutput.end() && expectedAt == expected.end())
-        << "output of " << result.standardOutput.size() << " bytes differs from the expected "
-        << expected.size() << " bytes at byte " << (outputAt - result.standardOutput.begin());
+  EXPECT_EQ(result.exitCode, 0);
+  // Report where the output first differs instead of printing megabytes.
+  const std::string expected = header + expectedList;
+  const auto [outputAt, expectedAt] = std::mismatch(
+      result.standardOutput.begin(), result.standardOutput.end(), expected.begin(), expected.end());
+  EXPECT_TRUE(outputAt == result.standardOutput.end() && expectedAt == expected.end())
+      << "output of " << result.standardOutput.size() << " bytes differs from the expected "
+      << expected.size() << " bytes at byte " << (outputAt - result.standardOutput.begin());
 }
 
 }  // namespace

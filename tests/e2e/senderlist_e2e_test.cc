@@ -1,43 +1,41 @@
 // senderlist behind a real lighttpd, called with curl: the answer must reach
 // the client byte for byte, with the content type the viewer expects.
 
-#include "senderlistsample.h"
-#include "webserver.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <ostream>
 #include <string>
 
+#include "senderlistsample.h"
+#include "webserver.h"
+
 namespace e2e::senderlist {
 namespace {
 
 struct ListCase {
-    std::string name;
-    // Nothing: no stream.ini in cgi-bin/ini.
-    std::optional<std::string> streamIni;
-    // Everything after "/cgi-bin/senderlist".
-    std::string request;
-    std::string expectedBody;
+  std::string name;
+  // Nothing: no stream.ini in cgi-bin/ini.
+  std::optional<std::string> streamIni;
+  // Everything after "/cgi-bin/senderlist".
+  std::string request;
+  std::string expectedBody;
 };
 
-void PrintTo(const ListCase& listCase, std::ostream* output) {
-    *output << listCase.name;
-}
+void PrintTo(const ListCase& listCase, std::ostream* output) { *output << listCase.name; }
 
 class SenderListOverHttp : public testing::TestWithParam<ListCase> {};
 
 TEST_P(SenderListOverHttp, AnswersWithTheExpectedBody) {
-    const ListCase& listCase = GetParam();
-    WebServer server({.cgiPrograms = {SENDERLIST_PATH}, .streamIni = listCase.streamIni});
+  const ListCase& listCase = GetParam();
+  WebServer server({.cgiPrograms = {SENDERLIST_PATH}, .streamIni = listCase.streamIni});
 
-    const HttpResponse response = httpGet(server.url("/cgi-bin/senderlist" + listCase.request));
+  const HttpResponse response = HttpGet(server.url("/cgi-bin/senderlist" + listCase.request));
 
-    EXPECT_EQ(response.status, 200);
-    EXPECT_EQ(response.header("Content-Type"), "video/kavex");
-    EXPECT_EQ(response.header("Cache-Control"), "no-cache");
-    EXPECT_EQ(response.body, listCase.expectedBody) << "server log:\n" << server.serverLog();
+  EXPECT_EQ(response.status, 200);
+  EXPECT_EQ(response.header("Content-Type"), "video/kavex");
+  EXPECT_EQ(response.header("Cache-Control"), "no-cache");
+  EXPECT_EQ(response.body, listCase.expectedBody) << "server log:\n" << server.ServerLog();
 }
 
 const std::string keyNamesStreamIni =
@@ -72,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{"OnlyOtherParameters", typicalStreamIni, "?sender_name=x", missingServerName},
         ListCase{"ServerNameGiven", typicalStreamIni, "?server_name=x", typicalList},
         // The name does not narrow the list: every server is listed.
-        ListCase{"ServerNameOfOneSection", typicalStreamIni, "?server_name=192.0.2.10", typicalList},
+        ListCase{"ServerNameOfOneSection", typicalStreamIni, "?server_name=192.0.2.10",
+                 typicalList},
         ListCase{"NoConfigurationFile", std::nullopt, "?server_name=x", endMarker},
         ListCase{"EmptyConfigurationFile", "", "?server_name=x", endMarker},
         ListCase{"Windows1251SectionAndCameraNames",
@@ -96,16 +95,16 @@ INSTANTIATE_TEST_SUITE_P(
 // Every request is a new process that reads the file anew, so a saved
 // configuration shows at the next request, and a removed one as empty.
 TEST(SenderListOverHttpRepeated, EveryRequestReadsTheCurrentFile) {
-    WebServer server({.cgiPrograms = {SENDERLIST_PATH}, .streamIni = typicalStreamIni});
-    const std::string url = server.url("/cgi-bin/senderlist?server_name=x");
+  WebServer server({.cgiPrograms = {SENDERLIST_PATH}, .streamIni = typicalStreamIni});
+  const std::string url = server.url("/cgi-bin/senderlist?server_name=x");
 
-    EXPECT_EQ(httpGet(url).body, typicalList);
+  EXPECT_EQ(HttpGet(url).body, typicalList);
 
-    server.writeStreamIni("[192.0.2.99]\r\nsender0=" + parking + "\r\n");
-    EXPECT_EQ(httpGet(url).body, "192.0.2.99\n" + parking + "\n" + endMarker);
+  server.WriteStreamIni("[192.0.2.99]\r\nsender0=" + parking + "\r\n");
+  EXPECT_EQ(HttpGet(url).body, "192.0.2.99\n" + parking + "\n" + endMarker);
 
-    server.removeStreamIni();
-    EXPECT_EQ(httpGet(url).body, endMarker);
+  server.RemoveStreamIni();
+  EXPECT_EQ(HttpGet(url).body, endMarker);
 }
 
 }  // namespace

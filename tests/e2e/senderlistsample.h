@@ -21,20 +21,31 @@ inline const std::string typicalStreamIni =
     "[127.0.0.1]\r\n"
     "Login=guest\r\n"
     "Password=secret\r\n"
-    "sender0=" + entrance + "\r\n"
-    "sender1=" + parking + "\r\n"
+    "sender0=" +
+    entrance +
+    "\r\n"
+    "sender1=" +
+    parking +
+    "\r\n"
     "[192.0.2.10]\r\n"
     "Login=\r\n"
     "Password=\r\n"
-    "sender0=" + warehouse + "\r\n"
+    "sender0=" +
+    warehouse +
+    "\r\n"
     "sender1=Yard\r\n";
 
 // The body senderlist answers for typicalStreamIni: server and camera
 // pairs in file order, then the end marker; never a login or password.
-inline const std::string typicalList =
-    "127.0.0.1\n" + entrance + "\n"
-    "127.0.0.1\n" + parking + "\n"
-    "192.0.2.10\n" + warehouse + "\n"
-    "192.0.2.10\nYard\n" + endMarker;
+inline const std::string typicalList = "127.0.0.1\n" + entrance +
+                                       "\n"
+                                       "127.0.0.1\n" +
+                                       parking +
+                                       "\n"
+                                       "192.0.2.10\n" +
+                                       warehouse +
+                                       "\n"
+                                       "192.0.2.10\nYard\n" +
+                                       endMarker;
 
 }  // namespace e2e::senderlist

@@ -1,7 +1,5 @@
 #include "webserver.h"
 
-#include "childprocess.h"
-
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -20,6 +18,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "childprocess.h"
+
 extern char** environ;
 
 namespace e2e {
@@ -30,276 +30,272 @@ constexpr int startAttempts = 3;
 constexpr auto startTimeout = std::chrono::seconds(10);
 constexpr auto stopTimeout = std::chrono::seconds(5);
 
-std::string readWholeFile(const std::filesystem::path& path) {
-    std::ifstream input(path, std::ios::binary);
-    std::ostringstream content;
-    content << input.rdbuf();
-    return content.str();
+std::string ReadWholeFile(const std::filesystem::path& path) {
+  std::ifstream input(path, std::ios::binary);
+  std::ostringstream content;
+  content << input.rdbuf();
+  return content.str();
 }
 
 // Asks the system for a port nobody uses right now. Another process could
-// take it before lighttpd binds it; start() retries with a new port then.
-std::uint16_t findFreePort() {
-    const int probe = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (probe < 0) {
-        throw std::runtime_error(std::string("socket: ") + std::strerror(errno));
-    }
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    socklen_t length = sizeof address;
-    if (::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        const int errorNumber = errno;
-        ::close(probe);
-        throw std::runtime_error(std::string("cannot find a free port: ") + std::strerror(errorNumber));
-    }
+// take it before lighttpd binds it; Start() retries with a new port then.
+std::uint16_t FindFreePort() {
+  const int probe = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (probe < 0) {
+    throw std::runtime_error(std::string("socket: ") + std::strerror(errno));
+  }
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = 0;
+  socklen_t length = sizeof address;
+  if (::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    const int errorNumber = errno;
     ::close(probe);
-    return ntohs(address.sin_port);
+    throw std::runtime_error(std::string("cannot find a free port: ") + std::strerror(errorNumber));
+  }
+  ::close(probe);
+  return ntohs(address.sin_port);
 }
 
-bool acceptsConnections(std::uint16_t port) {
-    const int client = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (client < 0) {
-        return false;
-    }
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(port);
-    const bool connected = ::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    ::close(client);
-    return connected;
+bool AcceptsConnections(std::uint16_t port) {
+  const int client = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (client < 0) {
+    return false;
+  }
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(port);
+  const bool connected =
+      ::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  ::close(client);
+  return connected;
 }
 
 // Text of a lighttpd configuration string, quoted. The paths come from our
 // own temporary folder, but a quote or backslash in them must not end the
 // string early.
-std::string quoted(const std::string& text) {
-    std::string result = "\"";
-    for (char character : text) {
-        if (character == '"' || character == '\\') {
-            result += '\\';
-        }
-        result += character;
+std::string Quoted(const std::string& text) {
+  std::string result = "\"";
+  for (char character : text) {
+    if (character == '"' || character == '\\') {
+      result += '\\';
     }
-    return result + "\"";
+    result += character;
+  }
+  return result + "\"";
 }
 
 }  // namespace
 
-void writeFile(const std::filesystem::path& path, std::string_view bytes) {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream output(path, std::ios::binary | std::ios::trunc);
-    output.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    output.close();
-    if (!output) {
-        throw std::runtime_error("cannot write " + path.string());
-    }
+void WriteFile(const std::filesystem::path& path, std::string_view bytes) {
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream output(path, std::ios::binary | std::ios::trunc);
+  output.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  output.close();
+  if (!output) {
+    throw std::runtime_error("cannot write " + path.string());
+  }
 }
 
-std::filesystem::path makeTemporaryDirectory(const std::string& prefix) {
-    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "XXXXXX")).string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("mkdtemp " + pattern + ": " + std::strerror(errno));
-    }
-    return pattern;
+std::filesystem::path MakeTemporaryDirectory(const std::string& prefix) {
+  std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "XXXXXX")).string();
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    throw std::runtime_error("mkdtemp " + pattern + ": " + std::strerror(errno));
+  }
+  return pattern;
 }
 
-WebServer::WebServer(const WebServerSetup& setup) : root_(makeTemporaryDirectory("kit-e2e-")) {
-    try {
-        std::filesystem::create_directories(root_ / "www");
-        std::filesystem::create_directories(cgiDirectory() / "log");
-        for (const std::filesystem::path& program : setup.cgiPrograms) {
-            const std::filesystem::path copy = cgiDirectory() / program.filename();
-            std::filesystem::copy_file(program, copy, std::filesystem::copy_options::overwrite_existing);
-            std::filesystem::permissions(copy, std::filesystem::perms::owner_all |
-                                                   std::filesystem::perms::group_read |
-                                                   std::filesystem::perms::group_exec |
-                                                   std::filesystem::perms::others_read |
-                                                   std::filesystem::perms::others_exec);
-        }
-        if (setup.streamIni) {
-            writeStreamIni(*setup.streamIni);
-        }
-        for (int attempt = 1; attempt <= startAttempts; ++attempt) {
-            if (start()) {
-                return;
-            }
-        }
-        throw std::runtime_error(std::string("lighttpd (") + LIGHTTPD_PATH + ") ended before it accepted " +
-                                 "connections, " + std::to_string(startAttempts) +
-                                 " times; its last output:\n" + serverLog());
-    } catch (...) {
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
-        throw;
+WebServer::WebServer(const WebServerSetup& setup) : root_(MakeTemporaryDirectory("kit-e2e-")) {
+  try {
+    std::filesystem::create_directories(root_ / "www");
+    std::filesystem::create_directories(CgiDirectory() / "log");
+    for (const std::filesystem::path& program : setup.cgiPrograms) {
+      const std::filesystem::path copy = CgiDirectory() / program.filename();
+      std::filesystem::copy_file(program, copy, std::filesystem::copy_options::overwrite_existing);
+      std::filesystem::permissions(
+          copy, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                    std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                    std::filesystem::perms::others_exec);
     }
+    if (setup.streamIni) {
+      WriteStreamIni(*setup.streamIni);
+    }
+    for (int attempt = 1; attempt <= startAttempts; ++attempt) {
+      if (Start()) {
+        return;
+      }
+    }
+    throw std::runtime_error(std::string("lighttpd (") + LIGHTTPD_PATH +
+                             ") ended before it accepted " + "connections, " +
+                             std::to_string(startAttempts) + " times; its last output:\n" +
+                             ServerLog());
+  } catch (...) {
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+    throw;
+  }
 }
 
 WebServer::~WebServer() {
-    stop();
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
+  Stop();
+  std::error_code ignored;
+  std::filesystem::remove_all(root_, ignored);
 }
 
 std::string WebServer::url(std::string_view pathAndQuery) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + std::string(pathAndQuery);
+  return "http://127.0.0.1:" + std::to_string(port_) + std::string(pathAndQuery);
 }
 
-void WebServer::writeStreamIni(std::string_view bytes) const {
-    writeFile(streamIniPath(), bytes);
-}
+void WebServer::WriteStreamIni(std::string_view bytes) const { WriteFile(StreamIniPath(), bytes); }
 
-void WebServer::removeStreamIni() const {
-    std::filesystem::remove(streamIniPath());
-}
+void WebServer::RemoveStreamIni() const { std::filesystem::remove(StreamIniPath()); }
 
-std::string WebServer::serverLog() const {
-    return readWholeFile(root_ / "lighttpd.log");
-}
+std::string WebServer::ServerLog() const { return ReadWholeFile(root_ / "lighttpd.log"); }
 
-void WebServer::writeConfiguration() const {
-    // The programs live outside the document root, reached through an alias,
-    // so that stream.ini and the logs are never served as files; only
-    // executable files in cgi-bin run.
-    std::ostringstream configuration;
-    configuration << "server.modules = (\"mod_access\", \"mod_alias\", \"mod_cgi\")\n"
-                  << "server.document-root = " << quoted((root_ / "www").string()) << "\n"
-                  << "server.bind = \"127.0.0.1\"\n"
-                  << "server.port = " << port_ << "\n"
-                  << "alias.url = (\"/cgi-bin/\" => " << quoted(cgiDirectory().string() + "/") << ")\n"
-                  << "$HTTP[\"url\"] =~ \"^/cgi-bin/\" {\n"
-                  << "  cgi.assign = (\"\" => \"\")\n"
-                  << "  cgi.execute-x-only = \"enable\"\n"
-                  << "}\n";
-    writeFile(root_ / "lighttpd.conf", configuration.str());
+void WebServer::WriteConfiguration() const {
+  // The programs live outside the document root, reached through an alias,
+  // so that stream.ini and the logs are never served as files; only
+  // executable files in cgi-bin run.
+  std::ostringstream configuration;
+  configuration << "server.modules = (\"mod_access\", \"mod_alias\", \"mod_cgi\")\n"
+                << "server.document-root = " << Quoted((root_ / "www").string()) << "\n"
+                << "server.bind = \"127.0.0.1\"\n"
+                << "server.port = " << port_ << "\n"
+                << "alias.url = (\"/cgi-bin/\" => " << Quoted(CgiDirectory().string() + "/")
+                << ")\n"
+                << "$HTTP[\"url\"] =~ \"^/cgi-bin/\" {\n"
+                << "  cgi.assign = (\"\" => \"\")\n"
+                << "  cgi.execute-x-only = \"enable\"\n"
+                << "}\n";
+  WriteFile(root_ / "lighttpd.conf", configuration.str());
 }
 
 // One attempt: lighttpd in the foreground on a new free port. Returns false
 // when lighttpd ended before it accepted a connection (the port was taken
 // meanwhile, for example); throws when it neither ends nor comes up.
-bool WebServer::start() {
-    port_ = findFreePort();
-    writeConfiguration();
+bool WebServer::Start() {
+  port_ = FindFreePort();
+  WriteConfiguration();
 
-    const std::string logPath = (root_ / "lighttpd.log").string();
-    const std::string configurationPath = (root_ / "lighttpd.conf").string();
-    posix_spawn_file_actions_t fileActions;
-    posix_spawn_file_actions_init(&fileActions);
-    posix_spawn_file_actions_addopen(&fileActions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&fileActions, STDOUT_FILENO, logPath.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&fileActions, STDOUT_FILENO, STDERR_FILENO);
+  const std::string logPath = (root_ / "lighttpd.log").string();
+  const std::string configurationPath = (root_ / "lighttpd.conf").string();
+  posix_spawn_file_actions_t fileActions;
+  posix_spawn_file_actions_init(&fileActions);
+  posix_spawn_file_actions_addopen(&fileActions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&fileActions, STDOUT_FILENO, logPath.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_adddup2(&fileActions, STDOUT_FILENO, STDERR_FILENO);
 
-    std::vector<std::string> arguments = {LIGHTTPD_PATH, "-D", "-f", configurationPath};
-    std::vector<char*> argumentPointers;
-    for (std::string& argument : arguments) {
-        argumentPointers.push_back(argument.data());
+  std::vector<std::string> arguments = {LIGHTTPD_PATH, "-D", "-f", configurationPath};
+  std::vector<char*> argumentPointers;
+  for (std::string& argument : arguments) {
+    argumentPointers.push_back(argument.data());
+  }
+  argumentPointers.push_back(nullptr);
+
+  const int spawnError = ::posix_spawn(&process_, LIGHTTPD_PATH, &fileActions, nullptr,
+                                       argumentPointers.data(), environ);
+  posix_spawn_file_actions_destroy(&fileActions);
+  if (spawnError != 0) {
+    process_ = -1;
+    throw std::runtime_error(std::string("cannot start ") + LIGHTTPD_PATH + ": " +
+                             std::strerror(spawnError));
+  }
+
+  const auto deadline = std::chrono::steady_clock::now() + startTimeout;
+  while (std::chrono::steady_clock::now() < deadline) {
+    int status = 0;
+    if (::waitpid(process_, &status, WNOHANG) == process_) {
+      process_ = -1;
+      return false;
     }
-    argumentPointers.push_back(nullptr);
-
-    const int spawnError = ::posix_spawn(&process_, LIGHTTPD_PATH, &fileActions, nullptr,
-                                         argumentPointers.data(), environ);
-    posix_spawn_file_actions_destroy(&fileActions);
-    if (spawnError != 0) {
-        process_ = -1;
-        throw std::runtime_error(std::string("cannot start ") + LIGHTTPD_PATH + ": " +
-                                 std::strerror(spawnError));
+    if (AcceptsConnections(port_)) {
+      return true;
     }
-
-    const auto deadline = std::chrono::steady_clock::now() + startTimeout;
-    while (std::chrono::steady_clock::now() < deadline) {
-        int status = 0;
-        if (::waitpid(process_, &status, WNOHANG) == process_) {
-            process_ = -1;
-            return false;
-        }
-        if (acceptsConnections(port_)) {
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    stop();
-    throw std::runtime_error("lighttpd did not accept connections on port " + std::to_string(port_) +
-                             " within 10 seconds; its output:\n" + serverLog());
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  Stop();
+  throw std::runtime_error("lighttpd did not accept connections on port " + std::to_string(port_) +
+                           " within 10 seconds; its output:\n" + ServerLog());
 }
 
 // SIGTERM lets lighttpd close its socket and end its CGI children; one that
 // hangs is killed so a test never waits forever.
-void WebServer::stop() {
-    if (process_ < 0) {
-        return;
+void WebServer::Stop() {
+  if (process_ < 0) {
+    return;
+  }
+  ::kill(process_, SIGTERM);
+  const auto deadline = std::chrono::steady_clock::now() + stopTimeout;
+  int status = 0;
+  while (::waitpid(process_, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() >= deadline) {
+      ::kill(process_, SIGKILL);
+      ::waitpid(process_, &status, 0);
+      break;
     }
-    ::kill(process_, SIGTERM);
-    const auto deadline = std::chrono::steady_clock::now() + stopTimeout;
-    int status = 0;
-    while (::waitpid(process_, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() >= deadline) {
-            ::kill(process_, SIGKILL);
-            ::waitpid(process_, &status, 0);
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    process_ = -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  process_ = -1;
 }
 
 std::optional<std::string> HttpResponse::header(std::string_view name) const {
-    for (const auto& [headerName, value] : headers) {
-        if (headerName.size() == name.size() &&
-            ::strncasecmp(headerName.data(), name.data(), name.size()) == 0) {
-            return value;
-        }
+  for (const auto& [headerName, value] : headers) {
+    if (headerName.size() == name.size() &&
+        ::strncasecmp(headerName.data(), name.data(), name.size()) == 0) {
+      return value;
     }
-    return std::nullopt;
+  }
+  return std::nullopt;
 }
 
-HttpResponse httpGet(const std::string& url) {
-    // -q first: a developer's ~/.curlrc must not change what the tests send;
-    // --noproxy: a proxy set in the environment must not see loopback calls.
-    ChildRun run;
-    run.arguments = {CURL_PATH, "-q", "--silent", "--show-error", "--include", "--noproxy", "*",
-                     "--max-time", "10", url};
-    run.environment = currentEnvironment();
-    run.timeout = std::chrono::seconds(15);
-    const ChildResult curl = runChild(run);
-    if (curl.exitCode != 0) {
-        throw std::runtime_error("curl " + url + " failed with exit code " +
-                                 (curl.exitCode ? std::to_string(*curl.exitCode) : "(signal)"));
-    }
+HttpResponse HttpGet(const std::string& url) {
+  // -q first: a developer's ~/.curlrc must not change what the tests send;
+  // --noproxy: a proxy set in the environment must not see loopback calls.
+  ChildRun run;
+  run.arguments = {CURL_PATH,   "-q", "--silent",   "--show-error", "--include",
+                   "--noproxy", "*",  "--max-time", "10",           url};
+  run.environment = CurrentEnvironment();
+  run.timeout = std::chrono::seconds(15);
+  const ChildResult curl = RunChild(run);
+  if (curl.exitCode != 0) {
+    throw std::runtime_error("curl " + url + " failed with exit code " +
+                             (curl.exitCode ? std::to_string(*curl.exitCode) : "(signal)"));
+  }
 
-    const std::string& output = curl.standardOutput;
-    const size_t headerEnd = output.find("\r\n\r\n");
-    if (headerEnd == std::string::npos) {
-        throw std::runtime_error("curl " + url + ": no end of header in:\n" + output);
-    }
+  const std::string& output = curl.standardOutput;
+  const size_t headerEnd = output.find("\r\n\r\n");
+  if (headerEnd == std::string::npos) {
+    throw std::runtime_error("curl " + url + ": no end of header in:\n" + output);
+  }
 
-    HttpResponse response;
-    std::istringstream headerLines(output.substr(0, headerEnd));
-    std::string line;
-    std::getline(headerLines, line);
-    std::istringstream statusLine(line);
-    std::string protocol;
-    statusLine >> protocol >> response.status;
-    if (protocol.rfind("HTTP/", 0) != 0 || response.status == 0) {
-        throw std::runtime_error("curl " + url + ": unexpected status line: " + line);
+  HttpResponse response;
+  std::istringstream headerLines(output.substr(0, headerEnd));
+  std::string line;
+  std::getline(headerLines, line);
+  std::istringstream statusLine(line);
+  std::string protocol;
+  statusLine >> protocol >> response.status;
+  if (protocol.rfind("HTTP/", 0) != 0 || response.status == 0) {
+    throw std::runtime_error("curl " + url + ": unexpected status line: " + line);
+  }
+  while (std::getline(headerLines, line)) {
+    if (!line.empty() && line.back() == '\r') {
+      line.pop_back();
     }
-    while (std::getline(headerLines, line)) {
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        const size_t colon = line.find(':');
-        if (colon == std::string::npos) {
-            continue;
-        }
-        const size_t valueStart = line.find_first_not_of(" \t", colon + 1);
-        response.headers.emplace_back(line.substr(0, colon),
-                                      valueStart == std::string::npos ? "" : line.substr(valueStart));
+    const size_t colon = line.find(':');
+    if (colon == std::string::npos) {
+      continue;
     }
-    response.body = output.substr(headerEnd + 4);
-    return response;
+    const size_t valueStart = line.find_first_not_of(" \t", colon + 1);
+    response.headers.emplace_back(line.substr(0, colon),
+                                  valueStart == std::string::npos ? "" : line.substr(valueStart));
+  }
+  response.body = output.substr(headerEnd + 4);
+  return response;
 }
 
 }  // namespace e2e

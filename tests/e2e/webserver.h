@@ -16,11 +16,11 @@
 namespace e2e {
 
 struct WebServerSetup {
-    // Programs copied into cgi-bin/ under their own file names; each is then
-    // reachable as /cgi-bin/<file name>.
-    std::vector<std::filesystem::path> cgiPrograms;
-    // The bytes of cgi-bin/ini/stream.ini; nothing means the file is absent.
-    std::optional<std::string> streamIni;
+  // Programs copied into cgi-bin/ under their own file names; each is then
+  // reachable as /cgi-bin/<file name>.
+  std::vector<std::filesystem::path> cgiPrograms;
+  // The bytes of cgi-bin/ini/stream.ini; nothing means the file is absent.
+  std::optional<std::string> streamIni;
 };
 
 // Starts lighttpd on a free loopback port in a fresh temporary folder and
@@ -28,58 +28,58 @@ struct WebServerSetup {
 // the folder. Throws std::runtime_error with lighttpd's own output when it
 // does not come up.
 class WebServer {
-public:
-    explicit WebServer(const WebServerSetup& setup);
-    ~WebServer();
+ public:
+  explicit WebServer(const WebServerSetup& setup);
+  ~WebServer();
 
-    WebServer(const WebServer&) = delete;
-    WebServer& operator=(const WebServer&) = delete;
+  WebServer(const WebServer&) = delete;
+  WebServer& operator=(const WebServer&) = delete;
 
-    std::uint16_t port() const { return port_; }
-    // "http://127.0.0.1:<port>" followed by the given path and query.
-    std::string url(std::string_view pathAndQuery) const;
+  std::uint16_t port() const { return port_; }
+  // "http://127.0.0.1:<port>" followed by the given path and query.
+  std::string url(std::string_view pathAndQuery) const;
 
-    // The folder of the CGI programs, their current directory when they run.
-    std::filesystem::path cgiDirectory() const { return root_ / "cgi-bin"; }
-    std::filesystem::path streamIniPath() const { return cgiDirectory() / "ini" / "stream.ini"; }
+  // The folder of the CGI programs, their current directory when they run.
+  std::filesystem::path CgiDirectory() const { return root_ / "cgi-bin"; }
+  std::filesystem::path StreamIniPath() const { return CgiDirectory() / "ini" / "stream.ini"; }
 
-    // Replaces or removes the configuration between requests; the CGI
-    // programs read it anew on every request.
-    void writeStreamIni(std::string_view bytes) const;
-    void removeStreamIni() const;
+  // Replaces or removes the configuration between requests; the CGI
+  // programs read it anew on every request.
+  void WriteStreamIni(std::string_view bytes) const;
+  void RemoveStreamIni() const;
 
-    // What lighttpd and the CGI programs wrote to standard error so far.
-    std::string serverLog() const;
+  // What lighttpd and the CGI programs wrote to standard error so far.
+  std::string ServerLog() const;
 
-private:
-    void writeConfiguration() const;
-    bool start();
-    void stop();
+ private:
+  void WriteConfiguration() const;
+  bool Start();
+  void Stop();
 
-    std::filesystem::path root_;
-    std::uint16_t port_ = 0;
-    pid_t process_ = -1;
+  std::filesystem::path root_;
+  std::uint16_t port_ = 0;
+  pid_t process_ = -1;
 };
 
 struct HttpResponse {
-    int status = 0;
-    // In the order received, names as the server spelled them.
-    std::vector<std::pair<std::string, std::string>> headers;
-    std::string body;
+  int status = 0;
+  // In the order received, names as the server spelled them.
+  std::vector<std::pair<std::string, std::string>> headers;
+  std::string body;
 
-    // The first header with this name, letter case ignored.
-    std::optional<std::string> header(std::string_view name) const;
+  // The first header with this name, letter case ignored.
+  std::optional<std::string> header(std::string_view name) const;
 };
 
 // Sends a GET request with the curl program and returns the response as
 // received. Throws std::runtime_error when curl fails (no connection,
 // time-out) or its output cannot be read.
-HttpResponse httpGet(const std::string& url);
+HttpResponse HttpGet(const std::string& url);
 
 // Writes bytes to a file, replacing it; creates the parent folders.
-void writeFile(const std::filesystem::path& path, std::string_view bytes);
+void WriteFile(const std::filesystem::path& path, std::string_view bytes);
 
 // Makes a fresh, empty temporary folder whose name starts with `prefix`.
-std::filesystem::path makeTemporaryDirectory(const std::string& prefix);
+std::filesystem::path MakeTemporaryDirectory(const std::string& prefix);
 
 }  // namespace e2e

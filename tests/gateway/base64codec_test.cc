@@ -19,11 +19,11 @@ const DecodeCase kDecodeCases[] = {
     {"QUJDR", "ABC"},  // a last group of one character adds nothing
     {"QU-D", "\x41\xFF\xC3"},
     {"YWRtaW4=", "admin"},
-    {"cGFzcw", "pass"},         // padding may be left out
+    {"cGFzcw", "pass"},                        // padding may be left out
     {"z+Dw7uv8", "\xCF\xE0\xF0\xEE\xEB\xFC"},  // Windows-1251 bytes come through
-    {"QU=D", "\x41\xFF\xC3"},  // "=" inside is no padding but -1, like "-"
-    {"Q UD", "\xFF\xF5\x03"},  // so is white space
-    {"Q\xC3JD", "\xFF\xF2\x43"},  // and a byte of 128 or more
+    {"QU=D", "\x41\xFF\xC3"},                  // "=" inside is no padding but -1, like "-"
+    {"Q UD", "\xFF\xF5\x03"},                  // so is white space
+    {"Q\xC3JD", "\xFF\xF2\x43"},               // and a byte of 128 or more
     {"====", ""},
 };
 

@@ -19,14 +19,14 @@ const DecodeCase kDecodeCases[] = {
     {"a%00b", "a", 1},        // the zero byte ends the text
     {"%41", "A", 1},
     {"%4a%4A", "JJ", 2},
-    {"%4g", "\x04", 1},       // a digit then a non-digit: that digit's value
-    {"%-1", "\xFF", 1},       // a sign is accepted; the low 8 bits are kept
+    {"%4g", "\x04", 1},  // a digit then a non-digit: that digit's value
+    {"%-1", "\xFF", 1},  // a sign is accepted; the low 8 bits are kept
     {"%+f", "\x0F", 1},
-    {"% 7", "\x07", 1},       // leading white space is skipped
+    {"% 7", "\x07", 1},  // leading white space is skipped
     {"%e0%f2", "\xE0\xF2", 2},
-    {"x%zzy", "x", 1},        // no base-16 number: the byte 0, which ends the text
-    {"%%41", "", 0},          // "%4" after "%" starts no number either
-    {"%4%41", "\x04" "41", 3},  // the second character, "%", is consumed all the same
+    {"x%zzy", "x", 1},       // no base-16 number: the byte 0, which ends the text
+    {"%%41", "", 0},         // "%4" after "%" starts no number either
+    {"%4%41", "\00441", 3},  // the second character, "%", is consumed all the same
     {"%41%", "A", 1},
     {"%41%4", "A", 1},
 };

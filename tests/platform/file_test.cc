@@ -106,8 +106,7 @@ int RunAsNobody(const std::string& folder, Check check) {
 }
 
 TEST_F(FileTest, RefusesWhatCannotBeWrittenAndChangesNothing) {
-  EXPECT_EQ(platform::ReplaceFile(folder_ + "/absent/stream.ini", "x"),
-            ReplaceResult::kCannotOpen);
+  EXPECT_EQ(platform::ReplaceFile(folder_ + "/absent/stream.ini", "x"), ReplaceResult::kCannotOpen);
 
   const std::string path = folder_ + "/stream.ini";
   const std::string folder = folder_;

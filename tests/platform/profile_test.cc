@@ -106,8 +106,8 @@ TEST(ProfileTest, FoldsTheCyrillicLettersOfWindows1251) {
     const char* lower;
   } const cases[] = {
       {"ABCXYZ", "abcxyz"},
-      {"\xC0\xC1\xDF", "\xE0\xE1\xFF"},  // А Б Я / а б я
-      {"\xA8", "\xB8"},                   // Ё / ё
+      {"\xC0\xC1\xDF", "\xE0\xE1\xFF"},                  // А Б Я / а б я
+      {"\xA8", "\xB8"},                                  // Ё / ё
       {"\xB2\xAF\xAA\xA5\xA1", "\xB3\xBF\xBA\xB4\xA2"},  // І Ї Є Ґ Ў
   };
   for (const Case& test : cases) {
@@ -119,14 +119,14 @@ TEST(ProfileTest, FoldsTheCyrillicLettersOfWindows1251) {
 }
 
 TEST(ProfileTest, WritesReplaceInPlaceAndAppendKeysAndSections) {
-  Profile profile{std::string(
-      "; head\n"
-      "[A]\n"
-      "  login = old \n"
-      "other=1\n"
-      "; trailing comment of A\n"
-      "\n"
-      "[B]\n")};
+  Profile profile{
+      std::string("; head\n"
+                  "[A]\n"
+                  "  login = old \n"
+                  "other=1\n"
+                  "; trailing comment of A\n"
+                  "\n"
+                  "[B]\n")};
   profile.SetString("a", "LOGIN", "new");  // the stored names stay as they are
   profile.SetString("A", "Password", "p");
   profile.SetString("B", "sender0", " spaced ");
@@ -175,7 +175,8 @@ TEST(ProfileTest, LongSectionsAnswerLikeShortOnes) {
   // Past a few lines a section is searched through an index; it must agree with
   // the search in order: first occurrence wins, case ignored, writes found again.
   std::string text = "[big]\n";
-  for (int i = 0; i < 100; ++i) text += "sender" + std::to_string(i) + "=v" + std::to_string(i) + "\n";
+  for (int i = 0; i < 100; ++i)
+    text += "sender" + std::to_string(i) + "=v" + std::to_string(i) + "\n";
   text += "SENDER5=duplicate\n; tail\n";
   Profile profile{text};
   EXPECT_EQ(profile.KeyNames("BIG").size(), 100u);
