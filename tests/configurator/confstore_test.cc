@@ -1,7 +1,6 @@
 #include "configurator/confstore.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "platform/file.h"
+#include "support/temporaryfolder.h"
 
 namespace {
 
@@ -17,13 +17,7 @@ namespace fs = std::filesystem;
 // A configuration directory with an ini/ folder, removed afterwards.
 class ConfStoreTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/confstore_test.XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    directory_ = pattern;
-    fs::create_directory(directory_ + "/ini");
-  }
-  void TearDown() override { fs::remove_all(directory_); }
+  void SetUp() override { fs::create_directory(directory_ + "/ini"); }
 
   std::string IniPath() const { return directory_ + "/ini/stream.ini"; }
   void WriteIni(const std::string& content) const {
@@ -31,7 +25,8 @@ class ConfStoreTest : public ::testing::Test {
   }
   std::string ReadIni() const { return platform::ReadWholeFile(IniPath()).value_or("(absent)"); }
 
-  std::string directory_;
+  testsupport::TemporaryFolder temporary_{"confstore_test."};
+  const std::string directory_ = temporary_.path().string();
 };
 
 TEST_F(ConfStoreTest, LoadsServersCamerasAndAccounts) {

@@ -12,31 +12,21 @@
 
 #include "childprocess.h"
 #include "senderlistsample.h"
+#include "support/temporaryfolder.h"
 #include "webserver.h"
 
 namespace e2e::senderlist {
 namespace {
 
 // A temporary current directory with ini/stream.ini, removed afterwards.
-class CgiFolder {
+class CgiFolder : public testsupport::TemporaryFolder {
  public:
   explicit CgiFolder(const std::optional<std::string>& streamIni)
-      : path_(MakeTemporaryDirectory("kit-senderlist-")) {
+      : TemporaryFolder("kit-senderlist-") {
     if (streamIni) {
-      WriteFile(path_ / "ini" / "stream.ini", *streamIni);
+      WriteFile(path() / "ini" / "stream.ini", *streamIni);
     }
   }
-  ~CgiFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  CgiFolder(const CgiFolder&) = delete;
-  CgiFolder& operator=(const CgiFolder&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
 };
 
 // Runs senderlist in `folder`; no QUERY_STRING at all when `query` is empty.

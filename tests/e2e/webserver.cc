@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "childprocess.h"
+#include "support/temporaryfolder.h"
 
 extern char** environ;
 
@@ -100,15 +101,8 @@ void WriteFile(const std::filesystem::path& path, std::string_view bytes) {
   }
 }
 
-std::filesystem::path MakeTemporaryDirectory(const std::string& prefix) {
-  std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "XXXXXX")).string();
-  if (::mkdtemp(pattern.data()) == nullptr) {
-    throw std::runtime_error("mkdtemp " + pattern + ": " + std::strerror(errno));
-  }
-  return pattern;
-}
-
-WebServer::WebServer(const WebServerSetup& setup) : root_(MakeTemporaryDirectory("kit-e2e-")) {
+WebServer::WebServer(const WebServerSetup& setup)
+    : root_(testsupport::MakeTemporaryDirectory("kit-e2e-")) {
   try {
     std::filesystem::create_directories(root_ / "www");
     std::filesystem::create_directories(CgiDirectory() / "log");

@@ -79,7 +79,4 @@ HttpResponse HttpGet(const std::string& url);
 // Writes bytes to a file, replacing it; creates the parent folders.
 void WriteFile(const std::filesystem::path& path, std::string_view bytes);
 
-// Makes a fresh, empty temporary folder whose name starts with `prefix`.
-std::filesystem::path MakeTemporaryDirectory(const std::string& prefix);
-
 }  // namespace e2e

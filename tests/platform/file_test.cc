@@ -9,6 +9,8 @@
 #include <fstream>
 #include <string>
 
+#include "support/temporaryfolder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -16,16 +18,6 @@ using platform::ReplaceResult;
 
 class FileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/file_test.XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override {
-    fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add);
-    fs::remove_all(folder_);
-  }
-
   void Write(const std::string& path, const std::string& content) {
     std::ofstream(path, std::ios::binary) << content;
   }
@@ -38,7 +30,8 @@ class FileTest : public ::testing::Test {
     return count;
   }
 
-  std::string folder_;
+  testsupport::TemporaryFolder temporary_{"file_test."};
+  const std::string folder_ = temporary_.path().string();
 };
 
 TEST_F(FileTest, ReadsWholeFilesAndTellsMissingOnes) {
