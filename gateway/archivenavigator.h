@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gateway/logger.h"
+#include "gateway/navigationrequest.h"
+
+// Results of the waiting receives.
+constexpr int kReceiveTimedOut = 258;            // nothing arrived within the wait
+constexpr int kReceiveConnectionClosed = 10100;  // the video server closed the connection
+
+// Every wait on the video server is bounded: a connect attempt, each receive, and a
+// whole reply (line or frame), so a silent or dribbling server cannot hold the
+// process for long. A reply frame longer than kReplyFrameCap is not read.
+struct SessionLimits {
+  int connectSeconds = 10;
+  int receiveSeconds = 10;
+  int replySeconds = 30;
+  int32_t replyFrameCap = 1 << 20;  // 1 MiB
+};
+
+// One session with a video server: connect, log in, attach to the viewer's archive
+// stream, then send one navigation command. Prints the status line of the attach on
+// standard output. The logger and the time stamp must outlive the navigator.
+class CArchiveNavigator {
+ public:
+  CArchiveNavigator(CLogger& gatewayLog, std::string_view requestTimeStamp,
+                    SessionLimits limits = {});
+  ~CArchiveNavigator();
+  CArchiveNavigator(const CArchiveNavigator&) = delete;
+  CArchiveNavigator& operator=(const CArchiveNavigator&) = delete;
+
+  // Keeps `request`, which must outlive the navigator. POSIX sockets need no
+  // start-up, so this always succeeds.
+  bool Init(const NavigationRequest& request);
+
+  // Connects, sends the tagged first line, login and password, and reads the reply
+  // line. On "206" prints "200", sends the descriptor and returns true; otherwise
+  // prints 201 (no session), 202 (refused) or 207 (refused, anonymous) and logs why.
+  bool OpenArchiveStream(bool anonymous);
+
+  // Each sends one command frame, reads the reply frame and closes the session.
+  // Failures are not reported: the viewer already has its "200".
+  void ChangeDirection();
+  void ChangeDatetimePosition(std::string_view dateTimeText);
+
+  // Shuts the sending side down and closes the connection.
+  int CloseSession();
+
+ private:
+  bool vip_connect(const std::string& firstLine);
+  bool ConnectWithTimeout(const struct sockaddr_in& address);
+  bool vip_send_line(std::string_view line, std::string_view logged);
+  std::string vip_read_line(size_t capacity);
+  int read_wait_buf(char* buffer, size_t count, int64_t deadline);
+  bool vip_send_frame(int32_t type, const std::string& payload);
+  bool vip_recv_exact(char* buffer, size_t count, int64_t deadline);
+  bool vip_recv_frame();
+  void SendCommand(const std::string& payload);
+  void CloseConnection();
+
+  CLogger& gatewayLog_;
+  std::string requestTimeStamp_;
+  SessionLimits limits_;
+  int connection_ = -1;
+  const NavigationRequest* request_ = nullptr;
+  std::vector<char> replyBuffer_;  // payload of the reply frame
+  int32_t replyType_ = 0;
+  int32_t dataLength_ = 0;
+  bool result_ = false;  // whether the last send or reply read went through whole
+};

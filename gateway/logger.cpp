@@ -1,0 +1,123 @@
+#include "gateway/logger.h"
+
+#include <sys/time.h>
+
+#include <array>
+
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+
+std::tm LocalTimeNow(int* millisecond) {
+  timeval now{};
+  ::gettimeofday(&now, nullptr);
+  std::tm local{};
+  ::localtime_r(&now.tv_sec, &local);
+  if (millisecond != nullptr) *millisecond = static_cast<int>(now.tv_usec / 1000);
+  return local;
+}
+
+// Appends one line to a log that exists; the file is opened and closed around it.
+void AppendToExistingLog(const std::string& fileName, const std::string& line) {
+  std::FILE* probe = std::fopen(fileName.c_str(), "rb");
+  if (probe == nullptr) return;
+  std::fclose(probe);
+  std::FILE* file = std::fopen(fileName.c_str(), "ab");
+  if (file == nullptr) return;
+  std::fwrite(line.data(), 1, line.size(), file);
+  std::fclose(file);
+}
+
+}  // namespace
+
+CLogger::CLogger(const std::string& path) {
+  std::FILE* probe = std::fopen(path.c_str(), "rb");
+  if (probe == nullptr) return;
+  std::fseek(probe, 0, SEEK_END);
+  const long size = std::ftell(probe);
+  std::fclose(probe);
+  file_ = std::fopen(path.c_str(), size > kSizeLimit ? "wb" : "ab");
+}
+
+CLogger::~CLogger() {
+  if (file_ != nullptr) std::fclose(file_);
+}
+
+void CLogger::Write(std::string_view line) {
+  if (file_ == nullptr) return;
+  std::string whole(line);
+  whole += kLineEnd;
+  std::fwrite(whole.data(), 1, whole.size(), file_);
+  std::fflush(file_);
+}
+
+std::string CommandLogTime(const std::tm& localTime, int millisecond) {
+  char text[96];
+  std::snprintf(text, sizeof text, "%i/%i/%i %i:%i:%i:%i", localTime.tm_mday, localTime.tm_mon + 1,
+                localTime.tm_year + 1900, localTime.tm_hour, localTime.tm_min, localTime.tm_sec,
+                millisecond);
+  return text;
+}
+
+std::string NetworkLogTime(const std::tm& localTime) {
+  static constexpr std::array<const char*, 7> kWeekdays = {"Sun", "Mon", "Tue", "Wed",
+                                                           "Thu", "Fri", "Sat"};
+  static constexpr std::array<const char*, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  char text[96];
+  std::snprintf(text, sizeof text, "%s %s %02d %02d:%02d:%02d %4d",
+                kWeekdays[static_cast<size_t>(localTime.tm_wday) % 7],
+                kMonths[static_cast<size_t>(localTime.tm_mon) % 12], localTime.tm_mday,
+                localTime.tm_hour, localTime.tm_min, localTime.tm_sec, localTime.tm_year + 1900);
+  return text;
+}
+
+std::string RequestTimeStamp(const std::tm& localTime) {
+  char date[128] = "";
+  std::strftime(date, sizeof date, "%x", &localTime);
+  std::string stamp = date;
+  if (localTime.tm_hour != 0 || localTime.tm_min != 0 || localTime.tm_sec != 0) {
+    char time[128] = "";
+    std::strftime(time, sizeof time, "%X", &localTime);
+    stamp += ' ';
+    stamp += time;
+  }
+  return stamp;
+}
+
+std::string VisibleControlCharacters(std::string_view text) {
+  std::string visible;
+  visible.reserve(text.size());
+  for (char character : text) {
+    const unsigned char byte = static_cast<unsigned char>(character);
+    if (byte < 0x20 || byte == 0x7F) {
+      static constexpr char kDigits[] = "0123456789ABCDEF";
+      visible += "\\x";
+      visible += kDigits[byte >> 4];
+      visible += kDigits[byte & 15];
+    } else {
+      visible += character;
+    }
+  }
+  return visible;
+}
+
+void WriteCommandLog(const std::string& fileName, std::string_view message) {
+  int millisecond = 0;
+  const std::tm now = LocalTimeNow(&millisecond);
+  std::string line(message);
+  line += " Time=";
+  line += CommandLogTime(now, millisecond);
+  line += kLineEnd;
+  AppendToExistingLog(fileName, line);
+}
+
+void WriteNetworkLog(std::string_view message) {
+  const std::tm now = LocalTimeNow(nullptr);
+  std::string line = "Mess=";
+  line += message;
+  line += " Time:";
+  line += NetworkLogTime(now);
+  line += kLineEnd;
+  AppendToExistingLog("video_net.log", line);
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdio>
+#include <ctime>
+#include <string>
+#include <string_view>
+
+// seekgate's three diagnostic logs. None is ever created: each is written only
+// while a file of its name exists, so an administrator switches a log on by
+// creating an empty file. Lines end with CR LF on disk.
+
+// The gateway log: why requests were refused. One per process, open from
+// construction to destruction.
+class CLogger {
+ public:
+  // A log file longer than this at start is emptied before the first line.
+  static constexpr long kSizeLimit = 52428800;  // 50 MiB
+
+  // Opens `path` for appending if it exists (emptying it past the size limit);
+  // otherwise every Write does nothing.
+  explicit CLogger(const std::string& path);
+  ~CLogger();
+  CLogger(const CLogger&) = delete;
+  CLogger& operator=(const CLogger&) = delete;
+
+  // Writes `line` and a line end with one write, flushed at once, so that lines of
+  // processes sharing the file interleave whole.
+  void Write(std::string_view line);
+
+ private:
+  std::FILE* file_ = nullptr;
+};
+
+// Appends "<message> Time=<d/m/yyyy h:m:s:ms>" to `fileName` if it exists.
+void WriteCommandLog(const std::string& fileName, std::string_view message);
+
+// Appends "Mess=<message> Time:<Www Mmm dd hh:mm:ss yyyy>" to video_net.log if it exists.
+void WriteNetworkLog(std::string_view message);
+
+// The command log's time text: day/month/year hour:minute:second:millisecond,
+// plain numbers, for example 3/2/2009 9:5:8:7.
+std::string CommandLogTime(const std::tm& localTime, int millisecond);
+
+// The network log's time text, for example "Tue Feb 03 09:05:08 2009".
+std::string NetworkLogTime(const std::tm& localTime);
+
+// The request time stamp: the locale's date, then a blank and the locale's time
+// unless the time is midnight exactly.
+std::string RequestTimeStamp(const std::tm& localTime);
+
+// `text` with every control character written as \xNN, so that text taken from a
+// request or a video server cannot start a line of its own in a log.
+std::string VisibleControlCharacters(std::string_view text);

@@ -1,0 +1,37 @@
+// seekgate: a CGI program through which the viewer steers playback of a recorded
+// stream. It checks server and camera against stream.ini, attaches to the viewer's
+// stream on the video server and sends one navigation command; its answer is one
+// status line. The exit status is always 0: the body tells the outcome.
+
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "gateway/logger.h"
+#include "gateway/requesthandler.h"
+#include "platform/file.h"
+#include "platform/streamini.h"
+
+int main() {
+  // A web server that stops reading must not turn into a killed process.
+  std::signal(SIGPIPE, SIG_IGN);
+
+  CLogger gatewayLog("./log/lm_log.txt");
+  std::setlocale(LC_TIME, "");
+  const std::time_t now = std::time(nullptr);
+  std::tm localTime{};
+  ::localtime_r(&now, &localTime);
+  const std::string requestTimeStamp = RequestTimeStamp(localTime);
+
+  std::fputs("Content-type: video/kavex\nCache-Control: no-cache\n\n", stdout);
+
+  const std::string configuration =
+      platform::ReadWholeFile(platform::StreamIniPath(platform::CurrentDirectory()))
+          .value_or(std::string());
+  HandleNavigationRequest(std::getenv("QUERY_STRING"), configuration, gatewayLog, requestTimeStamp);
+
+  std::fflush(stdout);
+  return 0;
+}

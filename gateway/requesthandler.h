@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "gateway/logger.h"
+
+// Handles one navigation request after the response header went out: decodes the
+// query, checks server and camera against the configuration text, and lets the
+// video server session attach and send the command. Everything it answers goes to
+// standard output; refusals are logged to `gatewayLog` with `requestTimeStamp`.
+// `queryString` may be null (no query at all).
+void HandleNavigationRequest(const char* queryString, const std::string& configurationText,
+                             CLogger& gatewayLog, std::string_view requestTimeStamp);
