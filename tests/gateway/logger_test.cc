@@ -1,0 +1,105 @@
+#include "gateway/logger.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+
+#include "platform/file.h"
+#include "support/temporaryfolder.h"
+
+namespace {
+
+std::string Read(const std::string& path) {
+  return platform::ReadWholeFile(path).value_or("(absent)");
+}
+
+std::tm MakeTime(int year, int month, int day, int hour, int minute, int second) {
+  std::tm time{};
+  time.tm_year = year - 1900;
+  time.tm_mon = month - 1;
+  time.tm_mday = day;
+  time.tm_hour = hour;
+  time.tm_min = minute;
+  time.tm_sec = second;
+  std::mktime(&time);  // fills in the weekday
+  return time;
+}
+
+TEST(LoggerTest, WritesOnlyToAFileThatExists) {
+  testsupport::TemporaryFolder folder;
+  const std::string path = folder / "lm_log.txt";
+  {
+    CLogger logger(path);
+    logger.Write("nothing");
+  }
+  EXPECT_EQ(Read(path), "(absent)");
+
+  std::ofstream(path) << "old\r\n";
+  {
+    CLogger logger(path);
+    logger.Write("first");
+    logger.Write("");
+  }
+  EXPECT_EQ(Read(path), "old\r\nfirst\r\n\r\n");
+}
+
+TEST(LoggerTest, EmptiesALogPastFiftyMebibytesAtStart) {
+  testsupport::TemporaryFolder folder;
+  const std::string atLimit = folder / "at_limit.txt";
+  const std::string pastLimit = folder / "past_limit.txt";
+  // Sparse files: the size counts, not the blocks on disk.
+  ASSERT_EQ(::truncate((std::ofstream(atLimit), atLimit.c_str()), CLogger::kSizeLimit), 0);
+  ASSERT_EQ(::truncate((std::ofstream(pastLimit), pastLimit.c_str()), CLogger::kSizeLimit + 1), 0);
+
+  CLogger(atLimit).Write("appended");
+  CLogger(pastLimit).Write("alone");
+  EXPECT_EQ(std::filesystem::file_size(atLimit), CLogger::kSizeLimit + 10);
+  EXPECT_EQ(Read(pastLimit), "alone\r\n");
+}
+
+TEST(LoggerTest, TrafficLogsAppendOneLineEachToExistingFiles) {
+  testsupport::TemporaryFolder folder;
+  const std::string previous = std::filesystem::current_path();
+  std::filesystem::current_path(folder.path());
+
+  WriteCommandLog("command.log", "send: nothing");
+  WriteNetworkLog("nothing");
+  EXPECT_FALSE(std::filesystem::exists("command.log"));
+  EXPECT_FALSE(std::filesystem::exists("video_net.log"));
+
+  std::ofstream("command.log") << "";
+  std::ofstream("video_net.log") << "";
+  WriteCommandLog("command.log", "send: cam");
+  WriteNetworkLog("closed");
+  const std::string command = Read("command.log");
+  const std::string network = Read("video_net.log");
+  std::filesystem::current_path(previous);
+
+  EXPECT_TRUE(command.starts_with("send: cam Time=")) << command;
+  EXPECT_TRUE(command.ends_with("\r\n")) << command;
+  EXPECT_EQ(command.find('\r'), command.size() - 2) << command;
+  EXPECT_TRUE(network.starts_with("Mess=closed Time:")) << network;
+  EXPECT_TRUE(network.ends_with("\r\n")) << network;
+  EXPECT_EQ(network.find('\r'), network.size() - 2) << network;
+}
+
+TEST(LoggerTest, FormatsTimes) {
+  EXPECT_EQ(CommandLogTime(MakeTime(2009, 2, 3, 9, 5, 8), 7), "3/2/2009 9:5:8:7");
+  EXPECT_EQ(CommandLogTime(MakeTime(2026, 12, 31, 23, 59, 59), 999), "31/12/2026 23:59:59:999");
+  EXPECT_EQ(NetworkLogTime(MakeTime(2009, 2, 3, 9, 5, 8)), "Tue Feb 03 09:05:08 2009");
+  EXPECT_EQ(NetworkLogTime(MakeTime(2026, 12, 12, 23, 0, 0)), "Sat Dec 12 23:00:00 2026");
+  // In the C locale: the date, and the time unless it is midnight exactly.
+  EXPECT_EQ(RequestTimeStamp(MakeTime(2009, 2, 3, 9, 5, 8)), "02/03/09 09:05:08");
+  EXPECT_EQ(RequestTimeStamp(MakeTime(2009, 2, 3, 0, 0, 0)), "02/03/09");
+  EXPECT_EQ(RequestTimeStamp(MakeTime(2009, 2, 3, 0, 0, 1)), "02/03/09 00:00:01");
+}
+
+TEST(LoggerTest, ControlCharactersBecomeVisible) {
+  EXPECT_EQ(VisibleControlCharacters("plain \xC2\xF5\xEE\xE4 text"), "plain \xC2\xF5\xEE\xE4 text");
+  EXPECT_EQ(VisibleControlCharacters("a\r\nforged line"), "a\\x0D\\x0Aforged line");
+  EXPECT_EQ(VisibleControlCharacters(std::string("\0\x1F\x7F", 3)), "\\x00\\x1F\\x7F");
+}
+
+}  // namespace
