@@ -8,6 +8,9 @@ KIT_PACKAGES=(
   cmake
   make
   libgtest-dev
+  qt6-base-dev
+  xvfb
+  xauth
   lighttpd
   curl
 )

@@ -31,35 +31,6 @@ constexpr int startAttempts = 3;
 constexpr auto startTimeout = std::chrono::seconds(10);
 constexpr auto stopTimeout = std::chrono::seconds(5);
 
-std::string ReadWholeFile(const std::filesystem::path& path) {
-  std::ifstream input(path, std::ios::binary);
-  std::ostringstream content;
-  content << input.rdbuf();
-  return content.str();
-}
-
-// Asks the system for a port nobody uses right now. Another process could
-// take it before lighttpd binds it; Start() retries with a new port then.
-std::uint16_t FindFreePort() {
-  const int probe = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (probe < 0) {
-    throw std::runtime_error(std::string("socket: ") + std::strerror(errno));
-  }
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = 0;
-  socklen_t length = sizeof address;
-  if (::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-    const int errorNumber = errno;
-    ::close(probe);
-    throw std::runtime_error(std::string("cannot find a free port: ") + std::strerror(errorNumber));
-  }
-  ::close(probe);
-  return ntohs(address.sin_port);
-}
-
 bool AcceptsConnections(std::uint16_t port) {
   const int client = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (client < 0) {
@@ -90,6 +61,33 @@ std::string Quoted(const std::string& text) {
 }
 
 }  // namespace
+
+std::uint16_t FindFreePort() {
+  const int probe = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (probe < 0) {
+    throw std::runtime_error(std::string("socket: ") + std::strerror(errno));
+  }
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = 0;
+  socklen_t length = sizeof address;
+  if (::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    const int errorNumber = errno;
+    ::close(probe);
+    throw std::runtime_error(std::string("cannot find a free port: ") + std::strerror(errorNumber));
+  }
+  ::close(probe);
+  return ntohs(address.sin_port);
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream input(path, std::ios::binary);
+  std::ostringstream content;
+  content << input.rdbuf();
+  return content.str();
+}
 
 void WriteFile(const std::filesystem::path& path, std::string_view bytes) {
   std::filesystem::create_directories(path.parent_path());
@@ -147,17 +145,20 @@ void WebServer::WriteStreamIni(std::string_view bytes) const { WriteFile(StreamI
 
 void WebServer::RemoveStreamIni() const { std::filesystem::remove(StreamIniPath()); }
 
-std::string WebServer::ServerLog() const { return ReadWholeFile(root_ / "lighttpd.log"); }
+std::string WebServer::ServerLog() const { return ReadFile(root_ / "lighttpd.log"); }
 
 void WebServer::WriteConfiguration() const {
   // The programs live outside the document root, reached through an alias,
   // so that stream.ini and the logs are never served as files; only
-  // executable files in cgi-bin run.
+  // executable files in cgi-bin run. lighttpd's URL normalization answers 400
+  // to escapes such as %F5 or %FF, which are Windows-1251 letters of camera
+  // names; the paths are still cleaned up for matching without it.
   std::ostringstream configuration;
   configuration << "server.modules = (\"mod_access\", \"mod_alias\", \"mod_cgi\")\n"
                 << "server.document-root = " << Quoted((root_ / "www").string()) << "\n"
                 << "server.bind = \"127.0.0.1\"\n"
                 << "server.port = " << port_ << "\n"
+                << "server.http-parseopts = (\"url-normalize\" => \"disable\")\n"
                 << "alias.url = (\"/cgi-bin/\" => " << Quoted(CgiDirectory().string() + "/")
                 << ")\n"
                 << "$HTTP[\"url\"] =~ \"^/cgi-bin/\" {\n"
@@ -246,14 +247,22 @@ std::optional<std::string> HttpResponse::header(std::string_view name) const {
   return std::nullopt;
 }
 
-HttpResponse HttpGet(const std::string& url) {
+HttpResponse HttpGet(const std::string& url, std::chrono::seconds maxTime) {
   // -q first: a developer's ~/.curlrc must not change what the tests send;
   // --noproxy: a proxy set in the environment must not see loopback calls.
   ChildRun run;
-  run.arguments = {CURL_PATH,   "-q", "--silent",   "--show-error", "--include",
-                   "--noproxy", "*",  "--max-time", "10",           url};
+  run.arguments = {CURL_PATH,
+                   "-q",
+                   "--silent",
+                   "--show-error",
+                   "--include",
+                   "--noproxy",
+                   "*",
+                   "--max-time",
+                   std::to_string(maxTime.count()),
+                   url};
   run.environment = CurrentEnvironment();
-  run.timeout = std::chrono::seconds(15);
+  run.timeout = maxTime + std::chrono::seconds(5);
   const ChildResult curl = RunChild(run);
   if (curl.exitCode != 0) {
     throw std::runtime_error("curl " + url + " failed with exit code " +

@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -42,6 +43,9 @@ class WebServer {
   // The folder of the CGI programs, their current directory when they run.
   std::filesystem::path CgiDirectory() const { return root_ / "cgi-bin"; }
   std::filesystem::path StreamIniPath() const { return CgiDirectory() / "ini" / "stream.ini"; }
+  // cgi-bin/log, present and empty at start: a log whose file is created here is
+  // switched on.
+  std::filesystem::path LogDirectory() const { return CgiDirectory() / "log"; }
 
   // Replaces or removes the configuration between requests; the CGI
   // programs read it anew on every request.
@@ -72,11 +76,19 @@ struct HttpResponse {
 };
 
 // Sends a GET request with the curl program and returns the response as
-// received. Throws std::runtime_error when curl fails (no connection,
-// time-out) or its output cannot be read.
-HttpResponse HttpGet(const std::string& url);
+// received. Throws std::runtime_error when curl fails (no connection, no
+// complete response within `maxTime`) or its output cannot be read.
+HttpResponse HttpGet(const std::string& url,
+                     std::chrono::seconds maxTime = std::chrono::seconds(10));
 
 // Writes bytes to a file, replacing it; creates the parent folders.
 void WriteFile(const std::filesystem::path& path, std::string_view bytes);
+
+// The bytes of a file; empty when it cannot be read.
+std::string ReadFile(const std::filesystem::path& path);
+
+// A loopback port that nobody listens on right now. Another process may take
+// it before the caller binds it, so a caller that binds retries on failure.
+std::uint16_t FindFreePort();
 
 }  // namespace e2e

@@ -1,0 +1,16 @@
+// LMConfigurator: edits stream.ini and binds cameras to the viewer applets of the
+// web pages. Its folders come from the system-wide settings of the installation.
+
+#include <QApplication>
+#include <QSettings>
+
+#include "configurator/wndmain.h"
+
+int main(int argc, char* argv[]) {
+  QApplication application(argc, argv);
+  const QSettings installation(QSettings::SystemScope, QStringLiteral("Lumetra"));
+  TwndMain wndMain(installation.value("http_video_path").toString(),
+                   installation.value("http_video_ini_path").toString());
+  wndMain.show();
+  return application.exec();
+}

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <QPoint>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "configurator/cameratree.h"
+#include "configurator/messageseam.h"
+
+class QAction;
+class QDialog;
+class QGroupBox;
+class QMenu;
+class QPushButton;
+class QTableWidget;
+class QToolBar;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TwndCredentials;
+
+// Who asks for a commit of the property panel: the page tree may be refused its
+// selection change; every other origin is told the result only.
+enum class CommitOrigin { kPageTree, kCameraTree, kPanel, kSave };
+
+// The configurator's main window: the camera tree, the page tree, the property panel
+// and the buttons that save. Loads everything when first activated; closing it ends
+// the program without asking.
+class TwndMain : public QWidget {
+  Q_OBJECT
+
+ public:
+  // `webRoot` holds the pages; `configurationDirectory` holds ini/stream.ini.
+  TwndMain(QString webRoot, QString configurationDirectory, QWidget* parent = nullptr);
+  ~TwndMain() override;
+
+  // Messages go through `seam` from now on (tests record them instead of showing them).
+  void SetMessageSeam(std::unique_ptr<MessageSeam> seam);
+  // Runs a modal dialog and returns its result; tests answer dialogs without a loop.
+  void SetDialogRunner(std::function<int(QDialog&)> runner);
+
+  TwndCredentials& credentials() { return *wndCredentials_; }
+  CameraTree& cameraTree() { return cameraTree_; }
+
+  // The load sequence: runs once, on the first activation of the window.
+  void FormActivate();
+  // The save sequence behind Готово and Сохранить; false when stream.ini was not saved.
+  bool SaveAll();
+
+  // Fills the property panel for `node` (none leaves it as it is).
+  void ShowProperties(QTreeWidgetItem* node);
+  // Checks the panel's values and writes them into `node`'s record. False when nothing
+  // was written; from the page tree that also keeps its selection where it is.
+  bool CommitProperties(CommitOrigin origin, QTreeWidgetItem* node);
+
+ public slots:
+  void acConfAddServerExecute();
+  void acConfAddSenderExecute();
+  void acConfEditExecute();
+  void acConfDeleteExecute();
+  void acSetCredentExecute();
+  void btnSaveClick();
+  void btnApplyClick();
+  void btnCancelClick();
+  void btnAboutClick();
+
+ protected:
+  bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void BuildLayout();
+  void BuildCameraTreeActions();
+  QString NextServerName();
+  // The final text of an edited label: `text`, or the node's own when refused.
+  QString tvConfigurationEdited(TreeNode* node, const QString& text);
+  void tvConfigurationChange(QTreeWidgetItem* current, QTreeWidgetItem* previous);
+  void tvConfigurationEnter();
+  void pmConfigurationPopup(const QPoint& position);
+  void ShowMessage(const QString& text, const QString& caption, MessageIcon icon);
+  void EnableApply();
+
+  QString webRoot_;
+  QString configurationDirectory_;
+  int nameCounter_ = 0;
+  QPoint lastPointerPosition_;  // over the camera tree, in its viewport's coordinates
+  bool FFillingProperties = false;
+  bool activated_ = false;
+
+  std::unique_ptr<MessageSeam> messages_;
+  std::function<int(QDialog&)> runDialog_;
+
+  QTreeWidget* tvConfiguration_ = nullptr;
+  CameraTree cameraTree_{nullptr};
+  QToolBar* tbConf_ = nullptr;
+  QMenu* pmConfiguration_ = nullptr;
+  QTreeWidget* tvHTML_ = nullptr;
+  QToolBar* tbHTML_ = nullptr;
+  QTableWidget* vleItemProperties_ = nullptr;
+  QPushButton* btnSave_ = nullptr;
+  QPushButton* btnApply_ = nullptr;
+  QPushButton* btnCancel_ = nullptr;
+  QPushButton* btnAbout_ = nullptr;
+
+  QAction* acConfAddServer_ = nullptr;
+  QAction* acConfEdit_ = nullptr;
+  QAction* acConfDelete_ = nullptr;
+  QAction* acConfAddSender_ = nullptr;
+  QAction* acConfEditSender_ = nullptr;
+  QAction* acSetCredent_ = nullptr;
+
+  TwndCredentials* wndCredentials_ = nullptr;
+};

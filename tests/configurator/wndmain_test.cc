@@ -1,0 +1,409 @@
+// The main window driven as a user drives it: through its actions, keys, mouse and
+// buttons, on a configuration folder of its own. Messages and modal dialogs go
+// through the window's seams, so no test ever waits on a box.
+
+#include "configurator/wndmain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <filesystem>
+#include <fstream>
+
+#include "configurator/wndcredentials.h"
+#include "platform/file.h"
+#include "support/temporaryfolder.h"
+
+namespace {
+
+struct Message {
+  QString text;
+  QString caption;
+  MessageIcon icon;
+};
+
+class RecordingSeam : public MessageSeam {
+ public:
+  explicit RecordingSeam(std::vector<Message>* messages) : messages_(messages) {}
+  void Show(QWidget*, const QString& text, const QString& caption, MessageIcon icon) override {
+    messages_->push_back({text, caption, icon});
+  }
+
+ private:
+  std::vector<Message>* messages_;
+};
+
+// "Вход" and "Склад" in Windows-1251.
+const std::string kEntrance = "\xC2\xF5\xEE\xE4";
+const std::string kStore = "\xD1\xEA\xEB\xE0\xE4";
+
+const std::string kTwoServers =
+    "[127.0.0.1]\r\nLogin=guest\r\nPassword=pw\r\nsender0=" + kEntrance +
+    "\r\nsender1=Yard\r\n"
+    "[192.0.2.10]\r\nLogin=\r\nPassword=\r\nsender0=" +
+    kStore + "\r\n";
+
+// A configuration folder, a window on it, and what the window would have shown.
+class Fixture {
+ public:
+  explicit Fixture(const std::optional<std::string>& streamIni) {
+    std::filesystem::create_directory(folder_.path() / "ini");
+    if (streamIni) std::ofstream(IniPath(), std::ios::binary) << *streamIni;
+    window_ = std::make_unique<TwndMain>(QString(), QString::fromStdString(folder_.path()));
+    window_->SetMessageSeam(std::make_unique<RecordingSeam>(&messages_));
+    window_->show();
+    window_->FormActivate();
+  }
+
+  TwndMain& window() { return *window_; }
+  QTreeWidget* tree() { return window_->findChild<QTreeWidget*>("tvConfiguration"); }
+  QAction* action(const char* name) { return window_->findChild<QAction*>(name); }
+  QWidget* button(const char* name) { return window_->findChild<QWidget*>(name); }
+  QAction* menuItem(const char* name) {
+    return window_->findChild<QMenu*>("pmConfiguration")->findChild<QAction*>(name);
+  }
+  bool applyEnabled() { return button("btnApply")->isEnabled(); }
+  std::vector<Message>& messages() { return messages_; }
+  std::string IniPath() const { return folder_ / "ini/stream.ini"; }
+  std::string Ini() const { return platform::ReadWholeFile(IniPath()).value_or("(absent)"); }
+  const testsupport::TemporaryFolder& folder() const { return folder_; }
+
+  // The texts of the tree, a server per line: "address[image]: camera, camera".
+  QString Describe() {
+    QStringList lines;
+    for (TreeNode* server : window_->cameraTree().Servers()) {
+      QStringList cameras;
+      for (int child = 0; child < server->childCount(); ++child) {
+        cameras << server->child(child)->text(0);
+      }
+      lines << QString("%1[%2]: %3")
+                   .arg(server->text(0))
+                   .arg(server->imageIndex())
+                   .arg(cameras.join(", "));
+    }
+    return lines.join("\n");
+  }
+
+  // Types `text` into the open label editor and confirms it with Enter.
+  void TypeLabel(const QString& text) {
+    auto* editor = tree()->viewport()->findChild<QLineEdit*>();
+    QVERIFY(editor != nullptr);
+    editor->setText(text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The editor hands its text over from the event loop, then goes away.
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  // Renames `item` through F2 and the label editor.
+  void Rename(QTreeWidgetItem* item, const QString& text) {
+    tree()->setCurrentItem(item);
+    tree()->setFocus();
+    QTest::keyClick(tree(), Qt::Key_F2);
+    TypeLabel(text);
+  }
+
+ private:
+  testsupport::TemporaryFolder folder_{"wndmain_test."};
+  std::vector<Message> messages_;
+  std::unique_ptr<TwndMain> window_;
+};
+
+}  // namespace
+
+class WndMainTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void LoadsServersCamerasAndPictures() {
+    Fixture fixture(kTwoServers);
+    QCOMPARE(fixture.Describe(),
+             QString::fromUtf8("127.0.0.1[0]: Вход, Yard\n192.0.2.10[2]: Склад"));
+    QCOMPARE(fixture.tree()->currentItem(), fixture.tree()->topLevelItem(0));
+    QVERIFY(fixture.tree()->topLevelItem(1)->isExpanded());
+    QVERIFY(AsNode(fixture.tree()->topLevelItem(0)->child(0))->imageIndex() == kCameraImage);
+    QVERIFY(fixture.action("acSetCredent")->isEnabled());
+    QVERIFY(!fixture.applyEnabled());
+    QVERIFY(fixture.messages().empty());
+  }
+
+  void AddServerAndCameraShareOneCounter() {
+    Fixture fixture{std::string()};
+    fixture.action("acConfAddServer")->trigger();
+    fixture.action("acConfAddServer")->trigger();
+    fixture.action("acConfAddSender")->trigger();
+    QCOMPARE(fixture.Describe(), QString::fromUtf8("server0[2]: \nserver1[2]: Камера2"));
+    QVERIFY(fixture.applyEnabled());
+    // The new camera is selected and its label is open for editing.
+    QCOMPARE(fixture.tree()->currentItem()->text(0), QString::fromUtf8("Камера2"));
+    QVERIFY(fixture.tree()->viewport()->findChild<QLineEdit*>() != nullptr);
+  }
+
+  void NewServerNamesSkipAddressesTakenInAnyCase() {
+    Fixture fixture("[SERVER0]\r\n[server2]\r\n");
+    fixture.action("acConfAddServer")->trigger();
+    fixture.action("acConfAddServer")->trigger();
+    QCOMPARE(fixture.tree()->topLevelItem(2)->text(0), QString("server1"));
+    QCOMPARE(fixture.tree()->topLevelItem(3)->text(0), QString("server3"));
+  }
+
+  void AddCameraWithNothingSelectedAddsNothing() {
+    Fixture fixture{std::string()};
+    fixture.action("acConfAddSender")->trigger();
+    QCOMPARE(fixture.tree()->topLevelItemCount(), 0);
+    QVERIFY(fixture.applyEnabled());
+  }
+
+  void RenameRefusesDuplicates() {
+    Fixture fixture(kTwoServers + "[Other]\r\nsender0=Yard\r\n");
+    QTreeWidget* tree = fixture.tree();
+    QTreeWidgetItem* second = tree->topLevelItem(1);
+    struct Case {
+      QTreeWidgetItem* item;
+      QString typed;
+      QString expected;
+      QString message;  // empty: accepted without a message
+    } const cases[] = {
+        // Another server's address, also in other letter case, is refused.
+        {second, "127.0.0.1", "192.0.2.10",
+         QString::fromUtf8("Сервер с таким адресом уже существует!")},
+        {tree->topLevelItem(2), "OTHER", "OTHER", ""},  // its own address in other case
+        {second, "127.0.0.2", "127.0.0.2", ""},
+        {tree->topLevelItem(2), "127.0.0.2", "OTHER",
+         QString::fromUtf8("Сервер с таким адресом уже существует!")},
+        // A camera may not repeat a camera of its own server, letter case counting.
+        {tree->topLevelItem(0)->child(1), QString::fromUtf8("Вход"), "Yard",
+         QString::fromUtf8("Камера с таким именем уже существует!")},
+        {tree->topLevelItem(0)->child(1), "YARD", "YARD", ""},
+        {tree->topLevelItem(1)->child(0), "YARD", "YARD", ""},  // another server's name
+        {tree->topLevelItem(0)->child(0), "", "", ""},          // empty is accepted
+    };
+    for (const Case& test : cases) {
+      fixture.messages().clear();
+      fixture.Rename(test.item, test.typed);
+      QCOMPARE(test.item->text(0), test.expected);
+      if (test.message.isEmpty()) {
+        QVERIFY2(fixture.messages().empty(), qPrintable(test.typed));
+      } else {
+        QCOMPARE(fixture.messages().size(), size_t{1});
+        QCOMPARE(fixture.messages()[0].text, test.message);
+        QCOMPARE(fixture.messages()[0].caption, QString());
+        QVERIFY(fixture.messages()[0].icon == MessageIcon::kError);
+      }
+    }
+    QVERIFY(fixture.applyEnabled());
+  }
+
+  void EscapeCancelsEditingWithoutAMessage() {
+    Fixture fixture(kTwoServers);
+    QTreeWidgetItem* first = fixture.tree()->topLevelItem(0);
+    fixture.tree()->setFocus();
+    QTest::keyClick(fixture.tree(), Qt::Key_F2);
+    auto* editor = fixture.tree()->viewport()->findChild<QLineEdit*>();
+    QVERIFY(editor != nullptr);
+    editor->setText("192.0.2.10");
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QCOMPARE(first->text(0), QString("127.0.0.1"));
+    QVERIFY(fixture.messages().empty());
+    QVERIFY(fixture.window().isVisible());
+  }
+
+  void DeleteDownToAnEmptyTree() {
+    Fixture fixture(kTwoServers);
+    fixture.tree()->setCurrentItem(fixture.tree()->topLevelItem(0)->child(0));
+    fixture.action("acConfDelete")->trigger();
+    QCOMPARE(fixture.Describe(), QString::fromUtf8("127.0.0.1[0]: Yard\n192.0.2.10[2]: Склад"));
+    QVERIFY(fixture.applyEnabled());
+
+    // Servers go with their cameras; the buttons follow once the tree is empty.
+    for (int left = 2; left > 0; --left) {
+      fixture.tree()->setCurrentItem(fixture.tree()->topLevelItem(0));
+      fixture.action("acConfDelete")->trigger();
+      QCOMPARE(fixture.tree()->topLevelItemCount(), left - 1);
+      QCOMPARE(fixture.button("tbBtnDelete")->isEnabled(), left > 1);
+    }
+    QVERIFY(fixture.button("tbBtnAddServer")->isEnabled());
+    QVERIFY(!fixture.button("tbBtnEdit")->isEnabled());
+    QVERIFY(!fixture.button("tbBtnAddSender")->isEnabled());
+    QVERIFY(fixture.action("acConfDelete")->isEnabled());  // only the buttons change
+
+    fixture.action("acConfAddServer")->trigger();
+    for (const char* name : {"tbBtnEdit", "tbBtnDelete", "tbBtnAddSender"}) {
+      QVERIFY2(fixture.button(name)->isEnabled(), name);
+    }
+  }
+
+  void CredentialsSetThePictureAndOnlyOkChangesThem() {
+    Fixture fixture(kTwoServers);
+    TreeNode* server = AsNode(fixture.tree()->topLevelItem(1));
+    fixture.tree()->setCurrentItem(server);
+    QTest::mouseClick(static_cast<QPushButton*>(fixture.button("btnApply")), Qt::LeftButton);
+    QVERIFY(!fixture.applyEnabled());
+
+    struct Case {
+      int result;
+      QString login;
+      QString password;
+      int image;
+      bool applyAfter;
+    } const cases[] = {
+        {QDialog::Rejected, "typed", "typed", kServerWithoutAccount, false},
+        {QDialog::Accepted, "viewer", "", kServerWithoutAccount, false},  // Сохранить unchanged
+        {QDialog::Accepted, "viewer", "secret", kServerWithAccount, true},
+    };
+    for (const Case& test : cases) {
+      fixture.window().SetDialogRunner([&](QDialog& dialog) {
+        auto& credentials = static_cast<TwndCredentials&>(dialog);
+        credentials.SetCredentials(test.login, test.password);
+        return test.result;
+      });
+      fixture.action("acSetCredent")->trigger();
+      QCOMPARE(server->imageIndex(), test.image);
+      QCOMPARE(fixture.applyEnabled(), test.applyAfter);
+    }
+    QCOMPARE(server->conf().Login, QString("viewer"));
+    QCOMPARE(server->conf().Password, QString("secret"));
+
+    // The dialog opens with the server's present account.
+    QString shownLogin;
+    fixture.window().SetDialogRunner([&](QDialog& dialog) {
+      shownLogin = static_cast<TwndCredentials&>(dialog).Login();
+      return int(QDialog::Rejected);
+    });
+    fixture.action("acSetCredent")->trigger();
+    QCOMPARE(shownLogin, QString("viewer"));
+
+    // A camera is no server: the action turns off and does nothing.
+    fixture.tree()->setCurrentItem(server->child(0));
+    QVERIFY(!fixture.action("acSetCredent")->isEnabled());
+  }
+
+  void ContextMenuShowsWhatTheSelectionAllows() {
+    Fixture fixture(kTwoServers);
+    QTreeWidget* tree = fixture.tree();
+    auto visibleItems = [&] {
+      QStringList names;
+      for (const char* name : {"pmcItemAddServer", "pmcItemAddSnd", "pmcItemChangeAdress",
+                               "pmcItemRename", "pmcItemDelete"}) {
+        if (fixture.menuItem(name)->isVisible()) names << name;
+      }
+      auto* menu = fixture.window().findChild<QMenu*>("pmConfiguration");
+      menu->hide();
+      return names.join(" ");
+    };
+    auto openMenuOn = [&](QTreeWidgetItem* item) {
+      const QPoint center = tree->visualItemRect(item).center();
+      QTest::mouseClick(tree->viewport(), Qt::RightButton, {}, center);
+      emit tree->customContextMenuRequested(center);
+    };
+
+    openMenuOn(tree->topLevelItem(0)->child(0));
+    QCOMPARE(tree->currentItem(), tree->topLevelItem(0)->child(0));  // the right click selected it
+    QCOMPARE(visibleItems(), QString("pmcItemRename pmcItemDelete"));
+    openMenuOn(tree->topLevelItem(1));
+    QCOMPARE(visibleItems(),
+             QString("pmcItemAddServer pmcItemAddSnd pmcItemChangeAdress pmcItemDelete"));
+
+    // With nothing left to select the items stay as they were last shown.
+    while (tree->topLevelItemCount() > 0) {
+      tree->setCurrentItem(tree->topLevelItem(0));
+      fixture.action("acConfDelete")->trigger();
+    }
+    emit tree->customContextMenuRequested(QPoint(5, 5));
+    QCOMPARE(visibleItems(),
+             QString("pmcItemAddServer pmcItemAddSnd pmcItemChangeAdress pmcItemDelete"));
+
+    // An item runs its action.
+    fixture.menuItem("pmcItemAddServer")->trigger();
+    QCOMPARE(tree->topLevelItemCount(), 1);
+  }
+
+  void SaveWritesTheFileAndDisablesItself() {
+    Fixture fixture(kTwoServers + "[Old]\r\ncomment=dropped\r\nsender9=x\r\n");
+    fixture.tree()->setCurrentItem(fixture.tree()->topLevelItem(0));
+    fixture.action("acConfAddSender")->trigger();
+    fixture.TypeLabel("Gate");
+    QVERIFY(fixture.applyEnabled());
+
+    QTest::mouseClick(static_cast<QPushButton*>(fixture.button("btnApply")), Qt::LeftButton);
+    QVERIFY(!fixture.applyEnabled());
+    QVERIFY(fixture.window().isVisible());
+    QCOMPARE(fixture.Ini(), "[127.0.0.1]\r\nLogin=guest\r\nPassword=pw\r\nsender0=" + kEntrance +
+                                "\r\nsender1=Yard\r\nsender2=Gate\r\n"
+                                "[192.0.2.10]\r\nLogin=\r\nPassword=\r\nsender0=" +
+                                kStore +
+                                "\r\n"
+                                "[Old]\r\nLogin=\r\nPassword=\r\nsender0=x\r\n");
+    QVERIFY(fixture.messages().empty());
+
+    // The next selection change enables it again.
+    fixture.tree()->setCurrentItem(fixture.tree()->topLevelItem(1));
+    QVERIFY(fixture.applyEnabled());
+  }
+
+  void FailedSaveIsReportedAndKeepsTheWindowOpen() {
+    Fixture fixture(kTwoServers);
+    const std::string before = fixture.Ini();
+    fixture.tree()->setCurrentItem(fixture.tree()->topLevelItem(1));  // enables Сохранить
+    // A configuration folder where nothing can be written: ini is a file now.
+    std::filesystem::rename(fixture.folder() / "ini", fixture.folder() / "ini.moved");
+    std::ofstream(fixture.folder() / "ini") << "not a folder";
+
+    QTest::mouseClick(static_cast<QPushButton*>(fixture.button("btnApply")), Qt::LeftButton);
+    QCOMPARE(fixture.messages().size(), size_t{1});
+    QCOMPARE(fixture.messages()[0].text, QString::fromUtf8("Невозможно сохранить конфигурацию"));
+    QCOMPARE(fixture.messages()[0].caption, QString::fromUtf8("Ошибка"));
+    QVERIFY(fixture.messages()[0].icon == MessageIcon::kError);
+    QVERIFY(!fixture.applyEnabled());
+
+    QTest::mouseClick(static_cast<QPushButton*>(fixture.button("btnSave")), Qt::LeftButton);
+    QCOMPARE(fixture.messages().size(), size_t{2});
+    QVERIFY(fixture.window().isVisible());  // Готово keeps the unsaved changes on screen
+    QCOMPARE(platform::ReadWholeFile(fixture.folder() / "ini.moved/stream.ini").value(), before);
+  }
+
+  void DoneSavesAndCloses() {
+    Fixture fixture(kTwoServers);
+    QTest::mouseClick(static_cast<QPushButton*>(fixture.button("btnSave")), Qt::LeftButton);
+    QVERIFY(!fixture.window().isVisible());
+    QCOMPARE(fixture.Ini(), kTwoServers);
+  }
+
+  void CancelClosesWithoutSaving() {
+    Fixture fixture(kTwoServers);
+    fixture.action("acConfAddServer")->trigger();
+    QTest::mouseClick(static_cast<QPushButton*>(fixture.button("btnCancel")), Qt::LeftButton);
+    QVERIFY(!fixture.window().isVisible());
+    QCOMPARE(fixture.Ini(), kTwoServers);
+  }
+
+  void MissingConfigurationIsReportedThenTheWindowCloses() {
+    Fixture fixture(std::nullopt);
+    QCOMPARE(fixture.messages().size(), size_t{1});
+    QCOMPARE(fixture.messages()[0].text,
+             QString::fromUtf8("Конфигурация недоступна. \r\n"
+                               "Повторная установка приложения может исправить ошибку."));
+    QCOMPARE(fixture.messages()[0].caption, QString::fromUtf8("Ошибка"));
+    QTRY_VERIFY(!fixture.window().isVisible());
+  }
+
+  void EscapeClosesOnlyWhileNoControlHasTheFocus() {
+    Fixture fixture(kTwoServers);
+    QApplication::setActiveWindow(&fixture.window());
+    fixture.tree()->setFocus();
+    QTest::keyClick(fixture.tree(), Qt::Key_Escape);
+    QVERIFY(fixture.window().isVisible());
+
+    fixture.tree()->clearFocus();
+    QTest::keyClick(&fixture.window(), Qt::Key_Escape);
+    QVERIFY(!fixture.window().isVisible());
+  }
+};
+
+QTEST_MAIN(WndMainTest)
+#include "wndmain_test.moc"
