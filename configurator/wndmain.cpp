@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "configurator/confstore.h"
+#include "configurator/formfont.h"
 #include "configurator/pictures.h"
 #include "configurator/wndabout.h"
 #include "configurator/wndcredentials.h"
@@ -96,7 +97,7 @@ TwndMain::TwndMain(QString webRoot, QString configurationDirectory, QWidget* par
   setWindowIcon(pictures::ProgramIcon());
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-  setFont(QFont("Tahoma", 8));
+  setFont(FormFont(font()));
   BuildLayout();
   BuildCameraTreeActions();
   wndCredentials_ = new TwndCredentials(this);
@@ -182,7 +183,9 @@ void TwndMain::BuildLayout() {
   vleItemProperties_->verticalHeader()->hide();
   vleItemProperties_->setColumnWidth(0, 201);
   vleItemProperties_->setColumnWidth(1, 297);
+  // The value column takes what the window leaves, so the panel never scrolls sideways.
   vleItemProperties_->horizontalHeader()->setStretchLastSection(true);
+  vleItemProperties_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   auto* propertyGroup = new QGroupBox(QStringLiteral("Свойства объектов конфигурации:"));
   propertyGroup->setObjectName("GroupBox3");
   propertyGroup->setFixedHeight(170);

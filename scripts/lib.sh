@@ -61,3 +61,11 @@ kit_build() {
   kit_log "Building"
   cmake --build "$KIT_BUILD_DIR" --parallel "$(nproc)"
 }
+
+# Writes the settings an installation leaves for LMConfigurator into folder $1
+# (point XDG_CONFIG_DIRS at it): the web root $2 and the configuration folder $3,
+# which holds ini/stream.ini.
+kit_write_configurator_settings() {
+  mkdir -p "$1"
+  printf '[General]\nhttp_video_path=%s\nhttp_video_ini_path=%s\n' "$2" "$3" > "$1/Lumetra.conf"
+}

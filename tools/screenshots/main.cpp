@@ -1,0 +1,62 @@
+// screenshots: shows the configurator's windows as the program shows them, on the
+// settings the program itself reads, and saves a PNG picture of each into the folder
+// given on the command line. scripts/screenshots runs it under Xvfb.
+
+#include <QApplication>
+#include <QDir>
+#include <QSettings>
+#include <QTest>
+#include <QTreeWidget>
+#include <cstdio>
+
+#include "configurator/wndabout.h"
+#include "configurator/wndcredentials.h"
+#include "configurator/wndmain.h"
+
+namespace {
+
+bool Save(QWidget& window, const QDir& folder, const QString& name) {
+  QTest::qWait(200);  // let the window settle: layout, fonts, the first paint
+  const QString path = folder.filePath(name);
+  if (!window.grab().save(path)) {
+    std::fprintf(stderr, "screenshots: cannot write %s\n", qPrintable(path));
+    return false;
+  }
+  std::printf("%s\n", qPrintable(path));
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  QApplication application(argc, argv);
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: screenshots OUTPUT_FOLDER\n");
+    return 2;
+  }
+  const QDir folder(QString::fromLocal8Bit(argv[1]));
+  QDir().mkpath(folder.path());
+
+  const QSettings installation(QSettings::SystemScope, QStringLiteral("Lumetra"));
+  TwndMain wndMain(installation.value("http_video_path").toString(),
+                   installation.value("http_video_ini_path").toString());
+  wndMain.show();
+  wndMain.activateWindow();
+  wndMain.FormActivate();
+  bool saved = Save(wndMain, folder, "main-window.png");
+
+  // The credentials dialog as it opens for the first server.
+  TwndCredentials& credentials = wndMain.credentials();
+  auto* tree = wndMain.findChild<QTreeWidget*>("tvConfiguration");
+  if (TreeNode* server = AsNode(tree->topLevelItem(0))) {
+    credentials.SetCredentials(server->conf().Login, server->conf().Password);
+  }
+  credentials.show();
+  saved = Save(credentials, folder, "credentials.png") && saved;
+  credentials.hide();
+
+  TwndAbout about(&wndMain);
+  about.show();
+  saved = Save(about, folder, "about.png") && saved;
+  return saved ? 0 : 1;
+}
