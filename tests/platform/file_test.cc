@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "support/runasnobody.h"
 #include "support/temporaryfolder.h"
 
 namespace {
@@ -81,29 +82,12 @@ TEST_F(FileTest, FollowsASymbolicLink) {
   EXPECT_EQ(platform::ReadWholeFile(target), "new");
 }
 
-// Runs `check` in a child process as the user nobody, since root writes through
-// any permission, and returns the child's exit status: the number of the first
-// failed step, or 0.
-template <typename Check>
-int RunAsNobody(const std::string& folder, Check check) {
-  constexpr uid_t kNobody = 65534;
-  if (::geteuid() == 0 && ::chown(folder.c_str(), kNobody, kNobody) != 0) return 100;
-  const pid_t child = ::fork();
-  if (child == 0) {
-    if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(101);
-    ::_exit(check());
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 102;
-}
-
 TEST_F(FileTest, RefusesWhatCannotBeWrittenAndChangesNothing) {
   EXPECT_EQ(platform::ReplaceFile(folder_ + "/absent/stream.ini", "x"), ReplaceResult::kCannotOpen);
 
   const std::string path = folder_ + "/stream.ini";
   const std::string folder = folder_;
-  const int failedStep = RunAsNobody(folder_, [&] {
+  const int failedStep = testsupport::RunAsNobody(folder_, [&] {
     std::ofstream(path, std::ios::binary) << "old";
     // A read-only file is refused although its folder would allow a rename.
     ::chmod(path.c_str(), 0444);
