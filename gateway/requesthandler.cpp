@@ -6,7 +6,7 @@
 
 #include "gateway/archivenavigator.h"
 #include "gateway/base64codec.h"
-#include "gateway/integerparameter.h"
+#include "platform/integertext.h"
 #include "gateway/navigationrequest.h"
 #include "gateway/querystringparser.h"
 #include "gateway/urlencoder.h"

@@ -1,4 +1,4 @@
-#include "gateway/integerparameter.h"
+#include "platform/integertext.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +46,7 @@ const ConvertCase kConvertCases[] = {
     {"1.0", std::nullopt},
 };
 
-TEST(IntegerParameterTest, AcceptsExactlyDecimalAndHexadecimalNumbers) {
+TEST(IntegerTextTest, AcceptsExactlyDecimalAndHexadecimalNumbers) {
   for (const ConvertCase& test : kConvertCases) {
     EXPECT_EQ(ConvertInteger(test.text), test.value) << "text: '" << test.text << "'";
   }

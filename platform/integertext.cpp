@@ -1,4 +1,4 @@
-#include "gateway/integerparameter.h"
+#include "platform/integertext.h"
 
 namespace {
 
