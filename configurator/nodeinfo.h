@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <variant>
 
+#include "configurator/pages.h"
+
 // What a node of the configurator's trees stands for.
 enum NodeKind : int32_t { nkServer = 0, nkSender = 1, nkHtmlPage = 2, nkApplet = 3 };
 
@@ -15,10 +17,10 @@ struct TNodeConfItem {
 };
 
 // The record every tree node carries: its kind and the kind's details (a server's
-// account; a camera has none).
+// account, a page's path, an applet's settings; a camera has none).
 struct TNodeInfo {
   NodeKind Kind = nkSender;
-  std::variant<std::monostate, TNodeConfItem> Item;
+  std::variant<std::monostate, TNodeConfItem, TNodeHtmlPage, TNodeApplet> Item;
 };
 
 // A tree node that owns its record; the record goes with the node.
@@ -29,8 +31,10 @@ class TreeNode : public QTreeWidgetItem {
   TNodeInfo& info() { return info_; }
   const TNodeInfo& info() const { return info_; }
   NodeKind kind() const { return info_.Kind; }
-  // The server's account; only for nkServer nodes.
+  // The details of the node's kind; each only for nodes of that kind.
   TNodeConfItem& conf() { return std::get<TNodeConfItem>(info_.Item); }
+  TNodeHtmlPage& page() { return std::get<TNodeHtmlPage>(info_.Item); }
+  TNodeApplet& applet() { return std::get<TNodeApplet>(info_.Item); }
 
   // The picture index, used for the normal and the selected picture alike.
   int imageIndex() const { return imageIndex_; }

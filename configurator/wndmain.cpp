@@ -1,8 +1,13 @@
 #include "configurator/wndmain.h"
 
 #include <QAction>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <algorithm>
 #include <QApplication>
 #include <QFile>
+#include <QFileDialog>
+#include <QProcess>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -21,6 +26,10 @@
 
 #include "configurator/confstore.h"
 #include "configurator/formfont.h"
+#include "configurator/mydragobject.h"
+#include "configurator/nodetree.h"
+#include "platform/integertext.h"
+#include "configurator/ansitext.h"
 #include "configurator/pictures.h"
 #include "configurator/wndabout.h"
 #include "configurator/wndcredentials.h"
@@ -54,18 +63,6 @@ class LabelDelegate : public QStyledItemDelegate {
   EditedHandler edited_;
 };
 
-QTreeWidget* MakeTree(const char* name) {
-  auto* tree = new QTreeWidget;
-  tree->setObjectName(name);
-  tree->setHeaderHidden(true);
-  tree->setIndentation(19);
-  tree->setColumnCount(1);
-  tree->setSelectionMode(QAbstractItemView::SingleSelection);
-  tree->setEditTriggers(QAbstractItemView::SelectedClicked);
-  tree->setContextMenuPolicy(Qt::CustomContextMenu);
-  return tree;
-}
-
 QToolBar* MakeVerticalToolBar(const char* name) {
   auto* toolBar = new QToolBar;
   toolBar->setObjectName(name);
@@ -76,12 +73,22 @@ QToolBar* MakeVerticalToolBar(const char* name) {
 }
 
 QAction* MakeAction(QObject* parent, const char* name, const QString& caption, const QString& hint,
-                    int picture) {
-  auto* action = new QAction(pictures::ConfigurationAction(picture), caption, parent);
+                    const QIcon& picture) {
+  auto* action = new QAction(picture, caption, parent);
   action->setObjectName(name);
   action->setToolTip(hint);
   action->setStatusTip(hint);
   return action;
+}
+
+// The open dialog odHTML: several existing pages at once.
+QStringList ChoosePagesWithDialog(QWidget* owner) {
+  QFileDialog dialog(owner);
+  dialog.setObjectName("odHTML");
+  dialog.setFileMode(QFileDialog::ExistingFiles);
+  dialog.setNameFilter(QStringLiteral("Интернет страницы (*.html *.htm)"));
+  dialog.setOption(QFileDialog::ReadOnly, false);
+  return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
 }
 
 }  // namespace
@@ -91,7 +98,11 @@ TwndMain::TwndMain(QString webRoot, QString configurationDirectory, QWidget* par
       webRoot_(std::move(webRoot)),
       configurationDirectory_(std::move(configurationDirectory)),
       messages_(std::make_unique<MessageBoxSeam>()),
-      runDialog_([](QDialog& dialog) { return dialog.exec(); }) {
+      runDialog_([](QDialog& dialog) { return dialog.exec(); }),
+      choosePages_([this] { return ChoosePagesWithDialog(this); }),
+      startProgram_([](const QString& program, const QStringList& arguments) {
+        QProcess::startDetached(program, arguments);
+      }) {
   setObjectName("wndMain");
   setWindowTitle(kCaption);
   setWindowIcon(pictures::ProgramIcon());
@@ -100,6 +111,7 @@ TwndMain::TwndMain(QString webRoot, QString configurationDirectory, QWidget* par
   setFont(FormFont(font()));
   BuildLayout();
   BuildCameraTreeActions();
+  BuildPageTreeActions();
   wndCredentials_ = new TwndCredentials(this);
   wndCredentials_->hide();
 }
@@ -110,6 +122,15 @@ void TwndMain::SetMessageSeam(std::unique_ptr<MessageSeam> seam) { messages_ = s
 
 void TwndMain::SetDialogRunner(std::function<int(QDialog&)> runner) {
   runDialog_ = std::move(runner);
+}
+
+void TwndMain::SetPageChooser(std::function<QStringList()> chooser) {
+  choosePages_ = std::move(chooser);
+}
+
+void TwndMain::SetProgramStarter(
+    std::function<void(const QString&, const QStringList&)> starter) {
+  startProgram_ = std::move(starter);
 }
 
 void TwndMain::BuildLayout() {
@@ -141,7 +162,7 @@ void TwndMain::BuildLayout() {
   headerLayout->addWidget(explanation, 1);
 
   // The camera tree and its toolbar.
-  tvConfiguration_ = MakeTree("tvConfiguration");
+  tvConfiguration_ = new NodeTree("tvConfiguration");
   cameraTree_ = CameraTree(tvConfiguration_);
   tbConf_ = MakeVerticalToolBar("tbConf");
   auto* cameraGroup = new QGroupBox(QStringLiteral("Доступные камеры:"));
@@ -162,7 +183,8 @@ void TwndMain::BuildLayout() {
   decorations->addStretch();
 
   // The page tree and its toolbar.
-  tvHTML_ = MakeTree("tvHTML");
+  tvHTML_ = new NodeTree("tvHTML");
+  pageTree_ = PageTree(tvHTML_);
   tbHTML_ = MakeVerticalToolBar("tbHTML");
   auto* pageGroup = new QGroupBox(QStringLiteral("Доступные веб страницы:"));
   pageGroup->setObjectName("GroupBox2");
@@ -191,6 +213,8 @@ void TwndMain::BuildLayout() {
   propertyGroup->setFixedHeight(170);
   auto* propertyLayout = new QVBoxLayout(propertyGroup);
   propertyLayout->addWidget(vleItemProperties_);
+  properties_ = new PropertyList(vleItemProperties_);
+  connect(properties_, &PropertyList::Changed, this, &TwndMain::vleItemPropertiesStringsChange);
 
   // The buttons, in one row.
   btnSave_ = new QPushButton(QStringLiteral("Готово"));
@@ -229,17 +253,17 @@ void TwndMain::BuildLayout() {
 
 void TwndMain::BuildCameraTreeActions() {
   acConfAddServer_ = MakeAction(this, "acConfAddServer", QStringLiteral("Добавить сервер"),
-                                QStringLiteral("Добавить видеосервер"), 0);
+                                QStringLiteral("Добавить видеосервер"), pictures::ConfigurationAction(0));
   acConfEdit_ = MakeAction(this, "acConfEdit", QStringLiteral("Изменить адрес"),
-                           QStringLiteral("Изменить адрес сервера"), 1);
+                           QStringLiteral("Изменить адрес сервера"), pictures::ConfigurationAction(1));
   acConfDelete_ =
-      MakeAction(this, "acConfDelete", QStringLiteral("Удалить "), QStringLiteral("Удалить"), 2);
+      MakeAction(this, "acConfDelete", QStringLiteral("Удалить "), QStringLiteral("Удалить"), pictures::ConfigurationAction(2));
   acConfAddSender_ = MakeAction(this, "acConfAddSender", QStringLiteral("Добавить камеру"),
-                                QStringLiteral("Добавить камеру"), 3);
+                                QStringLiteral("Добавить камеру"), pictures::ConfigurationAction(3));
   acConfEditSender_ = MakeAction(this, "acConfEditSender", QStringLiteral("Переименовать"),
-                                 QStringLiteral("Переименовать камеру"), 1);
+                                 QStringLiteral("Переименовать камеру"), pictures::ConfigurationAction(1));
   acSetCredent_ = MakeAction(this, "acSetCredent", QStringLiteral("Указать логин/пароль"),
-                             QStringLiteral("Указать логин/пароль"), 4);
+                             QStringLiteral("Указать логин/пароль"), pictures::ConfigurationAction(4));
   connect(acConfAddServer_, &QAction::triggered, this, &TwndMain::acConfAddServerExecute);
   connect(acConfEdit_, &QAction::triggered, this, &TwndMain::acConfEditExecute);
   connect(acConfDelete_, &QAction::triggered, this, &TwndMain::acConfDeleteExecute);
@@ -291,6 +315,39 @@ void TwndMain::BuildCameraTreeActions() {
   tvConfiguration_->installEventFilter(this);
   tvConfiguration_->viewport()->setMouseTracking(true);
   tvConfiguration_->viewport()->installEventFilter(this);
+  tvConfiguration_->SetDragObjectFactory([this] { return tvConfigurationStartDrag(); });
+}
+
+void TwndMain::BuildPageTreeActions() {
+  acAddHTMLFiles_ = MakeAction(this, "acAddHTMLFiles", QStringLiteral("Добавить"),
+                               QStringLiteral("Добавить веб-страницу"), pictures::PageAction(0));
+  acEditAppletName_ = MakeAction(this, "acEditAppletName", QStringLiteral("Редактировать"),
+                                 QStringLiteral("Редактировать"), pictures::PageAction(1));
+  connect(acAddHTMLFiles_, &QAction::triggered, this, &TwndMain::acAddHTMLFilesExecute);
+  connect(acEditAppletName_, &QAction::triggered, this, &TwndMain::acEditAppletNameExecute);
+  tbHTML_->addAction(acAddHTMLFiles_);
+  tbHTML_->widgetForAction(acAddHTMLFiles_)->setObjectName("tbBtnOpenHTMLFiles");
+  tbHTML_->addAction(acEditAppletName_);
+  tbHTML_->widgetForAction(acEditAppletName_)->setObjectName("tbBtnEditApplet");
+
+  pmHTML_ = new QMenu(this);
+  pmHTML_->setObjectName("pmHTML");
+  pmHTML_->addAction(acEditAppletName_);
+  connect(tvHTML_, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
+    pmHTML_->popup(tvHTML_->viewport()->mapToGlobal(position));
+  });
+
+  // Leaving an applet commits the panel first; a refused commit keeps the applet selected.
+  tvHTML_->SetLeaveGuard([this](QTreeWidgetItem* current) {
+    return CommitProperties(CommitOrigin::kPageTree, current);
+  });
+  connect(tvHTML_, &QTreeWidget::currentItemChanged, this,
+          [this](QTreeWidgetItem* current) { ShowProperties(current); });
+  // Dragging inside the page tree carries no camera, so it binds nothing.
+  tvHTML_->SetDragObjectFactory([] { return new TMyDragObject(); });
+  tvHTML_->installEventFilter(this);
+  tvHTML_->viewport()->setAcceptDrops(true);
+  tvHTML_->viewport()->installEventFilter(this);
 }
 
 void TwndMain::ShowMessage(const QString& text, const QString& caption, MessageIcon icon) {
@@ -313,6 +370,14 @@ bool TwndMain::eventFilter(QObject* watched, QEvent* event) {
   } else if (watched == tvConfiguration_ && event->type() == QEvent::KeyPress &&
              static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) {
     acConfEditExecute();
+    return true;
+  } else if (watched == tvHTML_ && event->type() == QEvent::FocusIn) {
+    tvHTMLEnter();
+  } else if (watched == tvHTML_ && event->type() == QEvent::KeyPress &&
+             static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) {
+    tvHTMLKeyDown();
+    return true;
+  } else if (watched == tvHTML_->viewport() && tvHTMLDragEvent(event)) {
     return true;
   }
   return QWidget::eventFilter(watched, event);
@@ -344,6 +409,7 @@ void TwndMain::FormActivate() {
     // The sequence goes on; the window closes once it is done.
     QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
   }
+  LoadPages();
 }
 
 bool TwndMain::SaveAll() {
@@ -356,26 +422,95 @@ bool TwndMain::SaveAll() {
     ShowMessage(QStringLiteral("Невозможно сохранить конфигурацию"), kErrorCaption,
                 MessageIcon::kError);
   }
+  SavePages();
   return saved;
 }
 
 void TwndMain::ShowProperties(QTreeWidgetItem* item) {
   FFillingProperties = true;
   if (TreeNode* node = AsNode(item)) {
-    vleItemProperties_->setRowCount(0);
+    properties_->Clear();
     acSetCredent_->setEnabled(node->kind() == nkServer);
+    if (node->kind() == nkApplet) {
+      const TNodeApplet& applet = node->applet();
+      auto yesNo = [](bool value) { return value ? PropertyList::kYes : PropertyList::kNo; };
+      properties_->AppendRow(QStringLiteral("Адрес сервера"), FromAnsi(applet.Server),
+                             RowKind::kReadOnly);
+      properties_->AppendRow(QStringLiteral("Передатчик"), FromAnsi(applet.Sender),
+                             RowKind::kReadOnly);
+      properties_->AppendRow(QStringLiteral("Отображать статистику"), yesNo(applet.Statistic),
+                             RowKind::kPickList);
+      properties_->AppendRow(QStringLiteral("Полноэкранный режим"), yesNo(applet.FullScreen),
+                             RowKind::kPickList);
+      properties_->AppendRow(QStringLiteral("Анонимный доступ"), yesNo(applet.AnonymousAccess),
+                             RowKind::kPickList);
+      properties_->AppendRow(QStringLiteral("Ширина окна"), FromAnsi(applet.Width),
+                             RowKind::kFreeText);
+      properties_->AppendRow(QStringLiteral("Высота окна"), FromAnsi(applet.Height),
+                             RowKind::kFreeText);
+    } else if (node->kind() == nkHtmlPage) {
+      properties_->AppendRow(QStringLiteral("Путь расположения"),
+                             QFile::decodeName(QByteArray::fromStdString(node->page().Path)),
+                             RowKind::kReadOnly);
+    }
   }
   FFillingProperties = false;
 }
 
-bool TwndMain::CommitProperties(CommitOrigin, QTreeWidgetItem* item) {
+bool TwndMain::CommitProperties(CommitOrigin origin, QTreeWidgetItem* item) {
+  enum Row { kServer = 1, kSender, kStatistic, kFullScreen, kAnonymous, kWidth, kHeight };
   TreeNode* node = AsNode(item);
   if (node == nullptr) return false;
   if (node->kind() != nkApplet) {
     EnableApply();
     return true;
   }
-  return false;
+  // Seven rows or the panel is showing something else than an applet.
+  if (properties_->RowCount() != kHeight) return false;
+  // An emptied size is reported only when the page tree asks; elsewhere it is dropped.
+  if (origin != CommitOrigin::kPageTree &&
+      (properties_->Value(kWidth).isEmpty() || properties_->Value(kHeight).isEmpty())) {
+    return false;
+  }
+
+  if (properties_->Value(kAnonymous) == PropertyList::kYes) {
+    // Only a server the camera tree knows has an account to check.
+    TreeNode* server = cameraTree_.FindServer(properties_->Value(kServer));
+    if (server != nullptr && CameraTree::ServerImage(server->conf()) == kServerWithoutAccount) {
+      ShowMessage(QStringLiteral("Необходимо указать логин и пароль для ан") + QChar('o') +
+                      QStringLiteral("нимного доступа"),
+                  kErrorCaption, MessageIcon::kWarning);
+      // A change of the panel: it commits once more, now with "Нет".
+      properties_->SetValue(kAnonymous, PropertyList::kNo);
+    }
+  }
+
+  for (int row : {kWidth, kHeight}) {
+    if (!ConvertInteger(ToAnsi(properties_->Value(row)))) {
+      ShowMessage(QStringLiteral("Ожидается целочисленый параметр"), kErrorCaption,
+                  MessageIcon::kWarning);
+      vleItemProperties_->setFocus();
+      return false;
+    }
+  }
+
+  TNodeApplet& applet = node->applet();
+  if (!properties_->Value(kServer).isEmpty()) applet.Server = ToAnsi(properties_->Value(kServer));
+  if (!properties_->Value(kSender).isEmpty()) applet.Sender = ToAnsi(properties_->Value(kSender));
+  applet.Statistic = properties_->Value(kStatistic) == PropertyList::kYes;
+  applet.FullScreen = properties_->Value(kFullScreen) == PropertyList::kYes;
+  applet.AnonymousAccess = properties_->Value(kAnonymous) == PropertyList::kYes;
+  applet.Width = ToAnsi(properties_->Value(kWidth));
+  applet.Height = ToAnsi(properties_->Value(kHeight));
+  EnableApply();
+  return true;
+}
+
+void TwndMain::vleItemPropertiesStringsChange() {
+  if (FFillingProperties) return;
+  if (TreeNode* page = pageTree_.Selected()) CommitProperties(CommitOrigin::kPanel, page);
+  if (TreeNode* camera = cameraTree_.Selected()) CommitProperties(CommitOrigin::kPanel, camera);
+  EnableApply();
 }
 
 void TwndMain::tvConfigurationChange(QTreeWidgetItem* current, QTreeWidgetItem* previous) {
@@ -504,4 +639,114 @@ void TwndMain::btnCancelClick() { close(); }
 void TwndMain::btnAboutClick() {
   auto* about = new TwndAbout(this);
   runDialog_(*about);
+}
+
+void TwndMain::LoadPages() {
+  const std::vector<TConfServer> servers = cameraTree_.Gather();
+  // An empty web root is the root folder: "" + "/" + name.
+  for (const QString& name : PageTree::PageFiles(webRoot_)) {
+    TreeNode* page = pageTree_.AddPage(webRoot_ + '/' + name, servers);
+    if (tvHTML_->topLevelItemCount() == 1) tvHTML_->setCurrentItem(page);
+  }
+  tvHTML_->expandAll();
+  // Taking the focus shows the selected page in the panel, also where the window is not
+  // active yet and no focus event comes.
+  tvHTML_->setFocus();
+  tvHTMLEnter();
+}
+
+void TwndMain::SavePages() {
+  for (TreeNode* page : pageTree_.Pages()) {
+    // A page that cannot be read or written stays as it was; the others are saved.
+    if (WritePageApplets(page->page().Path, PageTree::Applets(page)) != PageSaveResult::kSaved) {
+      ShowMessage(QFile::decodeName(QByteArray::fromStdString(page->page().Path)),
+                  QStringLiteral("Не удается открыть файл"), MessageIcon::kError);
+    }
+  }
+}
+
+TMyDragObject* TwndMain::tvConfigurationStartDrag() {
+  // The node under the pointer now, not where the button went down.
+  TreeNode* node = AsNode(tvConfiguration_->itemAt(lastPointerPosition_));
+  if (node == nullptr || node->kind() != nkSender) return new TMyDragObject();
+  return new TMyDragObject(node->parent()->text(0), node->text(0));
+}
+
+bool TwndMain::tvHTMLDragEvent(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::DragEnter: {
+      auto* enter = static_cast<QDragEnterEvent*>(event);
+      enter->setAccepted(qobject_cast<const TMyDragObject*>(enter->mimeData()) != nullptr);
+      return true;
+    }
+    case QEvent::DragMove:
+    case QEvent::Drop: {
+      auto* drop = static_cast<QDropEvent*>(event);
+      const auto* dragged = qobject_cast<const TMyDragObject*>(drop->mimeData());
+      TreeNode* node = AsNode(tvHTML_->itemAt(drop->position().toPoint()));
+      const bool accepted = dragged != nullptr && dragged->CarriesCamera() && node != nullptr &&
+                            node->kind() == nkApplet;
+      drop->setDropAction(Qt::CopyAction);
+      drop->setAccepted(accepted);
+      if (event->type() == QEvent::Drop && accepted) {
+        node->applet().Server = ToAnsi(dragged->Server);
+        node->applet().Sender = ToAnsi(dragged->Sender);
+        PageTree::SetImage(node, kBoundAppletImage);
+        // The commit of the applet selected so far may keep the selection where it is.
+        tvHTML_->setCurrentItem(node);
+        ShowProperties(node);
+        EnableApply();
+      }
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+void TwndMain::tvHTMLEnter() { ShowProperties(tvHTML_->currentItem()); }
+
+void TwndMain::tvHTMLKeyDown() {
+  TreeNode* selected = pageTree_.Selected();
+  if (selected != nullptr && selected->kind() == nkApplet) tvHTML_->editItem(selected, 0);
+  EnableApply();
+}
+
+void TwndMain::acAddHTMLFilesExecute() {
+  const QStringList chosen = choosePages_();
+  std::vector<std::string> known;
+  for (TreeNode* page : pageTree_.Pages()) known.push_back(page->page().Path);
+
+  const std::vector<TConfServer> servers = cameraTree_.Gather();
+  TreeNode* lastAdded = nullptr;
+  for (const QString& path : chosen) {
+    // The same path, byte for byte, is refused; the page stays where it is on disk.
+    if (std::find(known.begin(), known.end(), QFile::encodeName(path).toStdString()) !=
+        known.end()) {
+      ShowMessage(path, QStringLiteral("Такой файл уже существует и не будет добавлен"),
+                  MessageIcon::kWarning);
+      continue;
+    }
+    lastAdded = pageTree_.AddPage(path, servers);
+    known.push_back(lastAdded->page().Path);
+  }
+  if (lastAdded != nullptr) {
+    tvHTML_->setCurrentItem(lastAdded);
+    ShowProperties(lastAdded);
+  }
+  EnableApply();
+}
+
+void TwndMain::acEditAppletNameExecute() {
+  if (TreeNode* selected = pageTree_.Selected()) {
+    if (selected->kind() == nkApplet) {
+      tvHTML_->editItem(selected, 0);
+    } else if (selected->kind() == nkHtmlPage) {
+      // The administrator's own editor when set, else the desktop's choice for the file.
+      const QString editor = qEnvironmentVariable("VISUAL");
+      startProgram_(editor.isEmpty() ? QStringLiteral("xdg-open") : editor,
+                    {QFile::decodeName(QByteArray::fromStdString(selected->page().Path))});
+    }
+  }
+  EnableApply();
 }

@@ -7,6 +7,8 @@
 
 #include "configurator/cameratree.h"
 #include "configurator/messageseam.h"
+#include "configurator/pagetree.h"
+#include "configurator/propertylist.h"
 
 class QAction;
 class QDialog;
@@ -17,6 +19,8 @@ class QTableWidget;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
+class NodeTree;
+class TMyDragObject;
 class TwndCredentials;
 
 // Who asks for a commit of the property panel: the page tree may be refused its
@@ -38,9 +42,15 @@ class TwndMain : public QWidget {
   void SetMessageSeam(std::unique_ptr<MessageSeam> seam);
   // Runs a modal dialog and returns its result; tests answer dialogs without a loop.
   void SetDialogRunner(std::function<int(QDialog&)> runner);
+  // Asks the user for pages to add (the open dialog odHTML) and returns their paths.
+  void SetPageChooser(std::function<QStringList()> chooser);
+  // Starts another program with arguments, without waiting for it.
+  void SetProgramStarter(std::function<void(const QString&, const QStringList&)> starter);
 
   TwndCredentials& credentials() { return *wndCredentials_; }
   CameraTree& cameraTree() { return cameraTree_; }
+  PageTree& pageTree() { return pageTree_; }
+  PropertyList& properties() { return *properties_; }
 
   // The load sequence: runs once, on the first activation of the window.
   void FormActivate();
@@ -53,12 +63,23 @@ class TwndMain : public QWidget {
   // was written; from the page tree that also keeps its selection where it is.
   bool CommitProperties(CommitOrigin origin, QTreeWidgetItem* node);
 
+  // Builds the page tree from the web root's pages.
+  void LoadPages();
+  // Writes every page's applets back into its file; reports pages that fail.
+  void SavePages();
+
+  // What a drag from the camera tree carries: the camera under the last pointer
+  // position, or nothing useful when that is no camera.
+  TMyDragObject* tvConfigurationStartDrag();
+
  public slots:
   void acConfAddServerExecute();
   void acConfAddSenderExecute();
   void acConfEditExecute();
   void acConfDeleteExecute();
   void acSetCredentExecute();
+  void acAddHTMLFilesExecute();
+  void acEditAppletNameExecute();
   void btnSaveClick();
   void btnApplyClick();
   void btnCancelClick();
@@ -72,6 +93,12 @@ class TwndMain : public QWidget {
  private:
   void BuildLayout();
   void BuildCameraTreeActions();
+  void BuildPageTreeActions();
+  void vleItemPropertiesStringsChange();
+  void tvHTMLEnter();
+  void tvHTMLKeyDown();
+  // The page tree's drag notifications; true when the event was handled.
+  bool tvHTMLDragEvent(QEvent* event);
   QString NextServerName();
   // The final text of an edited label: `text`, or the node's own when refused.
   QString tvConfigurationEdited(TreeNode* node, const QString& text);
@@ -90,14 +117,19 @@ class TwndMain : public QWidget {
 
   std::unique_ptr<MessageSeam> messages_;
   std::function<int(QDialog&)> runDialog_;
+  std::function<QStringList()> choosePages_;
+  std::function<void(const QString&, const QStringList&)> startProgram_;
 
-  QTreeWidget* tvConfiguration_ = nullptr;
+  NodeTree* tvConfiguration_ = nullptr;
   CameraTree cameraTree_{nullptr};
   QToolBar* tbConf_ = nullptr;
   QMenu* pmConfiguration_ = nullptr;
-  QTreeWidget* tvHTML_ = nullptr;
+  NodeTree* tvHTML_ = nullptr;
+  PageTree pageTree_{nullptr};
   QToolBar* tbHTML_ = nullptr;
+  QMenu* pmHTML_ = nullptr;
   QTableWidget* vleItemProperties_ = nullptr;
+  PropertyList* properties_ = nullptr;
   QPushButton* btnSave_ = nullptr;
   QPushButton* btnApply_ = nullptr;
   QPushButton* btnCancel_ = nullptr;
@@ -109,6 +141,8 @@ class TwndMain : public QWidget {
   QAction* acConfAddSender_ = nullptr;
   QAction* acConfEditSender_ = nullptr;
   QAction* acSetCredent_ = nullptr;
+  QAction* acAddHTMLFiles_ = nullptr;
+  QAction* acEditAppletName_ = nullptr;
 
   TwndCredentials* wndCredentials_ = nullptr;
 };

@@ -1,0 +1,68 @@
+#include "configurator/nodetree.h"
+
+#include <QDrag>
+#include <QMimeData>
+
+NodeTree::NodeTree(const char* objectName, QWidget* parent) : QTreeWidget(parent) {
+  setObjectName(objectName);
+  setHeaderHidden(true);
+  setColumnCount(1);
+  setIndentation(19);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setEditTriggers(QAbstractItemView::SelectedClicked);
+  setContextMenuPolicy(Qt::CustomContextMenu);
+  setDragEnabled(true);
+  setDragDropMode(QAbstractItemView::DragDrop);
+  // QTreeWidget tells its item signals only from the selection model it was made with;
+  // the guarded one is wired to the same slots.
+  setSelectionModel(new GuardedSelectionModel(model(), this));
+  connect(selectionModel(), SIGNAL(currentChanged(QModelIndex, QModelIndex)), this,
+          SLOT(_q_emitCurrentItemChanged(QModelIndex, QModelIndex)));
+  connect(selectionModel(), SIGNAL(selectionChanged(QItemSelection, QItemSelection)), this,
+          SLOT(_q_selectionChanged(QItemSelection, QItemSelection)));
+}
+
+void NodeTree::SetDragObjectFactory(std::function<QMimeData*()> factory) {
+  makeDragObject_ = std::move(factory);
+}
+
+void NodeTree::SetLeaveGuard(std::function<bool(QTreeWidgetItem*)> mayLeave) {
+  auto* guarded = static_cast<GuardedSelectionModel*>(selectionModel());
+  guarded->mayLeave = [this, mayLeave = std::move(mayLeave)](const QModelIndex& current) {
+    return mayLeave(itemFromIndex(current));
+  };
+}
+
+void NodeTree::startDrag(Qt::DropActions) {
+  if (!makeDragObject_) return;
+  auto* drag = new QDrag(this);
+  drag->setMimeData(makeDragObject_());
+  drag->exec(Qt::CopyAction);
+}
+
+GuardedSelectionModel::GuardedSelectionModel(QAbstractItemModel* model, QObject* parent)
+    : QItemSelectionModel(model, parent) {}
+
+void GuardedSelectionModel::setCurrentIndex(const QModelIndex& index,
+                                             QItemSelectionModel::SelectionFlags command) {
+  const QModelIndex current = currentIndex();
+  if (index != current && current.isValid() && mayLeave && !mayLeave(current)) return;
+  // The base selects the new row before it moves the current index there.
+  moving_ = index;
+  QItemSelectionModel::setCurrentIndex(index, command);
+  moving_ = QPersistentModelIndex();
+}
+
+void GuardedSelectionModel::select(const QModelIndex& index,
+                                   QItemSelectionModel::SelectionFlags command) {
+  select(QItemSelection(index, index), command);
+}
+
+void GuardedSelectionModel::select(const QItemSelection& selection,
+                                   QItemSelectionModel::SelectionFlags command) {
+  // A click selects after it moved the current index; when the move was refused, the
+  // selection must not go to the clicked row either.
+  const QModelIndex current = moving_.isValid() ? QModelIndex(moving_) : currentIndex();
+  if (!selection.isEmpty() && current.isValid() && !selection.contains(current)) return;
+  QItemSelectionModel::select(selection, command);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QItemSelectionModel>
+#include <QTreeWidget>
+#include <functional>
+
+class QMimeData;
+
+// The tree widget of both configurator trees: single selection, in-place caption
+// editing, automatic dragging with a drag object the window makes, and a selection
+// that the window may keep from moving.
+class NodeTree : public QTreeWidget {
+  Q_OBJECT
+
+ public:
+  explicit NodeTree(const char* objectName, QWidget* parent = nullptr);
+
+  // Makes what a drag from this tree carries; called when a drag starts.
+  void SetDragObjectFactory(std::function<QMimeData*()> factory);
+
+  // Asked before the current node changes to another; false keeps it where it is.
+  void SetLeaveGuard(std::function<bool(QTreeWidgetItem* current)> mayLeave);
+
+ protected:
+  void startDrag(Qt::DropActions supportedActions) override;
+
+ private:
+  std::function<QMimeData*()> makeDragObject_;
+};
+
+// The selection model behind NodeTree's guard: the current index moves only when the
+// guard lets the current node go, and the selection never strays from the current row.
+class GuardedSelectionModel : public QItemSelectionModel {
+  Q_OBJECT
+
+ public:
+  GuardedSelectionModel(QAbstractItemModel* model, QObject* parent);
+
+  std::function<bool(const QModelIndex& current)> mayLeave;
+
+  void setCurrentIndex(const QModelIndex& index, QItemSelectionModel::SelectionFlags command) override;
+  void select(const QModelIndex& index, QItemSelectionModel::SelectionFlags command) override;
+  void select(const QItemSelection& selection,
+              QItemSelectionModel::SelectionFlags command) override;
+
+ private:
+  QPersistentModelIndex moving_;  // where setCurrentIndex is moving the current index
+};

@@ -1,0 +1,68 @@
+#include "configurator/pagetree.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTreeWidget>
+
+#include "configurator/ansitext.h"
+#include "configurator/pictures.h"
+
+void PageTree::SetImage(TreeNode* node, int imageIndex) {
+  node->setImageIndex(imageIndex);
+  node->setIcon(0, pictures::PageTreeNode(imageIndex));
+}
+
+QStringList PageTree::PageFiles(const QString& webRoot) {
+  const QDir folder(webRoot.isEmpty() ? QStringLiteral("/") : webRoot);
+  QStringList pages;
+  const QFileInfoList entries =
+      folder.entryInfoList({QStringLiteral("*.htm"), QStringLiteral("*.html")},
+                           QDir::Files | QDir::Hidden | QDir::System | QDir::Readable,
+                           QDir::Name | QDir::IgnoreCase);
+  for (const QFileInfo& entry : entries) {
+    if (entry.size() > 0) pages << entry.fileName();
+  }
+  return pages;
+}
+
+TreeNode* PageTree::AddPage(const QString& path, const std::vector<TConfServer>& servers) {
+  const std::string filePath = QFile::encodeName(path).toStdString();
+  auto* page = new TreeNode(TNodeInfo{nkHtmlPage, TNodeHtmlPage{filePath}});
+  page->setText(0, QFileInfo(path).fileName());
+  page->setFlags(page->flags() | Qt::ItemIsEditable);
+  SetImage(page, kPageImage);
+  tree_->addTopLevelItem(page);
+
+  // A page that can't be read stays without applets, silently.
+  const std::optional<std::vector<PageApplet>> applets = ReadPageApplets(filePath);
+  for (const PageApplet& entry : applets.value_or(std::vector<PageApplet>())) {
+    auto* applet = new TreeNode(TNodeInfo{nkApplet, entry.applet});
+    applet->setText(0, FromAnsi(entry.caption));
+    applet->setFlags(applet->flags() | Qt::ItemIsEditable);
+    const bool bound = ServerExists(servers, entry.applet.Server) &&
+                       CameraExists(servers, entry.applet.Server, entry.applet.Sender);
+    SetImage(applet, bound ? kBoundAppletImage : kUnboundAppletImage);
+    page->addChild(applet);
+  }
+  return page;
+}
+
+std::vector<TreeNode*> PageTree::Pages() const {
+  std::vector<TreeNode*> pages;
+  for (int index = 0; index < tree_->topLevelItemCount(); ++index) {
+    pages.push_back(AsNode(tree_->topLevelItem(index)));
+  }
+  return pages;
+}
+
+TreeNode* PageTree::Selected() const { return AsNode(tree_->currentItem()); }
+
+std::vector<PageApplet> PageTree::Applets(TreeNode* page) {
+  std::vector<PageApplet> applets;
+  for (int child = 0; child < page->childCount(); ++child) {
+    TreeNode* applet = AsNode(page->child(child));
+    applets.push_back({ToAnsi(applet->text(0)), applet->applet()});
+  }
+  return applets;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "configurator/confstore.h"
+#include "configurator/nodeinfo.h"
+
+class QTreeWidget;
+
+// Picture indexes of the page tree's nodes.
+enum PageTreeImage { kPageImage = 0, kBoundAppletImage = 1, kUnboundAppletImage = 2 };
+
+// The page tree's content over a QTreeWidget: the web pages as roots, the applets of
+// this system in each page as children. The tree widget must outlive this object.
+class PageTree {
+ public:
+  explicit PageTree(QTreeWidget* tree) : tree_(tree) {}
+
+  // The page files of `webRoot`: regular files whose names end in .htm or .html, letter
+  // case ignored, that are not empty, sorted by name with letter case ignored. An empty
+  // web root means the root folder.
+  static QStringList PageFiles(const QString& webRoot);
+
+  // A page node at the end of the tree, with a node for each of its applets; an applet
+  // is pictured bound when `servers` hold its server and camera.
+  TreeNode* AddPage(const QString& path, const std::vector<TConfServer>& servers);
+
+  std::vector<TreeNode*> Pages() const;
+  TreeNode* Selected() const;
+
+  // The applets of a page node as the page rewriter takes them: caption and record.
+  static std::vector<PageApplet> Applets(TreeNode* page);
+
+  // Sets a node's picture for both the normal and the selected state.
+  static void SetImage(TreeNode* node, int imageIndex);
+
+ private:
+  QTreeWidget* tree_;
+};

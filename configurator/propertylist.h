@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QTableWidget;
+
+// What a row of the property list lets the user do with its value.
+enum class RowKind { kReadOnly, kPickList, kFreeText };
+
+// The two-column property list over a QTableWidget: keys that can't be edited, values
+// that are read-only, chosen from the list "Да"/"Нет" (no typing), or typed freely.
+// Rows are addressed by position from 1. Emits Changed for every change of a value,
+// whether the user or the program made it.
+class PropertyList : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit PropertyList(QTableWidget* table);
+
+  void Clear();
+  void AppendRow(const QString& key, const QString& value, RowKind kind);
+  int RowCount() const;
+  QString Value(int position) const;
+  void SetValue(int position, const QString& value);
+  RowKind Kind(int position) const;
+
+  static const QString kYes;
+  static const QString kNo;
+
+ signals:
+  void Changed();
+
+ private:
+  QTableWidget* table_;
+};
