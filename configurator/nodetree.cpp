@@ -44,7 +44,7 @@ GuardedSelectionModel::GuardedSelectionModel(QAbstractItemModel* model, QObject*
     : QItemSelectionModel(model, parent) {}
 
 void GuardedSelectionModel::setCurrentIndex(const QModelIndex& index,
-                                             QItemSelectionModel::SelectionFlags command) {
+                                            QItemSelectionModel::SelectionFlags command) {
   const QModelIndex current = currentIndex();
   if (index != current && current.isValid() && mayLeave && !mayLeave(current)) return;
   // The base selects the new row before it moves the current index there.

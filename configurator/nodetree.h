@@ -38,7 +38,8 @@ class GuardedSelectionModel : public QItemSelectionModel {
 
   std::function<bool(const QModelIndex& current)> mayLeave;
 
-  void setCurrentIndex(const QModelIndex& index, QItemSelectionModel::SelectionFlags command) override;
+  void setCurrentIndex(const QModelIndex& index,
+                       QItemSelectionModel::SelectionFlags command) override;
   void select(const QModelIndex& index, QItemSelectionModel::SelectionFlags command) override;
   void select(const QItemSelection& selection,
               QItemSelectionModel::SelectionFlags command) override;

@@ -16,10 +16,9 @@ void PageTree::SetImage(TreeNode* node, int imageIndex) {
 QStringList PageTree::PageFiles(const QString& webRoot) {
   const QDir folder(webRoot.isEmpty() ? QStringLiteral("/") : webRoot);
   QStringList pages;
-  const QFileInfoList entries =
-      folder.entryInfoList({QStringLiteral("*.htm"), QStringLiteral("*.html")},
-                           QDir::Files | QDir::Hidden | QDir::System | QDir::Readable,
-                           QDir::Name | QDir::IgnoreCase);
+  const QFileInfoList entries = folder.entryInfoList(
+      {QStringLiteral("*.htm"), QStringLiteral("*.html")},
+      QDir::Files | QDir::Hidden | QDir::System | QDir::Readable, QDir::Name | QDir::IgnoreCase);
   for (const QFileInfo& entry : entries) {
     if (entry.size() > 0) pages << entry.fileName();
   }

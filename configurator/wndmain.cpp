@@ -1,13 +1,11 @@
 #include "configurator/wndmain.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <algorithm>
-#include <QApplication>
 #include <QFile>
 #include <QFileDialog>
-#include <QProcess>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -16,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
@@ -23,16 +22,17 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
+#include "configurator/ansitext.h"
 #include "configurator/confstore.h"
 #include "configurator/formfont.h"
 #include "configurator/mydragobject.h"
 #include "configurator/nodetree.h"
-#include "platform/integertext.h"
-#include "configurator/ansitext.h"
 #include "configurator/pictures.h"
 #include "configurator/wndabout.h"
 #include "configurator/wndcredentials.h"
+#include "platform/integertext.h"
 
 namespace {
 
@@ -128,8 +128,7 @@ void TwndMain::SetPageChooser(std::function<QStringList()> chooser) {
   choosePages_ = std::move(chooser);
 }
 
-void TwndMain::SetProgramStarter(
-    std::function<void(const QString&, const QStringList&)> starter) {
+void TwndMain::SetProgramStarter(std::function<void(const QString&, const QStringList&)> starter) {
   startProgram_ = std::move(starter);
 }
 
@@ -252,18 +251,23 @@ void TwndMain::BuildLayout() {
 }
 
 void TwndMain::BuildCameraTreeActions() {
-  acConfAddServer_ = MakeAction(this, "acConfAddServer", QStringLiteral("Добавить сервер"),
-                                QStringLiteral("Добавить видеосервер"), pictures::ConfigurationAction(0));
-  acConfEdit_ = MakeAction(this, "acConfEdit", QStringLiteral("Изменить адрес"),
-                           QStringLiteral("Изменить адрес сервера"), pictures::ConfigurationAction(1));
-  acConfDelete_ =
-      MakeAction(this, "acConfDelete", QStringLiteral("Удалить "), QStringLiteral("Удалить"), pictures::ConfigurationAction(2));
-  acConfAddSender_ = MakeAction(this, "acConfAddSender", QStringLiteral("Добавить камеру"),
-                                QStringLiteral("Добавить камеру"), pictures::ConfigurationAction(3));
-  acConfEditSender_ = MakeAction(this, "acConfEditSender", QStringLiteral("Переименовать"),
-                                 QStringLiteral("Переименовать камеру"), pictures::ConfigurationAction(1));
-  acSetCredent_ = MakeAction(this, "acSetCredent", QStringLiteral("Указать логин/пароль"),
-                             QStringLiteral("Указать логин/пароль"), pictures::ConfigurationAction(4));
+  acConfAddServer_ =
+      MakeAction(this, "acConfAddServer", QStringLiteral("Добавить сервер"),
+                 QStringLiteral("Добавить видеосервер"), pictures::ConfigurationAction(0));
+  acConfEdit_ =
+      MakeAction(this, "acConfEdit", QStringLiteral("Изменить адрес"),
+                 QStringLiteral("Изменить адрес сервера"), pictures::ConfigurationAction(1));
+  acConfDelete_ = MakeAction(this, "acConfDelete", QStringLiteral("Удалить "),
+                             QStringLiteral("Удалить"), pictures::ConfigurationAction(2));
+  acConfAddSender_ =
+      MakeAction(this, "acConfAddSender", QStringLiteral("Добавить камеру"),
+                 QStringLiteral("Добавить камеру"), pictures::ConfigurationAction(3));
+  acConfEditSender_ =
+      MakeAction(this, "acConfEditSender", QStringLiteral("Переименовать"),
+                 QStringLiteral("Переименовать камеру"), pictures::ConfigurationAction(1));
+  acSetCredent_ =
+      MakeAction(this, "acSetCredent", QStringLiteral("Указать логин/пароль"),
+                 QStringLiteral("Указать логин/пароль"), pictures::ConfigurationAction(4));
   connect(acConfAddServer_, &QAction::triggered, this, &TwndMain::acConfAddServerExecute);
   connect(acConfEdit_, &QAction::triggered, this, &TwndMain::acConfEditExecute);
   connect(acConfDelete_, &QAction::triggered, this, &TwndMain::acConfDeleteExecute);
