@@ -202,6 +202,8 @@ void TwndMain::BuildLayout() {
   vleItemProperties_->setHorizontalHeaderLabels(
       {QStringLiteral("Свойство"), QStringLiteral("Значение")});
   vleItemProperties_->verticalHeader()->hide();
+  // Compact rows, so that an applet's seven rows fit the panel.
+  vleItemProperties_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
   vleItemProperties_->setColumnWidth(0, 201);
   vleItemProperties_->setColumnWidth(1, 297);
   // The value column takes what the window leaves, so the panel never scrolls sideways.
@@ -209,7 +211,7 @@ void TwndMain::BuildLayout() {
   vleItemProperties_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   auto* propertyGroup = new QGroupBox(QStringLiteral("Свойства объектов конфигурации:"));
   propertyGroup->setObjectName("GroupBox3");
-  propertyGroup->setFixedHeight(170);
+  propertyGroup->setFixedHeight(190);
   auto* propertyLayout = new QVBoxLayout(propertyGroup);
   propertyLayout->addWidget(vleItemProperties_);
   properties_ = new PropertyList(vleItemProperties_);

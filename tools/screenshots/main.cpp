@@ -1,6 +1,7 @@
 // screenshots: shows the configurator's windows as the program shows them, on the
-// settings the program itself reads, and saves a PNG picture of each into the folder
-// given on the command line. scripts/screenshots runs it under Xvfb.
+// settings the program itself reads, and saves a PNG picture of each (the main window
+// also with an applet selected) into the folder given on the command line. scripts/screenshots runs
+// it under Xvfb.
 
 #include <QApplication>
 #include <QDir>
@@ -44,6 +45,16 @@ int main(int argc, char* argv[]) {
   wndMain.activateWindow();
   wndMain.FormActivate();
   bool saved = Save(wndMain, folder, "main-window.png");
+
+  // The same window with the first applet of the pages selected, its settings shown.
+  auto* pages = wndMain.findChild<QTreeWidget*>("tvHTML");
+  for (int index = 0; index < pages->topLevelItemCount(); ++index) {
+    if (pages->topLevelItem(index)->childCount() == 0) continue;
+    pages->setCurrentItem(pages->topLevelItem(index)->child(0));
+    pages->setFocus();
+    break;
+  }
+  saved = Save(wndMain, folder, "main-window-applet.png") && saved;
 
   // The credentials dialog as it opens for the first server.
   TwndCredentials& credentials = wndMain.credentials();
