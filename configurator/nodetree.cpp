@@ -12,7 +12,6 @@ NodeTree::NodeTree(const char* objectName, QWidget* parent) : QTreeWidget(parent
   setEditTriggers(QAbstractItemView::SelectedClicked);
   setContextMenuPolicy(Qt::CustomContextMenu);
   setDragEnabled(true);
-  setDragDropMode(QAbstractItemView::DragDrop);
   // QTreeWidget tells its item signals only from the selection model it was made with;
   // the guarded one is wired to the same slots.
   setSelectionModel(new GuardedSelectionModel(model(), this));

@@ -162,6 +162,7 @@ void TwndMain::BuildLayout() {
 
   // The camera tree and its toolbar.
   tvConfiguration_ = new NodeTree("tvConfiguration");
+  tvConfiguration_->setDragDropMode(QAbstractItemView::DragOnly);
   cameraTree_ = CameraTree(tvConfiguration_);
   tbConf_ = MakeVerticalToolBar("tbConf");
   auto* cameraGroup = new QGroupBox(QStringLiteral("Доступные камеры:"));
@@ -183,6 +184,7 @@ void TwndMain::BuildLayout() {
 
   // The page tree and its toolbar.
   tvHTML_ = new NodeTree("tvHTML");
+  tvHTML_->setDragDropMode(QAbstractItemView::DragOnly);  // drops are handled by the window
   pageTree_ = PageTree(tvHTML_);
   tbHTML_ = MakeVerticalToolBar("tbHTML");
   auto* pageGroup = new QGroupBox(QStringLiteral("Доступные веб страницы:"));
@@ -204,11 +206,12 @@ void TwndMain::BuildLayout() {
   vleItemProperties_->verticalHeader()->hide();
   // Compact rows, so that an applet's seven rows fit the panel.
   vleItemProperties_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+  // The key column is 201 pixels; the value column takes the rest (about 297).
   vleItemProperties_->setColumnWidth(0, 201);
-  vleItemProperties_->setColumnWidth(1, 297);
   // The value column takes what the window leaves, so the panel never scrolls sideways.
   vleItemProperties_->horizontalHeader()->setStretchLastSection(true);
   vleItemProperties_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  vleItemProperties_->horizontalHeader()->setMinimumSectionSize(40);
   auto* propertyGroup = new QGroupBox(QStringLiteral("Свойства объектов конфигурации:"));
   propertyGroup->setObjectName("GroupBox3");
   propertyGroup->setFixedHeight(190);
