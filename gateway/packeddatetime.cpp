@@ -1,27 +1,14 @@
 #include "gateway/packeddatetime.h"
 
+#include "platform/integertext.h"
+
 namespace {
 
-bool IsSpace(char character) {
-  return character == ' ' || (character >= '\t' && character <= '\r');
-}
-
-// The field at [position, position + width) of `text`, read as a decimal number.
+// The field at [position, position + width) of `text`, read as a decimal number;
+// positions past the end are empty.
 uint32_t ReadField(std::string_view text, size_t position, size_t width) {
   const std::string_view field = position < text.size() ? text.substr(position, width) : "";
-  size_t index = 0;
-  while (index < field.size() && IsSpace(field[index])) ++index;
-  bool negative = false;
-  if (index < field.size() && (field[index] == '+' || field[index] == '-')) {
-    negative = field[index] == '-';
-    ++index;
-  }
-  uint32_t value = 0;
-  for (; index < field.size() && field[index] >= '0' && field[index] <= '9'; ++index) {
-    value = value * 10 + static_cast<uint32_t>(field[index] - '0');
-  }
-  // Unsigned arithmetic keeps the low bits of a negative number as two's complement.
-  return negative ? 0u - value : value;
+  return ReadLeadingNumber(field, 10).value;
 }
 
 void PutLittleEndian(uint32_t value, uint8_t* bytes) {

@@ -2,18 +2,9 @@
 
 #include <string_view>
 
+#include "platform/integertext.h"
+
 namespace {
-
-int HexDigitValue(char character) {
-  if (character >= '0' && character <= '9') return character - '0';
-  if (character >= 'a' && character <= 'f') return character - 'a' + 10;
-  if (character >= 'A' && character <= 'F') return character - 'A' + 10;
-  return -1;
-}
-
-bool IsStreamSpace(char character) {
-  return character == ' ' || (character >= '\t' && character <= '\r');
-}
 
 // The byte of the escape "%" first second, read the way a stream extracts a
 // base-16 number from those two characters alone: leading white space skipped, a
@@ -22,20 +13,8 @@ bool IsStreamSpace(char character) {
 // extraction fails and, as a stream does since C++11, yields 0: the byte 0.
 char EscapedByte(char first, char second) {
   const char characters[2] = {first, second};
-  size_t position = 0;
-  while (position < 2 && IsStreamSpace(characters[position])) ++position;
-  bool negative = false;
-  if (position < 2 && (characters[position] == '+' || characters[position] == '-')) {
-    negative = characters[position] == '-';
-    ++position;
-  }
-  if (position == 2 || HexDigitValue(characters[position]) < 0) return 0;
-  int value = 0;
-  while (position < 2 && HexDigitValue(characters[position]) >= 0) {
-    value = value * 16 + HexDigitValue(characters[position]);
-    ++position;
-  }
-  return static_cast<char>(negative ? -value : value);
+  const LeadingNumber number = ReadLeadingNumber(std::string_view(characters, 2), 16);
+  return static_cast<char>(number.hasDigits ? number.value : 0);
 }
 
 }  // namespace

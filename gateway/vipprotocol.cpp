@@ -1,5 +1,7 @@
 #include "gateway/vipprotocol.h"
 
+#include "platform/integertext.h"
+
 uint8_t OwnClientTag() { return ClientTag(KIT_VERSION_MAJOR, KIT_VERSION_MINOR); }
 
 std::string VipAddressText(std::string_view serverName) {
@@ -32,21 +34,7 @@ bool vip_parse_url(std::string_view text, VipUrl* url) {
 }
 
 uint16_t PortNumber(std::string_view portText) {
-  size_t index = 0;
-  while (index < portText.size() &&
-         (portText[index] == ' ' || (portText[index] >= '\t' && portText[index] <= '\r'))) {
-    ++index;
-  }
-  bool negative = false;
-  if (index < portText.size() && (portText[index] == '+' || portText[index] == '-')) {
-    negative = portText[index] == '-';
-    ++index;
-  }
-  uint32_t value = 0;
-  for (; index < portText.size() && portText[index] >= '0' && portText[index] <= '9'; ++index) {
-    value = value * 10 + static_cast<uint32_t>(portText[index] - '0');
-  }
-  return static_cast<uint16_t>(negative ? 0u - value : value);
+  return static_cast<uint16_t>(ReadLeadingNumber(portText, 10).value);
 }
 
 uint8_t ClientTag(unsigned major, unsigned minor) {

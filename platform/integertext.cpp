@@ -1,13 +1,36 @@
 #include "platform/integertext.h"
 
-namespace {
-
 int HexDigitValue(char character) {
   if (character >= '0' && character <= '9') return character - '0';
   if (character >= 'a' && character <= 'f') return character - 'a' + 10;
   if (character >= 'A' && character <= 'F') return character - 'A' + 10;
   return -1;
 }
+
+LeadingNumber ReadLeadingNumber(std::string_view text, int base) {
+  size_t position = 0;
+  while (position < text.size() &&
+         (text[position] == ' ' || (text[position] >= '\t' && text[position] <= '\r'))) {
+    ++position;
+  }
+  bool negative = false;
+  if (position < text.size() && (text[position] == '+' || text[position] == '-')) {
+    negative = text[position] == '-';
+    ++position;
+  }
+  LeadingNumber number;
+  for (; position < text.size(); ++position) {
+    const int digit = HexDigitValue(text[position]);
+    if (digit < 0 || digit >= base) break;
+    number.value = number.value * static_cast<uint32_t>(base) + static_cast<uint32_t>(digit);
+    number.hasDigits = true;
+  }
+  // Unsigned arithmetic keeps the low bits of a negative number as two's complement.
+  if (negative) number.value = 0u - number.value;
+  return number;
+}
+
+namespace {
 
 std::optional<int32_t> ConvertHexadecimal(std::string_view digits) {
   if (digits.empty()) return std::nullopt;

@@ -18,26 +18,10 @@
 #include "configurator/wndmain.h"
 #include "pagetext.h"
 #include "platform/file.h"
+#include "recordingseam.h"
 #include "support/temporaryfolder.h"
 
 namespace {
-
-struct Message {
-  QString text;
-  QString caption;
-  MessageIcon icon;
-};
-
-class RecordingSeam : public MessageSeam {
- public:
-  explicit RecordingSeam(std::vector<Message>* messages) : messages_(messages) {}
-  void Show(QWidget*, const QString& text, const QString& caption, MessageIcon icon) override {
-    messages_->push_back({text, caption, icon});
-  }
-
- private:
-  std::vector<Message>* messages_;
-};
 
 const std::string kStreamIni =
     "[127.0.0.1]\r\nLogin=guest\r\nPassword=pw\r\nsender0=\xC2\xF5\xEE\xE4\r\nsender1=Yard\r\n"
@@ -106,7 +90,7 @@ class Fixture {
   void ClickApply() {
     QTest::mouseClick(window_->findChild<QPushButton*>("btnApply"), Qt::LeftButton);
   }
-  std::vector<Message>& messages() { return messages_; }
+  std::vector<RecordedMessage>& messages() { return messages_; }
 
   TreeNode* Page(int index) { return AsNode(pages()->topLevelItem(index)); }
   TreeNode* Applet(int page, int index) {
@@ -157,7 +141,7 @@ class Fixture {
 
  private:
   testsupport::TemporaryFolder folder_{"wndmain_pages_test."};
-  std::vector<Message> messages_;
+  std::vector<RecordedMessage> messages_;
   std::unique_ptr<TwndMain> window_;
 };
 

@@ -18,26 +18,10 @@
 
 #include "configurator/wndcredentials.h"
 #include "platform/file.h"
+#include "recordingseam.h"
 #include "support/temporaryfolder.h"
 
 namespace {
-
-struct Message {
-  QString text;
-  QString caption;
-  MessageIcon icon;
-};
-
-class RecordingSeam : public MessageSeam {
- public:
-  explicit RecordingSeam(std::vector<Message>* messages) : messages_(messages) {}
-  void Show(QWidget*, const QString& text, const QString& caption, MessageIcon icon) override {
-    messages_->push_back({text, caption, icon});
-  }
-
- private:
-  std::vector<Message>* messages_;
-};
 
 // "Вход" and "Склад" in Windows-1251.
 const std::string kEntrance = "\xC2\xF5\xEE\xE4";
@@ -69,7 +53,7 @@ class Fixture {
     return window_->findChild<QMenu*>("pmConfiguration")->findChild<QAction*>(name);
   }
   bool applyEnabled() { return button("btnApply")->isEnabled(); }
-  std::vector<Message>& messages() { return messages_; }
+  std::vector<RecordedMessage>& messages() { return messages_; }
   std::string IniPath() const { return folder_ / "ini/stream.ini"; }
   std::string Ini() const { return platform::ReadWholeFile(IniPath()).value_or("(absent)"); }
   const testsupport::TemporaryFolder& folder() const { return folder_; }
@@ -110,7 +94,7 @@ class Fixture {
 
  private:
   testsupport::TemporaryFolder folder_{"wndmain_test."};
-  std::vector<Message> messages_;
+  std::vector<RecordedMessage> messages_;
   std::unique_ptr<TwndMain> window_;
 };
 
