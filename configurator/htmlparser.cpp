@@ -240,6 +240,18 @@ void AppendAscii(std::string_view ascii, std::string* bytes) {
   }
 }
 
+// A PARAM's name or value, unquoted as the layout writes them, unless it holds a '<'.
+// Unquoted, a text ending in "<APPLET" or "</APPLET" would meet the blank or '>' after
+// it in the layout and form a tag, which the next load takes for an element's start or
+// end: the element would be cut short and each save would add to the page. In quotes
+// no tag forms there, and the scanner drops the quotes when it reads the text again.
+void AppendParamText(std::u16string_view text, std::string* bytes) {
+  const bool quoted = text.find(kTagOpen) != std::u16string_view::npos;
+  if (quoted) AppendAscii("\"", bytes);
+  AppendUnits(text, bytes);
+  if (quoted) AppendAscii("\"", bytes);
+}
+
 // The element in the rewrite's fixed layout.
 void AppendElement(const CHTMLElement& element, std::string* bytes) {
   AppendAscii("<", bytes);
@@ -254,9 +266,9 @@ void AppendElement(const CHTMLElement& element, std::string* bytes) {
   AppendAscii(">\n", bytes);
   for (const CHTMLPair& param : element.Params) {
     AppendAscii("\t<PARAM name=", bytes);
-    AppendUnits(param.Name, bytes);
+    AppendParamText(param.Name, bytes);
     AppendAscii(" value=", bytes);
-    AppendUnits(param.Value, bytes);
+    AppendParamText(param.Value, bytes);
     AppendAscii(">\n", bytes);
   }
   AppendAscii("</", bytes);

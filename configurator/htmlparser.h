@@ -19,8 +19,10 @@
 //   \t<PARAM name=NAME value=VALUE>\n
 //   </APPLET>
 //
-// with bare LF line ends inside the element. Names keep the letter case found in the
-// page; the caller's names (ASCII) match them with ASCII letter case ignored.
+// with bare LF line ends inside the element; a PARAM name or value that holds a '<' is
+// written in double quotes, so that it cannot form a tag. Names keep the letter case
+// found in the page; the caller's names (ASCII) match them with ASCII letter case
+// ignored.
 
 // A name and its value, as found in an opening tag or a PARAM.
 struct CHTMLPair {
@@ -63,6 +65,9 @@ class CHTMLParser {
 
   // The Id of the element at list position `position`; -1 when there is none.
   int GetElementId(int position) const;
+
+  // The elements found, in page order, with their positions and pairs.
+  const std::vector<CHTMLElement>& Elements() const { return elements_; }
 
   // The value of the first attribute (or PARAM) of element `id` whose name matches
   // `name`; nothing when the element or the pair is missing. The view stays valid until

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -133,6 +134,13 @@ bool CArchiveNavigator::ConnectWithTimeout(const sockaddr_in& address) {
   // A server that stops reading must not hold a send for ever either.
   timeval sendTimeout{limits_.receiveSeconds, 0};
   ::setsockopt(connection_, SOL_SOCKET, SO_SNDTIMEO, &sendTimeout, sizeof sendTimeout);
+  // The session sends each message in a few small pieces. Nagle's algorithm would hold
+  // a piece back until the server acknowledges the one before, and the server delays
+  // that acknowledgement (40 ms on Linux, up to 200 ms elsewhere) as it waits for the
+  // rest of the message. Sending every piece at once keeps the bytes on the wire the
+  // same and removes the stall.
+  const int sendAtOnce = 1;
+  ::setsockopt(connection_, IPPROTO_TCP, TCP_NODELAY, &sendAtOnce, sizeof sendAtOnce);
   return true;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/profile.h"
 
 #include <bit>
+#include <cstring>
 #include <utility>
 
 #include "platform/textcase.h"
@@ -81,10 +82,21 @@ Profile::~Profile() = default;
 
 void Profile::Parse() {
   const std::string_view text = *source_;
+  // A line ends at the first CR or LF. Both are found with memchr, which scans many
+  // bytes a step; the next LF is searched for again only once the lines have passed
+  // it, so that a text whose lines end with CR alone is not scanned to its end for
+  // every line.
+  size_t nextLineFeed = 0;
   size_t position = 0;
   while (position < text.size()) {
-    size_t end = position;
-    while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
+    if (nextLineFeed <= position) {
+      const void* found = std::memchr(text.data() + position, '\n', text.size() - position);
+      nextLineFeed = found == nullptr ? text.size() : static_cast<const char*>(found) - text.data();
+    }
+    const void* carriageReturn = std::memchr(text.data() + position, '\r', nextLineFeed - position);
+    const size_t end = carriageReturn == nullptr
+                           ? nextLineFeed
+                           : static_cast<const char*>(carriageReturn) - text.data();
     const std::string_view raw = text.substr(position, end - position);
     position = end;
     if (position < text.size()) {

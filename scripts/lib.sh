@@ -13,10 +13,17 @@ KIT_PACKAGES=(
   xauth
   lighttpd
   curl
+  # The fuzzing stage: clang, its runtimes (libFuzzer, AddressSanitizer, UBSan) and
+  # llvm-symbolizer for readable crash reports.
+  clang-14
+  libclang-rt-14-dev
+  llvm-14
 )
 
 KIT_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 KIT_BUILD_DIR="${KIT_BUILD_DIR:-$KIT_ROOT/build}"
+KIT_SANITIZE_BUILD_DIR="${KIT_SANITIZE_BUILD_DIR:-$KIT_ROOT/build-sanitize}"
+KIT_FUZZ_BUILD_DIR="${KIT_FUZZ_BUILD_DIR:-$KIT_ROOT/build-fuzz}"
 
 kit_log() {
   printf '==> %s\n' "$*"
@@ -60,6 +67,89 @@ kit_build() {
   cmake -S "$KIT_ROOT" -B "$KIT_BUILD_DIR" "${first_time_options[@]}"
   kit_log "Building"
   cmake --build "$KIT_BUILD_DIR" --parallel "$(nproc)"
+}
+
+# Builds the kit with AddressSanitizer (leaks included) and
+# UndefinedBehaviorSanitizer in a folder of its own and runs the whole test
+# suite there. Every program of that build writes its sanitizer reports into
+# one folder, also the CGI programs that a web server starts, whose answers
+# may look right; any report there fails the stage like a failed test.
+kit_sanitize_tests() {
+  local reports="$KIT_SANITIZE_BUILD_DIR/sanitizer-reports"
+  kit_log "Configuring $KIT_SANITIZE_BUILD_DIR (AddressSanitizer, UndefinedBehaviorSanitizer)"
+  cmake -S "$KIT_ROOT" -B "$KIT_SANITIZE_BUILD_DIR" -DKIT_SANITIZE=ON \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKIT_SANITIZER_REPORTS="$reports"
+  # Reports of an earlier run must not fail this one; the build itself runs
+  # the test programs to list their tests, so it is cleared before.
+  rm -rf "$reports"
+  mkdir -p "$reports"
+  kit_log "Building with sanitizers"
+  cmake --build "$KIT_SANITIZE_BUILD_DIR" --parallel "$(nproc)"
+
+  kit_log "Running tests with sanitizers"
+  local failed=0
+  (cd "$KIT_SANITIZE_BUILD_DIR" && ctest --output-on-failure --no-tests=error --parallel "$(nproc)") ||
+    failed=1
+  local report
+  for report in "$reports"/*; do
+    [[ -e "$report" ]] || continue
+    kit_log "Sanitizer report $report:"
+    head -n 200 "$report"
+    failed=1
+  done
+  return "$failed"
+}
+
+# Whether the fuzz targets can be built here: they need clang 14 and its libFuzzer.
+kit_fuzz_available() {
+  command -v clang++-14 >/dev/null &&
+    compgen -G "/usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-*.a" >/dev/null
+}
+
+# Builds the fuzz targets of fuzz/ with clang in a folder of their own and runs each
+# for $1 seconds, one after the other. A target starts from its corpus in the build
+# folder, which earlier runs have grown and which never goes into git, and from its
+# seeds in fuzz/corpus/<target>/. Prints one line a target. A crash, a sanitizer report,
+# a broken property, a leak, an input that runs longer than 5 seconds (a hang: the
+# gateway's own waits are 10 seconds) or a single allocation above 64 MiB (unbounded:
+# the inputs are a few KiB) fails the stage and names the input that reproduces it.
+kit_fuzz() {
+  local seconds="$1"
+  kit_log "Configuring $KIT_FUZZ_BUILD_DIR (clang, libFuzzer)"
+  cmake -S "$KIT_ROOT" -B "$KIT_FUZZ_BUILD_DIR" -DKIT_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14
+  kit_log "Building the fuzz targets"
+  cmake --build "$KIT_FUZZ_BUILD_DIR" --parallel "$(nproc)"
+
+  kit_log "Fuzzing each target for $seconds seconds"
+  local failed=0
+  local seeds
+  for seeds in "$KIT_ROOT"/fuzz/corpus/*/; do
+    local name corpus crashes log
+    name="$(basename "$seeds")"
+    corpus="$KIT_FUZZ_BUILD_DIR/fuzz-corpus/$name"
+    crashes="$KIT_FUZZ_BUILD_DIR/fuzz-crashes/$name"
+    log="$KIT_FUZZ_BUILD_DIR/fuzz-logs/$name.log"
+    mkdir -p "$corpus" "$crashes" "$(dirname "$log")"
+    if (cd "$KIT_FUZZ_BUILD_DIR" && "bin/fuzz_$name" -max_total_time="$seconds" -timeout=5 \
+      -malloc_limit_mb=64 -print_final_stats=1 -artifact_prefix="$crashes/" \
+      "$corpus" "$seeds") >"$log" 2>&1; then
+      local runs inputs
+      runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")"
+      inputs="$(find "$corpus" -type f | wc -l)"
+      printf '    %-16s %10s runs, %6s inputs in its corpus, no failure\n' "$name" "$runs" "$inputs"
+    else
+      failed=1
+      printf '    %-16s FAILED; the log is %s\n' "$name" "$log"
+      grep -E -A 30 '^==[0-9]+==|^property broken' "$log" | head -n 60
+      local reproducer
+      reproducer="$(sed -n 's/.*Test unit written to //p' "$log" | tail -n 1)"
+      if [[ -n "$reproducer" ]]; then
+        printf '    reproduce: %s %s\n' "$KIT_FUZZ_BUILD_DIR/bin/fuzz_$name" "$reproducer"
+      fi
+    fi
+  done
+  return "$failed"
 }
 
 # Writes the settings an installation leaves for LMConfigurator into folder $1

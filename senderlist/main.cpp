@@ -16,33 +16,60 @@ constexpr std::string_view kHeader = "Content-type: video/kavex\nCache-Control: 
 constexpr std::string_view kMissingServerName = "'server_name' parametr is not exist\n";
 constexpr std::string_view kEndMarker = "E#O#F";
 
-void AppendLine(std::string_view text, std::string* response) {
-  response->append(text);
-  response->push_back('\n');
-}
+// Collects the answer and writes it to standard output in pieces of about 64 KiB: a
+// usual answer goes out in one write, and a configuration of any size needs no more
+// memory for the answer than one piece. A large answer built whole would cost its size
+// in fresh memory, and every page of it a fault, on each request.
+class ResponseWriter {
+ public:
+  ResponseWriter() { buffer_.reserve(kPieceBytes + kPieceBytes / 4); }
+
+  void Append(std::string_view text) {
+    buffer_.append(text);
+    if (buffer_.size() >= kPieceBytes) Flush();
+  }
+
+  void AppendLine(std::string_view text) {
+    buffer_.append(text);
+    buffer_.push_back('\n');
+    if (buffer_.size() >= kPieceBytes) Flush();
+  }
+
+  // Writes what is collected; call it once more at the end.
+  void Flush() {
+    if (buffer_.empty()) return;
+    platform::WriteToStandardOutput(buffer_);
+    buffer_.clear();
+  }
+
+ private:
+  static constexpr size_t kPieceBytes = 64 * 1024;
+  std::string buffer_;
+};
 
 // Every camera key of every section, in file order. A missing file has no sections.
-void AppendSenderList(const platform::Profile& configuration, std::string* response) {
+void AppendSenderList(const platform::Profile& configuration, ResponseWriter* response) {
   for (std::string_view section : configuration.SectionNames()) {
     for (const platform::Profile::Key& key : configuration.Keys(section)) {
       if (!platform::IsCameraKey(key.name)) continue;
-      AppendLine(section, response);
-      AppendLine(key.value, response);
+      response->AppendLine(section);
+      response->AppendLine(key.value);
     }
   }
-  AppendLine(kEndMarker, response);
+  response->AppendLine(kEndMarker);
 }
 
 }  // namespace
 
 int main() {
-  std::string response(kHeader);
+  ResponseWriter response;
+  response.Append(kHeader);
 
   const CQueryStringParser query(std::getenv("QUERY_STRING"));
   const char* serverName = query.GetValue("server_name");
   // The server name is only required to be there; it does not narrow the list.
   if (serverName == nullptr || *serverName == '\0') {
-    response.append(kMissingServerName);
+    response.Append(kMissingServerName);
   } else {
     const platform::Profile configuration(
         platform::ReadWholeFile(platform::StreamIniPath(platform::CurrentDirectory()))
@@ -50,7 +77,6 @@ int main() {
     AppendSenderList(configuration, &response);
   }
 
-  // One write for the whole answer, however many cameras the file lists.
-  platform::WriteToStandardOutput(response);
+  response.Flush();
   return 0;
 }

@@ -92,6 +92,12 @@ const RewriteCase kRewriteCases[] = {
     {"'/APPLET' followed by a space ends the PARAMs",
      u"<APPLET><PARAM name=a value=1></APPLET ><PARAM name=b value=2></APPLET>",
      u"<APPLET >\n\t<PARAM name=a value=1>\n</APPLET>"},
+    {"PARAM value running into the closing tag is written in quotes",
+     u"<APPLET><PARAM name=a value=x</APPLET>y",
+     u"<APPLET >\n\t<PARAM name=a value=\"x</APPLET\">\n</APPLET>y"},
+    {"PARAM name and value holding a '<' are written in quotes",
+     u"<APPLET><PARAM name=\"a<APPLET\" value=\"<b\"></APPLET>",
+     u"<APPLET >\n\t<PARAM name=\"a<APPLET\" value=\"<b\">\n</APPLET>"},
     {"PARAM that swallows the closing tag takes nothing from the next element",
      u"<APPLET><PARAM name=a value=1 </APPLET><APPLET><PARAM name=b value=2></APPLET>",
      u"<APPLET >\n\t<PARAM name=a value=1>\n</APPLET><APPLET >\n\t<PARAM name=b "

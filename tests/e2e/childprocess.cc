@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -81,6 +82,10 @@ ChildResult RunChild(const ChildRun& run) {
   std::vector<char*> argumentPointers = PointersTo(run.arguments);
   std::vector<char*> environmentPointers = PointersTo(run.environment);
   const std::string workingDirectory = run.workingDirectory.string();
+  rlimit addressSpace{};
+  if (run.addressSpaceLimit) {
+    addressSpace.rlim_cur = addressSpace.rlim_max = *run.addressSpaceLimit;
+  }
 
   const pid_t child = ::fork();
   if (child < 0) {
@@ -97,6 +102,8 @@ ChildResult RunChild(const ChildRun& run) {
         ::dup2(outputPipe[1], STDOUT_FILENO) < 0) {
       errorNumber = errno;
     } else if (!workingDirectory.empty() && ::chdir(workingDirectory.c_str()) != 0) {
+      errorNumber = errno;
+    } else if (run.addressSpaceLimit && ::setrlimit(RLIMIT_AS, &addressSpace) != 0) {
       errorNumber = errno;
     } else {
       ::execve(argumentPointers[0], argumentPointers.data(), environmentPointers.data());
@@ -157,11 +164,13 @@ ChildResult RunChild(const ChildRun& run) {
   // running still gets the rest of the time budget.
   for (;;) {
     int status = 0;
-    const pid_t ended = ::waitpid(child, &status, WNOHANG);
+    rusage usage{};
+    const pid_t ended = ::wait4(child, &status, WNOHANG, &usage);
     if (ended == child) {
       if (WIFEXITED(status)) {
         result.exitCode = WEXITSTATUS(status);
       }
+      result.peakResidentKiB = usage.ru_maxrss;
       return result;
     }
     if (std::chrono::steady_clock::now() >= deadline) {

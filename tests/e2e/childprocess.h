@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -20,12 +21,17 @@ struct ChildRun {
   // Empty means the caller's current directory.
   std::filesystem::path workingDirectory;
   std::chrono::milliseconds timeout{10000};
+  // When set, the most address space the child may map (RLIMIT_AS), in
+  // bytes: an allocation past it fails in the child instead of succeeding.
+  std::optional<std::uint64_t> addressSpaceLimit = std::nullopt;
 };
 
 struct ChildResult {
   // The exit code, or nothing when the program was ended by a signal.
   std::optional<int> exitCode;
   std::string standardOutput;
+  // The most memory the child held resident at any moment, in KiB.
+  long peakResidentKiB = 0;
 };
 
 // Starts the program, reads its standard output to the end and waits for it.

@@ -37,6 +37,8 @@ class WebServer {
   WebServer& operator=(const WebServer&) = delete;
 
   std::uint16_t port() const { return port_; }
+  // lighttpd's process id: the parent of every CGI program it runs.
+  pid_t ProcessId() const { return process_; }
   // "http://127.0.0.1:<port>" followed by the given path and query.
   std::string url(std::string_view pathAndQuery) const;
 

@@ -192,4 +192,23 @@ TEST(ProfileTest, LongSectionsAnswerLikeShortOnes) {
   EXPECT_NE(written.find("SENDER5=duplicate\r\nextra=y\r\n; tail\r\n"), std::string::npos);
 }
 
+TEST(ProfileTest, EndsLinesAtEachCrAndLfAndCrLf) {
+  // CR alone, LF alone, LF CR (two line ends) and CR LF (one), in one text.
+  const Profile mixed{std::string("[s]\ra=1\rb=2\n\rc=3\r\n\r\nd=4")};
+  EXPECT_EQ(mixed.ToText(), "[s]\r\na=1\r\nb=2\r\n\r\nc=3\r\n\r\nd=4\r\n");
+  EXPECT_EQ(Join(mixed.KeyNames("s")), "[a][b][c][d]");
+
+  // Many lines ended by CR alone, and one LF at the very end.
+  std::string text = "[s]\r";
+  std::string expected;
+  for (int i = 0; i < 1000; ++i) {
+    text += "key" + std::to_string(i) + "=" + std::to_string(i) + "\r";
+    expected += "[key" + std::to_string(i) + "]";
+  }
+  text += "\n";
+  const Profile crOnly{text};
+  EXPECT_EQ(Join(crOnly.KeyNames("s")), expected);
+  EXPECT_EQ(crOnly.GetString("s", "key999"), "999");
+}
+
 }  // namespace

@@ -1,0 +1,156 @@
+// Measures a full navigation request through seekgate, run directly as a CGI
+// program (QUERY_STRING in its environment, started in a folder with
+// ini/stream.ini), against a bare TCP connect and round trip to the same video
+// server simulator on 127.0.0.1.
+//
+//   build/bin/seekgate_bench [repetitions]      (default 300)
+//
+// Rows in between split the difference: the whole exchange of a navigation
+// done inside this process, the least a process costs (cgi_floor, built as
+// usual and linked fully static), and
+// seekgate refusing a server it does not know, which never touches the network.
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "benchsupport.h"
+
+namespace {
+
+constexpr char kHeader[] = "Content-type: video/kavex\nCache-Control: no-cache\n\n";
+constexpr char kNavigation[] =
+    "&sender_name=camera1&is_anonymous_access=true&descriptor=1&command=5"
+    "&nav_type=change_direction";
+// What seekgate sends for that request: the first line with its client tag,
+// the anonymous account of the server's section, the descriptor, and the
+// command frame (length 4, type 3, command 5).
+const std::string kLogin =
+    std::string("c@*17*@ommandarchstream camera1") + '\0' + "guest" + '\0' + "guest" + '\0';
+const std::string kDescriptorAndCommand =
+    std::string("\x01\x00\x00\x00\x04\x00\x00\x00\x03\x00\x00\x00\x05\x00\x00\x00", 16);
+const std::string kPositiveReply = std::string("206\0", 4);
+
+struct Row {
+  std::string name;
+  std::function<void()> run;
+  std::vector<double> seconds;
+};
+
+void ExpectAnswer(const bench::ProcessResult& result, const std::string& body,
+                  const std::string& who) {
+  if (result.exitStatus != 0 || result.standardOutput != kHeader + body) {
+    throw std::runtime_error(who + " answered: " + result.standardOutput);
+  }
+}
+
+int Run(int repetitions) {
+  bench::TemporaryFolder folder("seekgate_bench.");
+  const std::string seekgate = bench::InstallProgram(SEEKGATE_PATH, folder.path());
+  const std::string cgiFloor = bench::InstallProgram(CGI_FLOOR_PATH, folder.path());
+  const bool staticFloor = *CGI_FLOOR_STATIC_PATH != '\0';
+  const std::string cgiFloorStatic =
+      staticFloor ? bench::InstallProgram(CGI_FLOOR_STATIC_PATH, folder.path()) : "";
+  bench::VideoServer videoServer(VIPSIM_PATH);
+  bench::WriteFile(folder.path() + "/ini/stream.ini",
+                   "[" + videoServer.address() +
+                       "]\r\nLogin=guest\r\nPassword=guest\r\nsender0=camera0\r\n"
+                       "sender1=camera1\r\n");
+
+  auto cgi = [&](const std::string& program, const std::string& query) {
+    return bench::ProcessRun{
+        {program},
+        {"QUERY_STRING=" + query, "REQUEST_METHOD=GET", "GATEWAY_INTERFACE=CGI/1.1"},
+        folder.path()};
+  };
+  const bench::ProcessRun navigation =
+      cgi(seekgate, "server_name=" + videoServer.address() + kNavigation);
+  const bench::ProcessRun refusal =
+      cgi(seekgate, std::string("server_name=192.0.2.99") + kNavigation);
+  const bench::ProcessRun floor = cgi(cgiFloor, "");
+  const bench::ProcessRun floorStatic = cgi(cgiFloorStatic, "");
+
+  std::vector<Row> rows = {
+      {"TCP connect, login, reply line",
+       [&] {
+         const int connection = bench::ConnectLoopback(videoServer.port());
+         bench::SendAll(connection, kLogin);
+         const bool positive = bench::ReceiveExact(connection, 4) == kPositiveReply;
+         ::close(connection);
+         if (!positive) throw std::runtime_error("vipsim refused the login");
+       },
+       {}},
+      {"the whole exchange, in process",
+       [&] {
+         const int connection = bench::ConnectLoopback(videoServer.port());
+         bench::SendAll(connection, kLogin);
+         const bool positive = bench::ReceiveExact(connection, 4) == kPositiveReply;
+         if (positive) bench::SendAll(connection, kDescriptorAndCommand);
+         const std::string replyFrame = positive ? bench::ReceiveExact(connection, 8) : "";
+         ::close(connection);
+         if (!positive) throw std::runtime_error("vipsim refused the login");
+       },
+       {}},
+      {"cgi_floor, run directly",
+       [&] { ExpectAnswer(bench::RunProcess(floor), "200\n", "cgi_floor"); },
+       {}},
+      {"cgi_floor_static, run directly",
+       [&] { ExpectAnswer(bench::RunProcess(floorStatic), "200\n", "cgi_floor_static"); },
+       {}},
+      {"seekgate refused (207), directly",
+       [&] { ExpectAnswer(bench::RunProcess(refusal), "207\n", "seekgate"); },
+       {}},
+      {"seekgate navigation, directly",
+       [&] { ExpectAnswer(bench::RunProcess(navigation), "200\n", "seekgate"); },
+       {}},
+  };
+
+  if (!staticFloor) rows.erase(rows.begin() + 3);
+
+  // A few unmeasured runs first, then every row in turn, so that all rows
+  // see the same state of the machine.
+  for (Row& row : rows) {
+    for (int i = 0; i < 10; ++i) row.run();
+  }
+  for (int i = 0; i < repetitions; ++i) {
+    for (Row& row : rows) {
+      const double start = bench::Now();
+      row.run();
+      row.seconds.push_back(bench::Now() - start);
+    }
+  }
+
+  const double baseline = bench::Median(rows.front().seconds);
+  std::printf("vipsim on %s, %d runs of each, interleaved\n\n", videoServer.address().c_str(),
+              repetitions);
+  std::printf("%-34s %12s %12s %9s\n", "", "median", "best", "ratio");
+  for (const Row& row : rows) {
+    const double median = bench::Median(row.seconds);
+    std::printf("%-34s %9.0f us %9.0f us %8.2fx\n", row.name.c_str(), median * 1e6,
+                bench::Minimum(row.seconds) * 1e6, median / baseline);
+  }
+  std::printf("\nratio: median time against that of the bare connect and round trip\n");
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int repetitions = argc > 1 ? std::atoi(argv[1]) : 300;
+  if (repetitions <= 0) {
+    std::fprintf(stderr, "seekgate_bench: the number of repetitions must be positive\n");
+    return 2;
+  }
+  try {
+    return Run(repetitions);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "seekgate_bench: %s\n", error.what());
+    return 1;
+  }
+}
