@@ -16,6 +16,7 @@
 #include <functional>
 #include <string>
 
+#include "benchsupport.h"
 #include "configurator/htmlparser.h"
 #include "platform/file.h"
 
@@ -60,16 +61,6 @@ std::string LargePage() {
   }
   page += u"</body>\r\n</html>\r\n";
   return LittleEndianBytes(page);
-}
-
-// Keeps the compiler from dropping a copy whose bytes are never read.
-void KeepAlive(const void* data) {
-#if defined(__GNUC__)
-  asm volatile("" : : "g"(data) : "memory");
-#else
-  static const void* volatile sink;
-  sink = data;
-#endif
 }
 
 // The best time of `repetitions` runs of `run`, in seconds.
@@ -123,12 +114,12 @@ int main(int argc, char** argv) {
     CHTMLParser memoryParser;
     memoryParser.LoadBytes(bytes);
     const std::string rewritten = memoryParser.PageBytes();
-    KeepAlive(rewritten.data());
+    bench::KeepAlive(rewritten.data());
     sink += rewritten.size();
   });
   const double copyInMemory = BestSeconds(repetitions, [&] {
     std::string copy = bytes;
-    KeepAlive(copy.data());
+    bench::KeepAlive(copy.data());
     sink += copy.size();
   });
 
