@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QToolBar>
@@ -136,6 +137,12 @@ void TwndMain::BuildLayout() {
   setFixedWidth(550);
   resize(550, 580);
   setMinimumHeight(420);
+  // Centred on the desktop.
+  if (const QScreen* desktop = screen()) {
+    QRect frame = frameGeometry();
+    frame.moveCenter(desktop->availableGeometry().center());
+    move(frame.topLeft());
+  }
 
   auto* header = new QFrame;
   header->setObjectName("Panel1");
