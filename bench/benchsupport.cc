@@ -99,31 +99,46 @@ std::string InstallProgram(const std::string& program, const std::string& folder
   return copy;
 }
 
-ProcessResult RunProcess(const ProcessRun& run) {
-  int output[2];
-  if (::pipe2(output, O_CLOEXEC) != 0) throw SystemError("pipe");
-
+// Starts `arguments` with standard input from /dev/null, standard output into a pipe
+// whose reading end it returns in `output`, and standard error into `errorPath`
+// (appended to). A null `environment` passes on this process's own.
+pid_t SpawnWithOutputPipe(const std::vector<std::string>& arguments,
+                          const std::vector<std::string>* environment, const std::string& errorPath,
+                          const std::string& workingDirectory, int* output) {
+  int pipeEnds[2];
+  if (::pipe2(pipeEnds, O_CLOEXEC) != 0) throw SystemError("pipe");
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  if (!run.workingDirectory.empty()) {
-    posix_spawn_file_actions_addchdir_np(&actions, run.workingDirectory.c_str());
+  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorPath.c_str(),
+                                   O_WRONLY | O_CREAT | O_APPEND, 0644);
+  if (!workingDirectory.empty()) {
+    posix_spawn_file_actions_addchdir_np(&actions, workingDirectory.c_str());
   }
-  std::vector<std::string> arguments = run.arguments;
-  std::vector<std::string> environment = run.environment;
+  std::vector<std::string> argumentCopy = arguments;
+  std::vector<std::string> environmentCopy =
+      environment ? *environment : std::vector<std::string>();
   pid_t process = -1;
-  const int spawnError =
-      ::posix_spawn(&process, arguments[0].c_str(), &actions, nullptr,
-                    PointerList(arguments).data(), PointerList(environment).data());
+  const int spawnError = ::posix_spawn(&process, argumentCopy[0].c_str(), &actions, nullptr,
+                                       PointerList(argumentCopy).data(),
+                                       environment ? PointerList(environmentCopy).data() : environ);
   posix_spawn_file_actions_destroy(&actions);
-  ::close(output[1]);
+  ::close(pipeEnds[1]);
   if (spawnError != 0) {
-    ::close(output[0]);
+    ::close(pipeEnds[0]);
     errno = spawnError;
     throw SystemError("cannot start " + arguments[0]);
   }
+  *output = pipeEnds[0];
+  return process;
+}
+
+ProcessResult RunProcess(const ProcessRun& run) {
+  const std::vector<std::string>& arguments = run.arguments;
+  int output = -1;
+  const pid_t process =
+      SpawnWithOutputPipe(arguments, &run.environment, "/dev/null", run.workingDirectory, &output);
 
   ProcessResult result;
   const auto deadline = std::chrono::steady_clock::now() + kProcessLimit;
@@ -131,17 +146,17 @@ ProcessResult RunProcess(const ProcessRun& run) {
   for (;;) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0 || !WaitReadable(output[0], static_cast<int>(left.count()))) {
-      ::close(output[0]);
+    if (left.count() <= 0 || !WaitReadable(output, static_cast<int>(left.count()))) {
+      ::close(output);
       StopProcess(process);
       throw std::runtime_error(arguments[0] + " did not end within 60 seconds");
     }
-    const ssize_t count = ::read(output[0], buffer, sizeof buffer);
+    const ssize_t count = ::read(output, buffer, sizeof buffer);
     if (count < 0 && errno == EINTR) continue;
     if (count <= 0) break;
     result.standardOutput.append(buffer, static_cast<size_t>(count));
   }
-  ::close(output[0]);
+  ::close(output);
   int status = 0;
   rusage usage{};
   while (::wait4(process, &status, 0, &usage) < 0 && errno == EINTR) {
@@ -157,27 +172,8 @@ BackgroundProcess::~BackgroundProcess() { Stop(); }
 
 void BackgroundProcess::Start(const std::vector<std::string>& arguments,
                               const std::string& logPath) {
-  int output[2];
-  if (::pipe2(output, O_CLOEXEC) != 0) throw SystemError("pipe");
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO,
-                                   logPath.empty() ? "/dev/null" : logPath.c_str(),
-                                   O_WRONLY | O_CREAT | O_APPEND, 0644);
-  std::vector<std::string> argumentCopy = arguments;
-  const int spawnError = ::posix_spawn(&process_, argumentCopy[0].c_str(), &actions, nullptr,
-                                       PointerList(argumentCopy).data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(output[1]);
-  if (spawnError != 0) {
-    ::close(output[0]);
-    process_ = -1;
-    errno = spawnError;
-    throw SystemError("cannot start " + arguments[0]);
-  }
-  output_ = output[0];
+  process_ = SpawnWithOutputPipe(arguments, nullptr, logPath.empty() ? "/dev/null" : logPath, "",
+                                 &output_);
 }
 
 std::string BackgroundProcess::FirstLine() {

@@ -27,10 +27,9 @@ int main() {
 
   std::fputs("Content-type: video/kavex\nCache-Control: no-cache\n\n", stdout);
 
-  const std::string configuration =
-      platform::ReadWholeFile(platform::StreamIniPath(platform::CurrentDirectory()))
-          .value_or(std::string());
-  HandleNavigationRequest(std::getenv("QUERY_STRING"), configuration, gatewayLog, requestTimeStamp);
+  HandleNavigationRequest(std::getenv("QUERY_STRING"),
+                          platform::StreamIniPath(platform::CurrentDirectory()), gatewayLog,
+                          requestTimeStamp);
 
   std::fflush(stdout);
   return 0;

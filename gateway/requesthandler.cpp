@@ -6,10 +6,11 @@
 
 #include "gateway/archivenavigator.h"
 #include "gateway/base64codec.h"
-#include "platform/integertext.h"
 #include "gateway/navigationrequest.h"
 #include "gateway/querystringparser.h"
 #include "gateway/urlencoder.h"
+#include "platform/file.h"
+#include "platform/integertext.h"
 #include "platform/profile.h"
 #include "platform/streamini.h"
 
@@ -75,7 +76,7 @@ Lookup FindServerAndCamera(const platform::Profile& configuration, std::string_v
 
 }  // namespace
 
-void HandleNavigationRequest(const char* queryString, const std::string& configurationText,
+void HandleNavigationRequest(const char* queryString, const std::string& configurationPath,
                              CLogger& gatewayLog, std::string_view requestTimeStamp) {
   CBase64Codec base64;
   CURLEncoder url;
@@ -93,7 +94,8 @@ void HandleNavigationRequest(const char* queryString, const std::string& configu
   request.server_name = serverName;
   request.sender_name = url.Decode(senderText);
 
-  const platform::Profile configuration(configurationText);
+  const platform::Profile configuration(
+      platform::ReadWholeFile(configurationPath).value_or(std::string()));
   if (anonymous) {
     // The account of the server's section, found as the profile finds sections.
     request.login = configuration.GetString(serverName, "Login");
