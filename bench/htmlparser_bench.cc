@@ -4,8 +4,9 @@
 //   build/bin/htmlparser_bench [repetitions]
 //
 // The page has about 5 MB and 1,000 applets of this system, written the way an
-// administrator writes them (lower-case tags, quoted values, CR LF), so that every
-// element is regenerated on save. Each figure is the best of the repetitions.
+// administrator writes them (lower-case tags, quoted values, CR LF); every run gives
+// every applet a new width, so every element is written. Each figure is the best of the
+// repetitions.
 
 #include <stdlib.h>
 
@@ -82,6 +83,16 @@ void PrintRow(const char* what, double parserSeconds, double copySeconds, size_t
               megabytes / copySeconds, parserSeconds / copySeconds);
 }
 
+// Gives every applet the width 640; false when one was not taken.
+bool ChangeEveryApplet(CHTMLParser* parser) {
+  bool allSet = true;
+  for (unsigned position = 0; position < parser->GetElementCount(); ++position) {
+    allSet &= parser->SetAttribute(parser->GetElementId(static_cast<int>(position)), "width",
+                                   u"640") == HtmlSetResult::kSet;
+  }
+  return allSet;
+}
+
 int Fail(const char* message) {
   std::fprintf(stderr, "htmlparser_bench: %s\n", message);
   return 1;
@@ -108,11 +119,13 @@ int main(int argc, char** argv) {
   parser.LoadBytes(bytes);
   if (parser.GetElementCount() != kAppletCount) return Fail("the page has the wrong applets");
 
-  // In memory: tokenise and regenerate, against copying the bytes.
+  // In memory: tokenise, change and write, against copying the bytes.
   size_t sink = 0;
+  bool failed = false;
   const double parseInMemory = BestSeconds(repetitions, [&] {
     CHTMLParser memoryParser;
     memoryParser.LoadBytes(bytes);
+    failed |= !ChangeEveryApplet(&memoryParser);
     const std::string rewritten = memoryParser.PageBytes();
     bench::KeepAlive(rewritten.data());
     sink += rewritten.size();
@@ -125,10 +138,10 @@ int main(int argc, char** argv) {
 
   // Through files: LoadFile and SaveFile, against reading the file and replacing the
   // copy the same atomic way (both include the flush to disk).
-  bool failed = false;
   const double parseFiles = BestSeconds(repetitions, [&] {
     CHTMLParser fileParser;
     failed |= !fileParser.LoadFile(page);
+    failed |= !ChangeEveryApplet(&fileParser);
     failed |= fileParser.SaveFile(parsed) != HtmlSaveResult::kSaved;
   });
   const double copyFiles = BestSeconds(repetitions, [&] {
@@ -136,12 +149,12 @@ int main(int argc, char** argv) {
     failed |= !read || platform::ReplaceFile(copied, *read) != platform::ReplaceResult::kReplaced;
   });
   std::filesystem::remove_all(folderPattern);
-  if (failed) return Fail("a load or save failed");
+  if (failed) return Fail("a load, change or save failed");
 
   std::printf("page: %zu bytes, %zu applets, best of %d runs\n\n", bytes.size(), kAppletCount,
               repetitions);
   std::printf("%-28s %28s   %28s   %8s\n", "", "CHTMLParser", "plain copy", "ratio");
-  PrintRow("in memory (load, rewrite)", parseInMemory, copyInMemory, bytes.size());
+  PrintRow("in memory (load, change)", parseInMemory, copyInMemory, bytes.size());
   PrintRow("file to file (with fsync)", parseFiles, copyFiles, bytes.size());
   return sink == 0 ? 1 : 0;
 }

@@ -1,280 +1,11 @@
 #include "configurator/htmlparser.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/file.h"
 
 namespace {
-
-constexpr char16_t kEnd = 0;  // what the scanner sees at the end of its range
-constexpr char16_t kSpace = u' ';
-constexpr char16_t kQuote = u'"';
-constexpr char16_t kTagOpen = u'<';
-constexpr char16_t kTagClose = u'>';
-constexpr char16_t kEquals = u'=';
-
-constexpr std::string_view kAppletTag = "APPLET";
-constexpr std::string_view kAppletClosingTag = "/APPLET";
-constexpr std::string_view kParamTag = "PARAM";
-
-char16_t FoldAsciiCase(char16_t unit) {
-  return unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit + (u'a' - u'A')) : unit;
-}
-
-// Whether a name found in the page is the caller's ASCII name, ASCII letter case
-// ignored. Names of any length are compared whole, so a long name never matches a
-// short one that happens to be its beginning.
-bool NameMatches(std::u16string_view found, std::string_view name) {
-  if (found.size() != name.size()) return false;
-  for (size_t i = 0; i < found.size(); ++i) {
-    if (FoldAsciiCase(found[i]) != FoldAsciiCase(static_cast<unsigned char>(name[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
-
-std::u16string Widen(std::string_view ascii) {
-  std::u16string wide;
-  wide.reserve(ascii.size());
-  for (const char c : ascii) wide += static_cast<char16_t>(static_cast<unsigned char>(c));
-  return wide;
-}
-
-// A name=value pair as gathered from a tag, and whether an "=" came after the name.
-struct GatheredPair {
-  std::u16string name;
-  std::u16string value;
-  bool hasEquals = false;
-};
-
-// Reads units of one range of the page. Every position at or past the range's end reads
-// as a zero unit, so each loop below that stops at zero stops at the end of the range:
-// no tag, name or value, however malformed, makes the scan run past it.
-class Scanner {
- public:
-  explicit Scanner(std::u16string_view range) : range_(range) {}
-
-  char16_t At(size_t position) const { return position < range_.size() ? range_[position] : kEnd; }
-
-  // From just after a '<': the units up to the first zero, space or '>', leaving
-  // `position` on that terminator.
-  std::u16string_view GatherTagName(size_t& position) const {
-    const size_t start = position;
-    for (char16_t unit = At(position); unit != kEnd && unit != kSpace && unit != kTagClose;
-         unit = At(position)) {
-      ++position;
-    }
-    return range_.substr(start, position - start);
-  }
-
-  // One attribute of a tag. The name runs to the first '=' or '>', with every quote
-  // and space on the way dropped; after the '=' come spaces and quotes to skip, then
-  // the value, which ends at its first '=', '>', quote or space. Without an '=' the
-  // scan stops on the '>' instead of stepping over it.
-  //
-  // Two quotes right after the '=' are an empty value. Skipping them with the blank
-  // after them would take the next attribute's name for the value, and the rewrite
-  // writes every empty attribute so (an applet whose name was cleared: name="" ).
-  GatheredPair GatherPair(size_t& position) const {
-    GatheredPair pair;
-    for (char16_t unit = At(position); unit != kEnd && unit != kEquals && unit != kTagClose;
-         unit = At(++position)) {
-      if (unit != kQuote && unit != kSpace) pair.name += unit;
-    }
-    if (At(position) != kEquals) return pair;
-    pair.hasEquals = true;
-    ++position;
-    while (At(position) == kSpace) ++position;
-    if (At(position) == kQuote && At(position + 1) == kQuote) {
-      position += 2;
-      return pair;
-    }
-    while (At(position) == kSpace || At(position) == kQuote) ++position;
-    for (char16_t unit = At(position);
-         unit != kEnd && unit != kEquals && unit != kTagClose && unit != kQuote && unit != kSpace;
-         unit = At(++position)) {
-      pair.value += unit;
-    }
-    return pair;
-  }
-
- private:
-  std::u16string_view range_;
-};
-
-// Elements are registered at their closing tag "</APPLET>" ('>' right after the name)
-// and begin at the last opening tag "<APPLET" (followed by a space or '>') seen before
-// it. An opening tag serves one element only: a closing tag without a fresh opening tag
-// before it registers nothing, so elements never overlap and the rewrite never writes
-// a part of the page twice.
-std::vector<CHTMLElement> FindElements(std::u16string_view text) {
-  const Scanner scanner(text);
-  std::vector<CHTMLElement> elements;
-  bool openingSeen = false;
-  size_t lastOpening = 0;
-  for (size_t i = 0; scanner.At(i) != kEnd; ++i) {
-    if (scanner.At(i) != kTagOpen) continue;
-    const size_t tagStart = i;
-    ++i;
-    const std::u16string_view name = scanner.GatherTagName(i);
-    if (NameMatches(name, kAppletTag)) {
-      openingSeen = true;
-      lastOpening = tagStart;
-    } else if (NameMatches(name, kAppletClosingTag) && scanner.At(i) == kTagClose && openingSeen) {
-      CHTMLElement element;
-      element.Start = lastOpening;
-      element.End = i + 1;
-      element.TagName = Widen(kAppletTag);
-      element.Id = static_cast<int32_t>(elements.size());
-      elements.push_back(std::move(element));
-      openingSeen = false;
-    }
-  }
-  return elements;
-}
-
-// An attribute that reaches the tag's '>' without an '=' is a bare word (mayscript, or
-// the rest of a quoted value cut at a space). It is kept with an empty value, so it is
-// written back as name="". A '/' just before the '>' closes the tag in XHTML style; it
-// is no attribute and is dropped.
-void AddBareWord(std::u16string name, std::vector<CHTMLPair>* attributes) {
-  if (!name.empty() && name.back() == u'/') name.pop_back();
-  if (name.empty()) return;
-  attributes->push_back({std::move(name), std::u16string()});
-}
-
-void ReadAttributes(std::u16string_view text, CHTMLElement* element) {
-  const Scanner scanner(text.substr(0, element->End));
-  size_t i = element->Start;
-  // Step over the tag name, up to the tag's first '>' or just past its first space.
-  for (;;) {
-    const char16_t unit = scanner.At(i);
-    if (unit == kTagClose || unit == kEnd) break;
-    ++i;
-    if (unit == kSpace) break;
-  }
-  while (scanner.At(i) != kTagClose && scanner.At(i) != kEnd) {
-    if (scanner.At(i) == kQuote || scanner.At(i) == kSpace) {
-      ++i;
-      continue;
-    }
-    GatheredPair pair = scanner.GatherPair(i);
-    if (!pair.hasEquals) {
-      AddBareWord(std::move(pair.name), &element->Attributes);
-      continue;
-    }
-    element->Attributes.push_back({std::move(pair.name), std::move(pair.value)});
-  }
-}
-
-// A PARAM gives a pair only through its value attribute, which completes the name
-// pending from the last name attribute; that name stays pending across PARAMs and
-// elements until a value attribute comes. A value attribute with no name pending, or
-// with an empty one, gives no pair: a PARAM without a name cannot be asked for, and
-// writing it back as "name= value=..." would be read again as a PARAM named "value".
-// Attributes without '=' have no value to give and are skipped like any other.
-class ParamReader {
- public:
-  void ReadParams(std::u16string_view text, CHTMLElement* element) {
-    // Only the element's own range: a PARAM that swallows the closing tag must not
-    // take the PARAMs of the next element.
-    const Scanner scanner(text.substr(0, element->End));
-    size_t i = element->Start;
-    while (scanner.At(i) != kTagClose && scanner.At(i) != kEnd) ++i;
-    ++i;
-    for (;;) {
-      if (!FindNextParam(scanner, i)) return;
-      ReadParamAttributes(scanner, i, &element->Params);
-    }
-  }
-
- private:
-  // Scans for the next tag named PARAM or /APPLET and leaves `position` on the end of
-  // its name. True for a PARAM; false at the closing tag or the end of the element.
-  static bool FindNextParam(const Scanner& scanner, size_t& position) {
-    for (; scanner.At(position) != kEnd; ++position) {
-      if (scanner.At(position) != kTagOpen) continue;
-      ++position;
-      const std::u16string_view name = scanner.GatherTagName(position);
-      if (NameMatches(name, kParamTag)) return true;
-      if (NameMatches(name, kAppletClosingTag)) return false;
-    }
-    return false;
-  }
-
-  void ReadParamAttributes(const Scanner& scanner, size_t& position,
-                           std::vector<CHTMLPair>* params) {
-    while (scanner.At(position) != kTagClose && scanner.At(position) != kEnd) {
-      if (scanner.At(position) == kQuote || scanner.At(position) == kSpace) {
-        ++position;
-        continue;
-      }
-      GatheredPair pair = scanner.GatherPair(position);
-      if (!pair.hasEquals) continue;
-      if (NameMatches(pair.name, "name")) {
-        pendingName_ = std::move(pair.value);
-      } else if (NameMatches(pair.name, "value")) {
-        if (pendingName_ && !pendingName_->empty()) {
-          params->push_back({std::move(*pendingName_), std::move(pair.value)});
-        }
-        pendingName_.reset();
-      }
-    }
-  }
-
-  std::optional<std::u16string> pendingName_;
-};
-
-void AppendUnits(std::u16string_view units, std::string* bytes) {
-  for (const char16_t unit : units) {
-    bytes->push_back(static_cast<char>(unit & 0xFF));
-    bytes->push_back(static_cast<char>(unit >> 8));
-  }
-}
-
-void AppendAscii(std::string_view ascii, std::string* bytes) {
-  for (const char c : ascii) {
-    bytes->push_back(c);
-    bytes->push_back('\0');
-  }
-}
-
-// A PARAM's name or value, unquoted as the layout writes them, unless it holds a '<'.
-// Unquoted, a text ending in "<APPLET" or "</APPLET" would meet the blank or '>' after
-// it in the layout and form a tag, which the next load takes for an element's start or
-// end: the element would be cut short and each save would add to the page. In quotes
-// no tag forms there, and the scanner drops the quotes when it reads the text again.
-void AppendParamText(std::u16string_view text, std::string* bytes) {
-  const bool quoted = text.find(kTagOpen) != std::u16string_view::npos;
-  if (quoted) AppendAscii("\"", bytes);
-  AppendUnits(text, bytes);
-  if (quoted) AppendAscii("\"", bytes);
-}
-
-// The element in the rewrite's fixed layout.
-void AppendElement(const CHTMLElement& element, std::string* bytes) {
-  AppendAscii("<", bytes);
-  AppendUnits(element.TagName, bytes);
-  AppendAscii(" ", bytes);
-  for (const CHTMLPair& attribute : element.Attributes) {
-    AppendUnits(attribute.Name, bytes);
-    AppendAscii("=\"", bytes);
-    AppendUnits(attribute.Value, bytes);
-    AppendAscii("\" ", bytes);
-  }
-  AppendAscii(">\n", bytes);
-  for (const CHTMLPair& param : element.Params) {
-    AppendAscii("\t<PARAM name=", bytes);
-    AppendParamText(param.Name, bytes);
-    AppendAscii(" value=", bytes);
-    AppendParamText(param.Value, bytes);
-    AppendAscii(">\n", bytes);
-  }
-  AppendAscii("</", bytes);
-  AppendUnits(element.TagName, bytes);
-  AppendAscii(">", bytes);
-}
 
 // The first pair whose name matches; null when there is none. `Pairs` is the list,
 // const or not.
@@ -286,12 +17,59 @@ auto FindPair(Pairs& pairs, std::string_view name) -> decltype(pairs.data()) {
   return nullptr;
 }
 
+bool HoldsAnyOf(std::u16string_view value, std::u16string_view units) {
+  return value.find_first_of(units) != std::u16string_view::npos;
+}
+
+std::u16string Quoted(std::u16string_view value, char16_t quote) {
+  std::u16string token;
+  token.reserve(value.size() + 2);
+  token += quote;
+  token += value;
+  token += quote;
+  return token;
+}
+
+// The token that writes `value` in `form`; nothing for the forms that hold no value.
+std::optional<std::u16string> TokenIn(ValueForm form, std::u16string_view value) {
+  switch (form) {
+    case ValueForm::kUnquoted:
+      return std::u16string(value);
+    case ValueForm::kDoubleQuoted:
+      return Quoted(value, u'"');
+    case ValueForm::kSingleQuoted:
+      return Quoted(value, u'\'');
+    case ValueForm::kBare:
+    case ValueForm::kUnterminated:
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+bool SamePairs(const std::vector<CHTMLPair>& read, const std::vector<CHTMLPair>& expected,
+               const CHTMLPair* changed, std::u16string_view value) {
+  if (read.size() != expected.size()) return false;
+  for (size_t i = 0; i < read.size(); ++i) {
+    const std::u16string_view expectedValue = &expected[i] == changed ? value : expected[i].Value;
+    if (read[i].Name != expected[i].Name || read[i].Value != expectedValue) return false;
+  }
+  return true;
+}
+
+void AppendUnits(std::u16string_view units, std::string* bytes) {
+  for (const char16_t unit : units) {
+    bytes->push_back(static_cast<char>(unit & 0xFF));
+    bytes->push_back(static_cast<char>(unit >> 8));
+  }
+}
+
 }  // namespace
 
 bool CHTMLParser::LoadFile(const std::string& path) {
   std::optional<std::string> bytes = platform::ReadWholeFile(path);
   if (!bytes) return false;
   LoadBytes(std::move(*bytes));
+  loadedPath_ = path;
   return true;
 }
 
@@ -308,11 +86,7 @@ void CHTMLParser::LoadBytes(std::string bytes) {
     if (unit == 0) break;
     text_ += unit;
   }
-
-  elements_ = FindElements(text_);
-  for (CHTMLElement& element : elements_) ReadAttributes(text_, &element);
-  ParamReader params;
-  for (CHTMLElement& element : elements_) params.ReadParams(text_, &element);
+  elements_ = ScanElements(text_, &pendingNames_);
   loaded_ = true;
 }
 
@@ -350,29 +124,97 @@ std::optional<std::u16string_view> CHTMLParser::GetParam(int id, std::string_vie
   return pair->Value;
 }
 
-void CHTMLParser::SetAttribute(int id, std::string_view name, std::u16string_view value) {
-  CHTMLElement* element = FindElement(id);
-  if (element == nullptr) return;
-  CHTMLPair* pair = FindPair(element->Attributes, name);
-  if (pair != nullptr) pair->Value = value;
+HtmlSetResult CHTMLParser::SetAttribute(int id, std::string_view name, std::u16string_view value) {
+  return SetValue(id, PairList::kAttributes, name, value);
 }
 
-void CHTMLParser::SetParam(int id, std::string_view name, std::u16string_view value) {
+HtmlSetResult CHTMLParser::SetParam(int id, std::string_view name, std::u16string_view value) {
+  return SetValue(id, PairList::kParams, name, value);
+}
+
+HtmlSetResult CHTMLParser::SetValue(int id, PairList list, std::string_view name,
+                                    std::u16string_view value) {
   CHTMLElement* element = FindElement(id);
-  if (element == nullptr) return;
-  CHTMLPair* pair = FindPair(element->Params, name);
-  if (pair != nullptr) pair->Value = value;
+  if (element == nullptr) return HtmlSetResult::kNotCarried;
+  CHTMLPair* pair =
+      FindPair(list == PairList::kAttributes ? element->Attributes : element->Params, name);
+  if (pair == nullptr) return HtmlSetResult::kNotCarried;
+  if (pair->Value == value) return HtmlSetResult::kSet;
+
+  // A bare attribute has no token to write over; an unclosed quote marks no end.
+  const CHTMLToken& loaded = pair->Token;
+  const std::optional<std::u16string> sameForm = TokenIn(loaded.Form, value);
+  if (!sameForm) return HtmlSetResult::kRefused;
+
+  // The tokens to try, best first: the token's own form (for the value loaded, that is
+  // the page's own token), then the plainest form that can hold the value.
+  std::vector<std::u16string> tokens{*sameForm};
+  if (list == PairList::kParams && !value.empty() && !HoldsAnyOf(value, u" \t\r\n\f\"'=<>")) {
+    tokens.emplace_back(value);
+  }
+  if (!HoldsAnyOf(value, u"\"")) tokens.push_back(Quoted(value, u'"'));
+  if (!HoldsAnyOf(value, u"'")) tokens.push_back(Quoted(value, u'\''));
+
+  const std::u16string_view original(text_.data() + loaded.Start, loaded.End - loaded.Start);
+  for (const std::u16string& token : tokens) {
+    if (!ReadsBackWith(*element, *pair, token, value)) continue;
+    if (token == original) {
+      replacements_.erase(loaded.Start);
+    } else {
+      replacements_[loaded.Start] = Replacement{loaded.End, token};
+    }
+    pair->Value = value;
+    return HtmlSetResult::kSet;
+  }
+  return HtmlSetResult::kRefused;
+}
+
+bool CHTMLParser::ReadsBackWith(const CHTMLElement& element, const CHTMLPair& changed,
+                                std::u16string_view token, std::u16string_view value) const {
+  // The element's text as it would be written, from its opening '<' to its closing '>'.
+  struct Piece {
+    size_t start;
+    size_t end;
+    std::u16string_view token;
+  };
+  std::vector<Piece> pieces{{changed.Token.Start, changed.Token.End, token}};
+  for (auto replaced = replacements_.lower_bound(element.Start);
+       replaced != replacements_.end() && replaced->first < element.End; ++replaced) {
+    if (replaced->first == changed.Token.Start) continue;
+    pieces.push_back({replaced->first, replaced->second.end, replaced->second.token});
+  }
+  std::sort(pieces.begin(), pieces.end(),
+            [](const Piece& left, const Piece& right) { return left.start < right.start; });
+  std::u16string segment;
+  segment.reserve(element.End - element.Start + token.size());
+  size_t cursor = element.Start;
+  for (const Piece& piece : pieces) {
+    segment.append(text_, cursor, piece.start - cursor);
+    segment += piece.token;
+    cursor = piece.end;
+  }
+  segment.append(text_, cursor, element.End - cursor);
+
+  // A zero unit would end the scanned text there.
+  if (segment.find(u'\0') != std::u16string::npos) return false;
+  const size_t index = static_cast<size_t>(&element - elements_.data());
+  PendingName pending = pendingNames_[index];
+  const std::optional<CHTMLElement> read = ScanOneElement(segment, &pending);
+  return read && pending == pendingNames_[index + 1] &&
+         SamePairs(read->Attributes, element.Attributes, &changed, value) &&
+         SamePairs(read->Params, element.Params, &changed, value);
 }
 
 std::string CHTMLParser::PageBytes() const {
   std::string bytes;
   if (!loaded_) return bytes;
+  if (replacements_.empty()) return bytes_;
   bytes.reserve(bytes_.size() + bytes_.size() / 8);
   size_t cursor = 0;  // in units
-  for (const CHTMLElement& element : elements_) {
-    bytes.append(bytes_, 2 * cursor, 2 * (element.Start - cursor));
-    cursor = element.End;
-    AppendElement(element, &bytes);
+  for (const auto& [start, replacement] : replacements_) {
+    bytes.append(bytes_, 2 * cursor, 2 * (start - cursor));
+    AppendUnits(replacement.token, &bytes);
+    cursor = replacement.end;
   }
   bytes.append(bytes_, 2 * cursor);
   return bytes;
@@ -381,6 +223,7 @@ std::string CHTMLParser::PageBytes() const {
 HtmlSaveResult CHTMLParser::SaveFile(const std::string& path) const {
   // Writing an empty page over a file because nothing was loaded would destroy it.
   if (!loaded_) return HtmlSaveResult::kNothingLoaded;
+  if (!Changed() && !loadedPath_.empty() && path == loadedPath_) return HtmlSaveResult::kSaved;
   switch (platform::ReplaceFile(path, PageBytes())) {
     case platform::ReplaceResult::kReplaced:
       return HtmlSaveResult::kSaved;
@@ -394,9 +237,12 @@ HtmlSaveResult CHTMLParser::SaveFile(const std::string& path) const {
 
 void CHTMLParser::Clear() {
   loaded_ = false;
+  loadedPath_.clear();
   bytes_.clear();
   bytes_.shrink_to_fit();
   text_.clear();
   text_.shrink_to_fit();
   elements_.clear();
+  pendingNames_.clear();
+  replacements_.clear();
 }

@@ -1,51 +1,37 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// The configurator's reader and rewriter of web pages. It is a tag scanner of its own,
-// not an HTML parser: it knows no comments, entities or nesting, and its tokenising
-// rules are the contract that the pages prepared for the kit follow.
-//
-// A page is UTF-16LE text (two bytes a unit, low byte first). The parser finds every
-// APPLET element, splits its opening tag into attribute pairs and collects the
-// name/value pairs of its PARAM elements; SaveFile writes everything outside the
-// elements back byte for byte and regenerates each element from its pairs:
-//
-//   <APPLET name="value" name="value" >\n
-//   \t<PARAM name=NAME value=VALUE>\n
-//   </APPLET>
-//
-// with bare LF line ends inside the element; a PARAM name or value that holds a '<' is
-// written in double quotes, so that it cannot form a tag. Names keep the letter case
-// found in the page; the caller's names (ASCII) match them with ASCII letter case
-// ignored.
+#include "configurator/htmlscanner.h"
 
-// A name and its value, as found in an opening tag or a PARAM.
-struct CHTMLPair {
-  std::u16string Name;
-  std::u16string Value;
-};
-
-// One APPLET element of the page, from the '<' of its opening tag to just after the
-// '>' of its closing tag, positions counted in units.
-struct CHTMLElement {
-  size_t Start = 0;
-  size_t End = 0;
-  std::u16string TagName;  // the searched name ("APPLET"), not the form in the page
-  std::vector<CHTMLPair> Attributes;
-  std::vector<CHTMLPair> Params;
-  int32_t Id = 0;  // position in the page's element list
-};
+// The configurator's reader and rewriter of web pages. It finds every APPLET element of
+// a page with the rules of htmlscanner.h, lets its caller read and replace the values of
+// the elements' attributes and PARAMs, and writes the page back changing nothing but the
+// value tokens whose values changed: an untouched element, and everything outside the
+// elements, stays byte for byte; a page without changes is not written at all.
+//
+// A page is UTF-16LE text (two bytes a unit, low byte first). The scanner sees the page
+// up to its first zero unit; what follows, and an odd last byte, are kept as they are.
+// The caller's names (ASCII) match the page's with ASCII letter case ignored, and the
+// first matching pair wins.
 
 enum class HtmlSaveResult {
-  kSaved,
+  kSaved,          // written, or nothing to write: the page at the loaded path is unchanged
   kNothingLoaded,  // no page was loaded; nothing was written
   kCannotCreate,   // the file cannot be opened or created for writing; nothing changed
   kWriteFailed,    // writing failed; the old file is still whole
+};
+
+// What a setter made of a value.
+enum class HtmlSetResult {
+  kSet,         // the pair holds the value now (also when it held it already)
+  kNotCarried,  // the element has no such pair: nothing is ever added
+  kRefused,     // no way of writing the value would read back as it; the old value stays
 };
 
 class CHTMLParser {
@@ -66,7 +52,8 @@ class CHTMLParser {
   // The Id of the element at list position `position`; -1 when there is none.
   int GetElementId(int position) const;
 
-  // The elements found, in page order, with their positions and pairs.
+  // The elements found, in page order, with their positions as loaded and their pairs
+  // with the values as they stand now.
   const std::vector<CHTMLElement>& Elements() const { return elements_; }
 
   // The value of the first attribute (or PARAM) of element `id` whose name matches
@@ -75,13 +62,22 @@ class CHTMLParser {
   std::optional<std::u16string_view> GetAttribute(int id, std::string_view name) const;
   std::optional<std::u16string_view> GetParam(int id, std::string_view name) const;
 
-  // Replace the value of the first matching attribute (or PARAM) of element `id`.
-  // Nothing is ever added: without such a pair nothing changes.
-  void SetAttribute(int id, std::string_view name, std::u16string_view value);
-  void SetParam(int id, std::string_view name, std::u16string_view value);
+  // Give the first matching attribute (or PARAM) of element `id` the value `value`. Its
+  // token keeps its form (unquoted, double or single quotes) when that form reads the
+  // value back; otherwise it takes the first form that does (for a PARAM no quotes,
+  // then double, then single quotes; for an attribute the quotes). The value is refused
+  // when no form reads back the same elements and pairs with only this value changed,
+  // and always for a bare attribute or one whose quote never closes. Setting the
+  // original value again restores the original token.
+  HtmlSetResult SetAttribute(int id, std::string_view name, std::u16string_view value);
+  HtmlSetResult SetParam(int id, std::string_view name, std::u16string_view value);
 
-  // Writes the loaded page, with its elements regenerated, to `path` atomically: a
-  // reader sees the old file or the new one, and a failed write leaves the old whole.
+  // Whether any value token differs from the page as loaded.
+  bool Changed() const { return !replacements_.empty(); }
+
+  // Writes the page to `path` atomically: a reader sees the old file or the new one, and
+  // a failed write leaves the old whole. When nothing changed and `path` is the path
+  // loaded, nothing is written.
   [[nodiscard]] HtmlSaveResult SaveFile(const std::string& path) const;
 
   // The bytes SaveFile writes; empty when nothing is loaded.
@@ -91,14 +87,29 @@ class CHTMLParser {
   void Clear();
 
  private:
+  enum class PairList { kAttributes, kParams };
+
+  HtmlSetResult SetValue(int id, PairList list, std::string_view name, std::u16string_view value);
+  // Whether `element`, with its replaced tokens and `token` over `changed`'s, reads as
+  // it does now with `changed` holding `value`, leaving the same PARAM name pending.
+  bool ReadsBackWith(const CHTMLElement& element, const CHTMLPair& changed,
+                     std::u16string_view token, std::u16string_view value) const;
   CHTMLElement* FindElement(int id);
   const CHTMLElement* FindElement(int id) const;
 
   bool loaded_ = false;
-  // The file exactly as read; everything outside the elements is copied from here.
+  std::string loadedPath_;  // empty when the bytes were given
+  // The file exactly as read; everything but the replaced tokens is copied from here.
   std::string bytes_;
-  // The units the scanner sees: the page up to, not including, its first zero unit. An
-  // odd last byte forms no unit.
+  // The units the scanner sees: the page up to, not including, its first zero unit.
   std::u16string text_;
   std::vector<CHTMLElement> elements_;
+  // The PARAM name pending before each element and after the last, as loaded.
+  std::vector<PendingName> pendingNames_;
+  // The tokens that differ from the page as loaded, by the position where they start.
+  struct Replacement {
+    size_t end = 0;
+    std::u16string token;
+  };
+  std::map<size_t, Replacement> replacements_;
 };

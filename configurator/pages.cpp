@@ -17,33 +17,45 @@ std::string ToWindows1251(std::optional<std::u16string_view> value) {
   return value ? platform::Utf16ToWindows1251(*value) : std::string();
 }
 
-// The records' texts were C strings, ended by their first zero byte; a zero unit
-// written into a page would end the text that the next load scans.
-std::u16string ToPageText(std::string_view value) {
-  return platform::Windows1251ToUtf16(value.substr(0, value.find('\0')));
-}
-
-enum class PairKind { kAttribute, kParam };
-
-// Gives the named attribute or PARAM of element `id` the record's `value`. A value that
-// reads into the record as it stands is left as it is in the page: a character that
-// Windows-1251 cannot hold reads as "?", and an unchanged record must not write that
-// "?" over the page's own character.
-void SetValue(PairKind kind, int id, std::string_view name, std::string_view value,
-              CHTMLParser* parser) {
-  const std::optional<std::u16string_view> current =
-      kind == PairKind::kAttribute ? parser->GetAttribute(id, name) : parser->GetParam(id, name);
-  if (!current) return;  // the parser never adds an item
-  const std::u16string text = ToPageText(value);
-  if (platform::Utf16ToWindows1251(*current) == platform::Utf16ToWindows1251(text)) return;
-  if (kind == PairKind::kAttribute) {
-    parser->SetAttribute(id, name, text);
-  } else {
-    parser->SetParam(id, name, text);
-  }
-}
+std::u16string ToPageText(std::string_view value) { return platform::Windows1251ToUtf16(value); }
 
 std::string_view SwitchText(bool on) { return on ? kTrue : kFalse; }
+
+// Writes the fields of one applet record that differ from what the page holds now.
+class AppletWriter {
+ public:
+  AppletWriter(const PageApplet& applet, CHTMLParser* parser,
+               std::vector<AppletWriteProblem>* problems)
+      : applet_(applet), parser_(parser), problems_(problems) {}
+
+  void Attribute(std::string_view name, const std::string& value, const std::string& now) {
+    if (value == now) return;
+    Report(name, value, parser_->SetAttribute(applet_.applet.ElementId, name, ToPageText(value)));
+  }
+
+  void Param(std::string_view name, const std::string& value, const std::string& now) {
+    if (value == now) return;
+    Report(name, value, parser_->SetParam(applet_.applet.ElementId, name, ToPageText(value)));
+  }
+
+  void Switch(std::string_view name, bool value, bool now) {
+    if (value == now) return;
+    const std::string text(SwitchText(value));
+    Report(name, text, parser_->SetParam(applet_.applet.ElementId, name, ToPageText(text)));
+  }
+
+ private:
+  void Report(std::string_view name, const std::string& value, HtmlSetResult result) {
+    if (result == HtmlSetResult::kSet) return;
+    problems_->push_back({applet_.caption, std::string(name), value,
+                          result == HtmlSetResult::kRefused ? AppletWriteProblemKind::kRefused
+                                                            : AppletWriteProblemKind::kNotCarried});
+  }
+
+  const PageApplet& applet_;
+  CHTMLParser* parser_;
+  std::vector<AppletWriteProblem>* problems_;
+};
 
 }  // namespace
 
@@ -79,26 +91,36 @@ std::optional<std::vector<PageApplet>> ReadPageApplets(const std::string& path) 
   return ReadApplets(parser);
 }
 
-void WriteApplets(const std::vector<PageApplet>& applets, CHTMLParser* parser) {
+std::vector<AppletWriteProblem> WriteApplets(const std::vector<PageApplet>& applets,
+                                             CHTMLParser* parser) {
+  std::vector<AppletWriteProblem> problems;
+  const std::vector<PageApplet> inPage = ReadApplets(*parser);
   for (const PageApplet& applet : applets) {
     const TNodeApplet& record = applet.applet;
-    const int id = record.ElementId;
-    SetValue(PairKind::kAttribute, id, "name", applet.caption, parser);
-    SetValue(PairKind::kParam, id, "server", record.Server, parser);
-    SetValue(PairKind::kParam, id, "sender", record.Sender, parser);
-    SetValue(PairKind::kParam, id, "statistic", SwitchText(record.Statistic), parser);
-    SetValue(PairKind::kParam, id, "is_full_screen", SwitchText(record.FullScreen), parser);
-    SetValue(PairKind::kParam, id, "is_anonymous_access", SwitchText(record.AnonymousAccess),
-             parser);
-    SetValue(PairKind::kAttribute, id, "width", record.Width, parser);
-    SetValue(PairKind::kAttribute, id, "height", record.Height, parser);
+    // Only an element that is still one of ours takes an applet's values.
+    const auto now = std::find_if(inPage.begin(), inPage.end(), [&](const PageApplet& read) {
+      return read.applet.ElementId == record.ElementId;
+    });
+    if (now == inPage.end()) continue;
+    AppletWriter writer(applet, parser, &problems);
+    writer.Attribute("name", applet.caption, now->caption);
+    writer.Param("server", record.Server, now->applet.Server);
+    writer.Param("sender", record.Sender, now->applet.Sender);
+    writer.Switch("statistic", record.Statistic, now->applet.Statistic);
+    writer.Switch("is_full_screen", record.FullScreen, now->applet.FullScreen);
+    writer.Switch("is_anonymous_access", record.AnonymousAccess, now->applet.AnonymousAccess);
+    writer.Attribute("width", record.Width, now->applet.Width);
+    writer.Attribute("height", record.Height, now->applet.Height);
   }
+  return problems;
 }
 
-PageSaveResult WritePageApplets(const std::string& path, const std::vector<PageApplet>& applets) {
+PageSaveResult WritePageApplets(const std::string& path, const std::vector<PageApplet>& applets,
+                                std::vector<AppletWriteProblem>* problems) {
   CHTMLParser parser;
   if (!parser.LoadFile(path)) return PageSaveResult::kCannotOpen;
-  WriteApplets(applets, &parser);
+  std::vector<AppletWriteProblem> refused = WriteApplets(applets, &parser);
+  if (problems != nullptr) *problems = std::move(refused);
   return parser.SaveFile(path) == HtmlSaveResult::kSaved ? PageSaveResult::kSaved
                                                          : PageSaveResult::kCannotWrite;
 }

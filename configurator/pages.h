@@ -48,20 +48,41 @@ std::vector<PageApplet> ReadApplets(const CHTMLParser& parser);
 // Reads the page at `path`; nothing when it cannot be read.
 std::optional<std::vector<PageApplet>> ReadPageApplets(const std::string& path);
 
-// Writes each applet into the element its ElementId names: attribute name = caption,
-// PARAMs server, sender, statistic, is_full_screen, is_anonymous_access ("true" or
-// "false"), attributes width and height. Only items the element carries change.
-void WriteApplets(const std::vector<PageApplet>& applets, CHTMLParser* parser);
+// Why a value of an applet record did not reach its page.
+enum class AppletWriteProblemKind {
+  kNotCarried,  // the element has no such attribute or PARAM, and none is ever added
+  kRefused,     // no way of writing the value would read back as it
+};
+
+struct AppletWriteProblem {
+  std::string caption;  // the applet's caption
+  std::string item;     // the attribute or PARAM: "name", "server", "width", ...
+  std::string value;    // the value that was not written (Windows-1251)
+  AppletWriteProblemKind kind;
+
+  bool operator==(const AppletWriteProblem&) const = default;
+};
+
+// Writes each applet into the element its ElementId names, if that element is still one
+// of ours: attribute name = caption, PARAMs server, sender, statistic, is_full_screen,
+// is_anonymous_access ("true" or "false"), attributes width and height. A field is
+// written only where it differs from what ReadApplets reads from the element now, so an
+// unnamed applet's caption and a switch read from "TRUE" stay as the page has them.
+// Returns the values that could not be written; the page keeps its own for those.
+std::vector<AppletWriteProblem> WriteApplets(const std::vector<PageApplet>& applets,
+                                             CHTMLParser* parser);
 
 enum class PageSaveResult {
-  kSaved,
+  kSaved,        // written, or left alone because nothing in it changed
   kCannotOpen,   // the page cannot be read; it is unchanged
   kCannotWrite,  // the page cannot be written; it is unchanged
 };
 
 // Reads the page at `path` again, writes `applets` into it and replaces the file
-// atomically.
-PageSaveResult WritePageApplets(const std::string& path, const std::vector<PageApplet>& applets);
+// atomically when its bytes change. The values that could not be written go to
+// `problems` when given.
+PageSaveResult WritePageApplets(const std::string& path, const std::vector<PageApplet>& applets,
+                                std::vector<AppletWriteProblem>* problems = nullptr);
 
 // Whether some server of `servers` has the address `address` (byte for byte).
 bool ServerExists(const std::vector<TConfServer>& servers, const std::string& address);

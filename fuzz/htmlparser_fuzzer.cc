@@ -1,10 +1,12 @@
-// Loads an arbitrary page, sets the values the configurator writes, saves it and loads
-// the result again: the same elements with the same pairs must come back, and every
-// byte outside the elements must be as it was.
+// Loads an arbitrary page, sets the values the configurator writes and reloads the
+// bytes it would save: a value that was set reads back, a refused one stays as it was,
+// the elements and every byte outside them are kept; setting every value back gives the
+// page back byte for byte.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,11 +24,12 @@ bool SamePairs(const std::vector<CHTMLPair>& left, const std::vector<CHTMLPair>&
   return true;
 }
 
-// Texts the configurator writes into applets (a camera name, a server with its port,
-// the switches, a size, a cleared name): none holds a blank, a quote, "=", ">" or a
-// zero unit, which the page layout cannot carry in a value.
+// Texts the configurator writes into applets (a camera name with a blank, a server with
+// its port, the switches, a size, a cleared name), and texts that need other quotes or
+// that no quoting can hold.
 const std::u16string_view kWrittenValues[] = {
-    u"\u0412\u0445\u043e\u0434", u"10.0.0.5:31000", u"true", u"false", u"320", u"",
+    u"\u0412\u0445\u043e\u0434 2", u"10.0.0.5:31000", u"true", u"false", u"320", u"",
+    u"say \"hi\"", u"it's", u"it's \"x\"", u"a=b>", u"</APPLET>", u"<APPLET x", u"x\0y",
 };
 
 // The attributes and PARAMs the configurator sets.
@@ -34,9 +37,25 @@ constexpr std::string_view kAttributeNames[] = {"name", "width", "height"};
 constexpr std::string_view kParamNames[] = {"server", "sender", "statistic", "is_full_screen",
                                             "is_anonymous_access"};
 
+// A value as the parser holds it, or nothing.
+std::optional<std::u16string> ValueOf(const CHTMLParser& parser, int id, bool attribute,
+                                      std::string_view name) {
+  const std::optional<std::u16string_view> value =
+      attribute ? parser.GetAttribute(id, name) : parser.GetParam(id, name);
+  return value ? std::optional<std::u16string>(*value) : std::nullopt;
+}
+
+struct SetValue {
+  int id;
+  bool attribute;
+  std::string_view name;
+  std::optional<std::u16string> before;
+};
+
 // Sets every item of every element, to a fixed text or to a value read elsewhere in the
-// page, chosen by position so that each input is set the same way every run.
-void SetValues(CHTMLParser* parser) {
+// page, chosen by position so that each input is set the same way every run. Returns
+// what it set, with the values before.
+std::vector<SetValue> SetValues(CHTMLParser* parser) {
   std::vector<std::u16string> pageValues;
   for (const CHTMLElement& element : parser->Elements()) {
     for (const CHTMLPair& pair : element.Attributes) pageValues.push_back(pair.Value);
@@ -48,11 +67,25 @@ void SetValues(CHTMLParser* parser) {
     if (turn % 2 == 0 && !pageValues.empty()) return pageValues[turn % pageValues.size()];
     return std::u16string(kWrittenValues[turn % std::size(kWrittenValues)]);
   };
+  std::vector<SetValue> set;
+  auto setOne = [&](int id, bool attribute, std::string_view name) {
+    const std::optional<std::u16string> before = ValueOf(*parser, id, attribute, name);
+    const std::u16string value = nextValue();
+    const HtmlSetResult result = attribute ? parser->SetAttribute(id, name, value)
+                                           : parser->SetParam(id, name, value);
+    const std::optional<std::u16string> after = ValueOf(*parser, id, attribute, name);
+    Require((result == HtmlSetResult::kNotCarried) == !before.has_value(),
+            "only a missing pair is not carried");
+    Require(result == HtmlSetResult::kSet ? after == value : after == before,
+            "a value set is held, a refused one left as it was");
+    set.push_back({id, attribute, name, before});
+  };
   for (unsigned position = 0; position < parser->GetElementCount(); ++position) {
     const int id = parser->GetElementId(static_cast<int>(position));
-    for (std::string_view name : kAttributeNames) parser->SetAttribute(id, name, nextValue());
-    for (std::string_view name : kParamNames) parser->SetParam(id, name, nextValue());
+    for (std::string_view name : kAttributeNames) setOne(id, true, name);
+    for (std::string_view name : kParamNames) setOne(id, false, name);
   }
+  return set;
 }
 
 // The bytes of `page` outside the elements, one piece before each element and the rest
@@ -78,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string page(reinterpret_cast<const char*>(data), size);
   CHTMLParser parser;
   parser.LoadBytes(page);
-  SetValues(&parser);
+  const std::vector<SetValue> set = SetValues(&parser);
   const std::string saved = parser.PageBytes();
 
   CHTMLParser reloaded;
@@ -93,7 +126,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(SamePairs(after[i].Params, before[i].Params), "the same PARAMs");
   }
 
-  // The layout is stable: saving the reloaded page changes nothing more.
-  Require(reloaded.PageBytes() == saved, "saving a saved page changes nothing");
+  // Every value set back, last first: the page as it was loaded.
+  for (auto value = set.rbegin(); value != set.rend(); ++value) {
+    if (!value->before) continue;
+    const HtmlSetResult result = value->attribute
+                                     ? parser.SetAttribute(value->id, value->name, *value->before)
+                                     : parser.SetParam(value->id, value->name, *value->before);
+    Require(result == HtmlSetResult::kSet, "an original value can always be set again");
+  }
+  Require(!parser.Changed() && parser.PageBytes() == page, "the original values give the page");
   return 0;
 }

@@ -1,6 +1,7 @@
 #include "configurator/htmlparser.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -27,139 +28,288 @@ std::string ReadFixture(const std::string& name) {
 
 std::u16string Repeat(char16_t unit, size_t count) { return std::u16string(count, unit); }
 
-// The page the parser writes for `page` when nothing was set.
-std::u16string Rewritten(std::u16string_view page) {
-  CHTMLParser parser;
-  parser.LoadBytes(PageBytesOf(page));
-  return UnitsOf(parser.PageBytes());
+std::string DescribePairs(const std::vector<CHTMLPair>& pairs) {
+  std::string text;
+  for (const CHTMLPair& pair : pairs) {
+    if (!text.empty()) text += ' ';
+    text += Printable(pair.Name) + "=<" + Printable(pair.Value) + ">";
+  }
+  return text;
 }
 
-struct RewriteCase {
+// The elements the parser found, one "{attributes | params}" each.
+std::string Describe(const CHTMLParser& parser) {
+  std::string text;
+  for (const CHTMLElement& element : parser.Elements()) {
+    text += "{" + DescribePairs(element.Attributes);
+    if (!element.Params.empty()) text += " | " + DescribePairs(element.Params);
+    text += "}";
+  }
+  return text;
+}
+
+struct ReadCase {
   const char* name;
   std::u16string page;
-  std::u16string expected;  // the page after a load and a save
+  const char* expected;  // the elements as Describe shows them
 };
 
-// How the scanner tokenises, shown by what the rewrite makes of each page.
-const RewriteCase kRewriteCases[] = {
-    {"no attributes", u"<APPLET></APPLET>", u"<APPLET >\n</APPLET>"},
-    {"lower-case tags, text around kept, fallback text dropped",
-     u"a\r\n<applet x=1>fallback<br></applet>\r\nb", u"a\r\n<APPLET x=\"1\" >\n</APPLET>\r\nb"},
-    {"closing tag with a space before '>' closes nothing", u"<APPLET a=1></APPLET >x",
-     u"<APPLET a=1></APPLET >x"},
-    {"opening tag followed by a line break opens nothing", u"<APPLET\r\na=1></APPLET>",
-     u"<APPLET\r\na=1></APPLET>"},
-    {"name that only begins with APPLET", u"<APPLETS a=1></APPLET>", u"<APPLETS a=1></APPLET>"},
-    {"element begins at the last opening tag", u"<APPLET a=1><APPLET b=2></APPLET>",
-     u"<APPLET a=1><APPLET b=\"2\" >\n</APPLET>"},
-    {"elements in the order of their closing tags", u"<applet a=1></applet>-<applet b=2></applet>",
-     u"<APPLET a=\"1\" >\n</APPLET>-<APPLET b=\"2\" >\n</APPLET>"},
-    {"closing tag with no opening tag before it", u"</APPLET><APPLET></APPLET>",
-     u"</APPLET><APPLET >\n</APPLET>"},
-    {"doubled closing tag", u"<APPLET></APPLET></APPLET>", u"<APPLET >\n</APPLET></APPLET>"},
-    {"quoted and unquoted values give the same pair", u"<APPLET a=\"1\" b=2 c= \"3\"></APPLET>",
-     u"<APPLET a=\"1\" b=\"2\" c=\"3\" >\n</APPLET>"},
-    {"quoted value with a space: the rest joins the next name",
-     u"<APPLET name=\"My cam\" width=5></APPLET>",
-     u"<APPLET name=\"My\" camwidth=\"5\" >\n</APPLET>"},
-    {"two quotes are an empty value", u"<APPLET name=\"\" width=\"640\" c= \"\"></APPLET>",
-     u"<APPLET name=\"\" width=\"640\" c=\"\" >\n</APPLET>"},
-    {"value with '=' inside: the rest gets an empty name", u"<APPLET code=a=b></APPLET>",
-     u"<APPLET code=\"a\" =\"b\" >\n</APPLET>"},
-    {"tab and line ends are ordinary characters of a value", u"<APPLET a=1\r\n\tb=2></APPLET>",
-     u"<APPLET a=\"1\r\n\tb\" =\"2\" >\n</APPLET>"},
-    {"bare word last in the tag", u"<APPLET code=x mayscript></APPLET>",
-     u"<APPLET code=\"x\" mayscript=\"\" >\n</APPLET>"},
-    {"rest of a quoted value last in the tag", u"<APPLET name=\"My cam\"></APPLET>",
-     u"<APPLET name=\"My\" cam=\"\" >\n</APPLET>"},
-    {"'/' standing alone before '>'", u"<APPLET code=x /></APPLET>",
-     u"<APPLET code=\"x\" >\n</APPLET>"},
-    {"'/' after a bare word", u"<APPLET code=x mayscript/></APPLET>",
-     u"<APPLET code=\"x\" mayscript=\"\" >\n</APPLET>"},
-    {"'/' ending a value is part of it", u"<APPLET><PARAM name=a value=x/></APPLET>",
-     u"<APPLET >\n\t<PARAM name=a value=x/>\n</APPLET>"},
-    {"quoted PARAM with other attributes",
-     u"<APPLET><param id=7 NAME=\"server\" Value=\"10.0.0.1\" /></APPLET>",
-     u"<APPLET >\n\t<PARAM name=server value=10.0.0.1>\n</APPLET>"},
-    {"PARAM followed by a line break is no PARAM", u"<APPLET><PARAM\nname=a value=1></APPLET>",
-     u"<APPLET >\n</APPLET>"},
+// How the scanner reads tags, as pages are really written.
+const ReadCase kReadCases[] = {
+    {"quoted values hold blanks, '=' and '>'",
+     u"<APPLET name=\"Ворота склада\" width=\"320\" url=\"./?action=stream\" alt='a > b'></APPLET>",
+     "{name=<\\u0412\\u043E\\u0440\\u043E\\u0442\\u0430 \\u0441\\u043A\\u043B\\u0430\\u0434\\u0430> "
+     "width=<320> url=<./?action=stream> alt=<a > b>}"},
+    {"jar list and a title with blanks",
+     u"<applet archive=\"a.jar, b.jar\" title=\"Open New Window\"></applet>",
+     "{archive=<a.jar, b.jar> title=<Open New Window>}"},
+    {"white space of every kind inside a tag",
+     u"<APPLET\tcode=x\r\n  width = 5\f height\n=\n\"6\"></APPLET>",
+     "{code=<x> width=<5> height=<6>}"},
+    {"unquoted values keep '=' and quotes", u"<APPLET code=a=b x=it's y=\"z\"w></APPLET>",
+     "{code=<a=b> x=<it's> y=<z> w=<>}"},
+    {"bare words and '/>' endings",
+     u"<APPLET code=x mayscript / ><PARAM name=a value=1 /><PARAM name=b value=2/>"
+     u"<PARAM name=c value=\"3\"/></APPLET>",
+     "{code=<x> mayscript=<> | a=<1> b=<2/> c=<3>}"},
+    {"quotes are part of a name", u"<APPLET \"atype\"=zorivex></APPLET>", "{\"atype\"=<zorivex>}"},
+    {"an empty value before '>'", u"<APPLET a= b=><PARAM name=c value=></APPLET>",
+     "{a=<b=> | c=<>}"},
+    {"a quote that never closes runs to the element's end",
+     u"<APPLET a=1 name=\"open><PARAM name=s value=1></APPLET>",
+     "{a=<1> name=<open><PARAM name=s value=1></APPLET>>}"},
+    {"PARAMs with single quotes, other attributes, fallback text and a comment",
+     u"<APPLET><!-- <PARAM name=c value=3> --><param id=7 NAME='server' Value='10.0.0.1'>"
+     u"Ваш браузер<PARAM\tname=sender\nvalue=\"Camera A\"></APPLET>",
+     "{ | c=<3> server=<10.0.0.1> sender=<Camera A>}"},
+    {"a quoted value hides a tag from the PARAM scan",
+     u"<APPLET alt=\"<PARAM name=x value=y>\"><PARAM name=a value=\"<PARAM name=b value=c>\">"
+     u"</APPLET>",
+     "{alt=<<PARAM name=x value=y>> | a=<<PARAM name=b value=c>>}"},
+    {"closing tag with white space before '>' closes nothing", u"<APPLET a=1></APPLET >x", ""},
+    {"opening tag followed by a line break", u"<APPLET\r\na=1></APPLET>", "{a=<1>}"},
+    {"name that only begins with APPLET", u"<APPLETS a=1></APPLET>", ""},
+    {"element begins at the last opening tag", u"<APPLET a=1><APPLET b=2></APPLET>", "{b=<2>}"},
+    {"closing tag with no opening tag before it", u"</APPLET><APPLET></APPLET>", "{}"},
+    {"doubled closing tag", u"<APPLET></APPLET></APPLET>", "{}"},
     {"PARAM without value: its name waits for the next value, also in the next element",
      u"<APPLET><PARAM name=a><PARAM name=b></APPLET><APPLET><PARAM value=1></APPLET>",
-     u"<APPLET >\n</APPLET><APPLET >\n\t<PARAM name=b value=1>\n</APPLET>"},
+     "{}{ | b=<1>}"},
     {"value with no name or an empty one gives no PARAM",
      u"<APPLET><PARAM value=1><PARAM name=\"\" value=2><PARAM name=b value=\"\"></APPLET>",
-     u"<APPLET >\n\t<PARAM name=b value=>\n</APPLET>"},
+     "{ | b=<>}"},
     {"'/APPLET' followed by a space ends the PARAMs",
      u"<APPLET><PARAM name=a value=1></APPLET ><PARAM name=b value=2></APPLET>",
-     u"<APPLET >\n\t<PARAM name=a value=1>\n</APPLET>"},
-    {"PARAM value running into the closing tag is written in quotes",
-     u"<APPLET><PARAM name=a value=x</APPLET>y",
-     u"<APPLET >\n\t<PARAM name=a value=\"x</APPLET\">\n</APPLET>y"},
-    {"PARAM name and value holding a '<' are written in quotes",
-     u"<APPLET><PARAM name=\"a<APPLET\" value=\"<b\"></APPLET>",
-     u"<APPLET >\n\t<PARAM name=\"a<APPLET\" value=\"<b\">\n</APPLET>"},
+     "{ | a=<1>}"},
     {"PARAM that swallows the closing tag takes nothing from the next element",
      u"<APPLET><PARAM name=a value=1 </APPLET><APPLET><PARAM name=b value=2></APPLET>",
-     u"<APPLET >\n\t<PARAM name=a value=1>\n</APPLET><APPLET >\n\t<PARAM name=b "
-     u"value=2>\n</APPLET>"},
-    {"tag that never closes", u"<p>x<APPLET code=\"x", u"<p>x<APPLET code=\"x"},
-    {"'<' as the last unit", u"text<", u"text<"},
-    {"long comment before an applet", u"<!--" + Repeat(u'-', 200) + u"><applet></applet>",
-     u"<!--" + Repeat(u'-', 200) + u"><APPLET >\n</APPLET>"},
-    {"long tag name beginning with APPLET", u"<APPLET" + Repeat(u'X', 60) + u"></APPLET>",
-     u"<APPLET" + Repeat(u'X', 60) + u"></APPLET>"},
+     "{ | a=<1>}{ | b=<2>}"},
+    {"tag that never closes", u"<p>x<APPLET code=\"x", ""},
+    {"'<' as the last unit", u"text<", ""},
+    {"long comment before an applet", u"<!--" + Repeat(u'-', 200) + u"><applet></applet>", "{}"},
     {"long attribute name and value are kept whole",
      u"<APPLET " + Repeat(u'n', 60) + u"=" + Repeat(u'v', 300) + u"></APPLET>",
-     u"<APPLET " + Repeat(u'n', 60) + u"=\"" + Repeat(u'v', 300) + u"\" >\n</APPLET>"},
-    {"long PARAM name and value are kept whole",
-     u"<APPLET><PARAM name=" + Repeat(u'n', 60) + u" value=" + Repeat(u'v', 300) + u"></APPLET>",
-     u"<APPLET >\n\t<PARAM name=" + Repeat(u'n', 60) + u" value=" + Repeat(u'v', 300) +
-         u">\n</APPLET>"},
+     nullptr},  // checked below
 };
 
-TEST(HTMLParserTest, RewritesElementsInItsLayout) {
-  for (const RewriteCase& test : kRewriteCases) {
-    EXPECT_EQ(Printable(Rewritten(test.page)), Printable(test.expected))
+TEST(HTMLParserTest, ReadsTagsAsBrowsersDo) {
+  for (const ReadCase& test : kReadCases) {
+    if (test.expected == nullptr) continue;
+    CHTMLParser parser;
+    parser.LoadBytes(PageBytesOf(test.page));
+    EXPECT_EQ(Describe(parser), test.expected)
         << "case: " << test.name << "\npage: " << Printable(test.page);
   }
+  CHTMLParser parser;
+  parser.LoadBytes(PageBytesOf(kReadCases[std::size(kReadCases) - 1].page));
+  EXPECT_EQ(parser.GetAttribute(0, std::string(60, 'n')), Repeat(u'v', 300));
 }
 
-struct BytesCase {
-  const char* name;
-  std::string page;
-  std::string expected;  // the bytes written back
-};
-
-const std::string kAppletUnits = PageBytesOf(u"<applet></applet>");
-const std::string kAppletRewritten = PageBytesOf(u"<APPLET >\n</APPLET>");
-
-// Everything outside a regenerated element comes back exactly as it was read.
-const BytesCase kBytesCases[] = {
-    {"empty file", "", ""},
-    {"UTF-16LE page without APPLET", ReadFixture("plain.htm"), ReadFixture("plain.htm")},
-    {"UTF-8 page of odd length", "<html><applet atype=zorivex></applet>\xC3\xA4</html>\n",
-     "<html><applet atype=zorivex></applet>\xC3\xA4</html>\n"},
-    {"Windows-1251 page with CR LF", "<p>\xC2\xF5\xEE\xE4</p>\r\n", "<p>\xC2\xF5\xEE\xE4</p>\r\n"},
-    {"UTF-16BE page", "\xFE\xFF\0<\0a\0>"s, "\xFE\xFF\0<\0a\0>"s},
-    {"UTF-16LE page of odd length", PageBytesOf(u"<p>x</p>") + "\x0A",
-     PageBytesOf(u"<p>x</p>") + "\x0A"},
-    {"odd last byte after an applet", kAppletUnits + "Z", kAppletRewritten + "Z"},
-    {"text after a zero unit", kAppletUnits + std::string(2, '\0') + kAppletUnits + "\xFF",
-     kAppletRewritten + std::string(2, '\0') + kAppletUnits + "\xFF"},
-};
-
-TEST(HTMLParserTest, WritesBackWhatItDoesNotRegenerate) {
-  for (const BytesCase& test : kBytesCases) {
+// Nothing set, nothing changes: every page above and these odd ones come back as read.
+TEST(HTMLParserTest, WritesBackAPageWithoutChangesByteForByte) {
+  const std::string appletUnits = PageBytesOf(u"<applet a=1></applet>");
+  const std::vector<std::pair<const char*, std::string>> pages = {
+      {"empty file", ""},
+      {"UTF-16LE page without APPLET", ReadFixture("plain.htm")},
+      {"UTF-16LE page with applets", ReadFixture("applets.htm")},
+      {"UTF-8 page of odd length", "<html><applet atype=zorivex></applet>\xC3\xA4</html>\n"},
+      {"UTF-16BE page", "\xFE\xFF\0<\0a\0>"s},
+      {"odd last byte after an applet", appletUnits + "Z"},
+      {"text after a zero unit", appletUnits + std::string(2, '\0') + appletUnits + "\xFF"},
+  };
+  for (const auto& [name, bytes] : pages) {
     CHTMLParser parser;
-    parser.LoadBytes(test.page);
-    EXPECT_EQ(parser.PageBytes(), test.expected) << "case: " << test.name;
+    parser.LoadBytes(bytes);
+    EXPECT_FALSE(parser.Changed()) << "case: " << name;
+    EXPECT_EQ(parser.PageBytes(), bytes) << "case: " << name;
+  }
+  for (const ReadCase& test : kReadCases) {
+    CHTMLParser parser;
+    parser.LoadBytes(PageBytesOf(test.page));
+    EXPECT_EQ(parser.PageBytes(), PageBytesOf(test.page)) << "case: " << test.name;
   }
 }
 
-TEST(HTMLParserTest, RewritesAPreparedPage) {
+enum class List { kAttribute, kParam };
+
+struct Change {
+  int id;
+  List list;
+  const char* name;
+  std::u16string value;
+  HtmlSetResult expected;
+};
+
+struct WriteCase {
+  const char* name;
+  std::u16string page;
+  std::vector<Change> changes;
+  std::u16string expected;  // the page after the changes
+};
+
+constexpr auto kSet = HtmlSetResult::kSet;
+constexpr auto kRefused = HtmlSetResult::kRefused;
+constexpr auto kNotCarried = HtmlSetResult::kNotCarried;
+
+// A page as people write them: quoted values with blanks and '=', a jar list, a tag
+// across lines, '/>' endings, fallback text and a comment inside the applet, a foreign
+// applet beside it, CR LF line ends.
+const std::u16string kRealPage =
+    u"\uFEFF<p>Камеры</p>\r\n"
+    u"<applet code=\"Viewer.class\" archive=\"a.jar, b.jar\" atype=\"zorivex\"\r\n"
+    u"        name=\"Ворота склада\" width=\"320\" height=240 mayscript>\r\n"
+    u"  <param name=\"url\" value=\"./?action=stream\" />\r\n"
+    u"  <param name=\"server\" value=\"10.0.0.1\"/>\r\n"
+    u"  <param name=sender value=Yard>\r\n"
+    u"  <param name='statistic' value='TRUE'>\r\n"
+    u"  <!-- the camera's own page: <a href=\"/cam\">Open New Window</a> -->\r\n"
+    u"  Ваш браузер не показывает видео.\r\n"
+    u"</applet>\r\n"
+    u"<APPLET code=Other.class width=100 height=50><PARAM name=server value=other></APPLET>\r\n";
+
+std::u16string ReplaceOnce(std::u16string text, std::u16string_view from, std::u16string_view to) {
+  const size_t at = text.find(from);
+  if (at != std::u16string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+const WriteCase kWriteCases[] = {
+    {"only the changed tokens change, in their own form",
+     kRealPage,
+     {{0, List::kAttribute, "NAME", u"Ворота 2", kSet},
+      {0, List::kAttribute, "width", u"640", kSet},
+      {0, List::kAttribute, "height", u"480", kSet},
+      {0, List::kParam, "server", u"10.0.0.2", kSet},
+      {0, List::kParam, "statistic", u"true", kSet}},
+     ReplaceOnce(ReplaceOnce(ReplaceOnce(ReplaceOnce(ReplaceOnce(kRealPage, u"\"Ворота склада\"",
+                                                                 u"\"Ворота 2\""),
+                                                     u"\"320\"", u"\"640\""),
+                                         u"height=240", u"height=480"),
+                             u"\"10.0.0.1\"", u"\"10.0.0.2\""),
+                 u"'TRUE'", u"'true'")},
+    {"a camera name with a blank into an unquoted value",
+     kRealPage,
+     {{0, List::kParam, "sender", u"Camera A", kSet}},
+     ReplaceOnce(kRealPage, u"value=Yard", u"value=\"Camera A\"")},
+    {"an unquoted attribute takes double quotes for a blank",
+     u"<APPLET width=320 height=240></APPLET>",
+     {{0, List::kAttribute, "width", u"3 2", kSet}, {0, List::kAttribute, "height", u"2>", kSet}},
+     u"<APPLET width=\"3 2\" height=\"2>\"></APPLET>"},
+    {"'=' and a quote stay in an unquoted value that reads them back",
+     u"<APPLET a=1><PARAM name=p value=1></APPLET>",
+     {{0, List::kAttribute, "a", u"x=y", kSet}, {0, List::kParam, "p", u"it's", kSet}},
+     u"<APPLET a=x=y><PARAM name=p value=it's></APPLET>"},
+    {"a PARAM leaves its quotes for a plain value", u"<APPLET><PARAM name=p value=\"\"></APPLET>",
+     {{0, List::kParam, "p", u"x", kSet}}, u"<APPLET><PARAM name=p value=\"x\"></APPLET>"},
+    {"single quotes stay single; a double quote moves a value into single quotes",
+     u"<APPLET a='1' b=\"2\"></APPLET>",
+     {{0, List::kAttribute, "a", u"say \"hi\"", kSet},
+      {0, List::kAttribute, "b", u"say \"hi\"", kSet}},
+     u"<APPLET a='say \"hi\"' b='say \"hi\"'></APPLET>"},
+    {"a value with both quote kinds is refused and the rest still written",
+     u"<APPLET a=\"1\" b=2><PARAM name=p value=1></APPLET>",
+     {{0, List::kAttribute, "a", u"it's \"x\"", kRefused},
+      {0, List::kParam, "p", u"it's \"x\"", kRefused},
+      {0, List::kAttribute, "b", u"3", kSet}},
+     u"<APPLET a=\"1\" b=3><PARAM name=p value=1></APPLET>"},
+    {"no value makes an element begin or end",
+     u"<APPLET a=\"1\"><PARAM name=p value=1></APPLET>",
+     {{0, List::kAttribute, "a", u"x</APPLET>y", kRefused},
+      {0, List::kAttribute, "a", u"<APPLET b", kRefused},
+      {0, List::kParam, "p", u"</APPLET>", kRefused},
+      {0, List::kParam, "p", std::u16string(u"a\0b", 3), kRefused},
+      {0, List::kParam, "p", u"<PARAM name=q value=r>", kSet}},
+     u"<APPLET a=\"1\"><PARAM name=p value=\"<PARAM name=q value=r>\"></APPLET>"},
+    {"bare words and unclosed quotes are never written",
+     u"<APPLET mayscript name=\"x></APPLET>",
+     {{0, List::kAttribute, "mayscript", u"true", kRefused},
+      {0, List::kAttribute, "mayscript", u"", kSet},
+      {0, List::kAttribute, "name", u"y", kRefused}},
+     u"<APPLET mayscript name=\"x></APPLET>"},
+    {"the original value restores the original token; the same value changes nothing",
+     u"<APPLET width=320 name=\"a\"></APPLET>",
+     {{0, List::kAttribute, "width", u"3 2", kSet},
+      {0, List::kAttribute, "width", u"320", kSet},
+      {0, List::kAttribute, "name", u"a", kSet}},
+     u"<APPLET width=320 name=\"a\"></APPLET>"},
+    {"an empty value keeps its form where it reads back",
+     u"<APPLET name=\"x\"><PARAM name=p value=x><PARAM value=y name=q></APPLET>",
+     {{0, List::kAttribute, "name", u"", kSet},
+      {0, List::kParam, "p", u"", kSet}},
+     u"<APPLET name=\"\"><PARAM name=p value=><PARAM value=y name=q></APPLET>"},
+    {"nothing is ever added", u"<APPLET a=1><PARAM name=p value=1></APPLET>",
+     {{0, List::kAttribute, "height", u"9", kNotCarried},
+      {0, List::kParam, "statistic", u"true", kNotCarried},
+      {0, List::kParam, "a", u"9", kNotCarried},
+      {1, List::kAttribute, "a", u"9", kNotCarried},
+      {-1, List::kAttribute, "a", u"9", kNotCarried}},
+     u"<APPLET a=1><PARAM name=p value=1></APPLET>"},
+    {"the first match of a name takes the value",
+     u"<APPLET a=1 A=2><PARAM name=p value=1><PARAM name=P value=2></APPLET>",
+     {{0, List::kAttribute, "A", u"one", kSet}, {0, List::kParam, "p", u"Вход", kSet}},
+     u"<APPLET a=one A=2><PARAM name=p value=Вход><PARAM name=P value=2></APPLET>"},
+};
+
+TEST(HTMLParserTest, WritesOnlyTheChangedTokens) {
+  for (const WriteCase& test : kWriteCases) {
+    CHTMLParser parser;
+    parser.LoadBytes(PageBytesOf(test.page));
+    for (const Change& change : test.changes) {
+      const std::optional<std::u16string_view> before =
+          change.list == List::kAttribute ? parser.GetAttribute(change.id, change.name)
+                                          : parser.GetParam(change.id, change.name);
+      const HtmlSetResult result =
+          change.list == List::kAttribute
+              ? parser.SetAttribute(change.id, change.name, change.value)
+              : parser.SetParam(change.id, change.name, change.value);
+      const std::optional<std::u16string_view> after =
+          change.list == List::kAttribute ? parser.GetAttribute(change.id, change.name)
+                                          : parser.GetParam(change.id, change.name);
+      EXPECT_EQ(result, change.expected)
+          << "case: " << test.name << "\nsetting " << change.name << " to "
+          << Printable(change.value);
+      if (result == HtmlSetResult::kSet) {
+        EXPECT_EQ(after, change.value) << "case: " << test.name << ", " << change.name;
+      } else {
+        EXPECT_EQ(after, before) << "case: " << test.name << ", " << change.name;
+      }
+    }
+    EXPECT_EQ(Printable(UnitsOf(parser.PageBytes())), Printable(test.expected))
+        << "case: " << test.name;
+    EXPECT_EQ(parser.Changed(), test.page != test.expected) << "case: " << test.name;
+  }
+}
+
+// The prepared fixture after a few changes, against the bytes written out by hand.
+TEST(HTMLParserTest, SavesAPreparedPageInPlace) {
   testsupport::TemporaryFolder folder("htmlparser_test.");
   CHTMLParser parser;
   ASSERT_TRUE(parser.LoadFile(kFixtures + "/applets.htm"));
+  // The applet inside the comment, the page's own and the foreign one.
+  ASSERT_EQ(parser.GetElementCount(), 3u);
+  EXPECT_EQ(parser.SetAttribute(1, "name", u"Ворота склада"), kSet);
+  EXPECT_EQ(parser.SetAttribute(1, "width", u"640"), kSet);
+  EXPECT_EQ(parser.SetParam(1, "sender", u"Camera A"), kSet);
   ASSERT_EQ(parser.SaveFile(folder / "page.htm"), HtmlSaveResult::kSaved);
   EXPECT_EQ(Printable(UnitsOf(platform::ReadWholeFile(folder / "page.htm").value_or(""))),
             Printable(UnitsOf(ReadFixture("applets.saved.htm"))));
@@ -168,61 +318,67 @@ TEST(HTMLParserTest, RewritesAPreparedPage) {
 TEST(HTMLParserTest, LooksUpElementsAndNamesIgnoringCase) {
   CHTMLParser parser;
   ASSERT_TRUE(parser.LoadFile(kFixtures + "/applets.htm"));
-  // The applet inside the comment, the page's own and the foreign one.
-  ASSERT_EQ(parser.GetElementCount(), 3u);
   EXPECT_EQ(parser.GetElementId(0), 0);
   EXPECT_EQ(parser.GetElementId(2), 2);
   EXPECT_EQ(parser.GetElementId(3), -1);
   EXPECT_EQ(parser.GetElementId(-1), -1);
 
   struct Lookup {
-    enum class Kind { kAttribute, kParam } kind;
+    List list;
     int id;
     const char* name;
     std::optional<std::u16string_view> expected;
   };
-  using Kind = Lookup::Kind;
   const Lookup lookups[] = {
-      {Kind::kAttribute, 0, "name", u"old"},
-      {Kind::kAttribute, 1, "width", u"320"},  // WIDTH in the page
-      {Kind::kAttribute, 1, "Height", u"240"},
-      {Kind::kAttribute, 1, "name", u"Вход"},
-      {Kind::kAttribute, 1, "server", std::nullopt},  // a PARAM, no attribute
-      {Kind::kAttribute, 3, "code", std::nullopt},
-      {Kind::kParam, 1, "SENDER", u"Вход"},
-      {Kind::kParam, 1, "is_full_screen", u"TRUE"},
-      {Kind::kParam, 1, "codebase", u"x/"},
-      {Kind::kParam, 1, "comment", std::nullopt},  // had no value attribute
-      {Kind::kParam, 2, "server", u"other"},
-      {Kind::kParam, 0, "server", std::nullopt},
-      {Kind::kParam, -1, "server", std::nullopt},
+      {List::kAttribute, 0, "name", u"old"},
+      {List::kAttribute, 1, "width", u"320"},  // WIDTH in the page
+      {List::kAttribute, 1, "Height", u"240"},
+      {List::kAttribute, 1, "name", u"Вход"},
+      {List::kAttribute, 1, "server", std::nullopt},  // a PARAM, no attribute
+      {List::kAttribute, 3, "code", std::nullopt},
+      {List::kParam, 1, "SENDER", u"Вход"},
+      {List::kParam, 1, "is_full_screen", u"TRUE"},
+      {List::kParam, 1, "codebase", u"x/"},
+      {List::kParam, 1, "comment", std::nullopt},  // had no value attribute
+      {List::kParam, 2, "server", u"other"},
+      {List::kParam, 0, "server", std::nullopt},
+      {List::kParam, -1, "server", std::nullopt},
   };
   for (const Lookup& lookup : lookups) {
     const std::optional<std::u16string_view> found =
-        lookup.kind == Kind::kAttribute ? parser.GetAttribute(lookup.id, lookup.name)
+        lookup.list == List::kAttribute ? parser.GetAttribute(lookup.id, lookup.name)
                                         : parser.GetParam(lookup.id, lookup.name);
-    EXPECT_EQ(found, lookup.expected) << (lookup.kind == Kind::kAttribute ? "attribute " : "param ")
+    EXPECT_EQ(found, lookup.expected) << (lookup.list == List::kAttribute ? "attribute " : "param ")
                                       << lookup.name << " of element " << lookup.id;
   }
 }
 
-TEST(HTMLParserTest, SettersReplaceTheFirstMatchAndNeverAdd) {
+ino_t InodeOf(const std::string& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
+}
+
+TEST(HTMLParserTest, LeavesAnUnchangedPageAlone) {
+  testsupport::TemporaryFolder folder("htmlparser_test.");
+  const std::string path = folder / "page.htm";
+  std::ofstream(path, std::ios::binary) << ReadFixture("applets.htm");
+  const ino_t before = InodeOf(path);
+
   CHTMLParser parser;
-  parser.LoadBytes(PageBytesOf(
-      u"<APPLET a=1 A=2 width=3><PARAM name=server value=x><PARAM name=SERVER value=y></APPLET>"));
-  const std::u16string longValue = Repeat(u'w', 120);
-  parser.SetAttribute(0, "a", u"one");
-  parser.SetAttribute(0, "WIDTH", longValue);
-  parser.SetAttribute(0, "height", u"9");  // no such attribute
-  parser.SetParam(0, "Server", u"Вход");
-  parser.SetParam(0, "statistic", u"true");  // no such PARAM
-  parser.SetParam(1, "server", u"z");        // no such element
-  parser.SetAttribute(-1, "a", u"z");
-  EXPECT_EQ(parser.GetAttribute(0, "A"), u"one");
-  EXPECT_EQ(Printable(UnitsOf(parser.PageBytes())),
-            Printable(u"<APPLET a=\"one\" A=\"2\" width=\"" + longValue +
-                      u"\" >\n\t<PARAM name=server value=Вход>\n\t<PARAM name=SERVER value=y>\n"
-                      u"</APPLET>"));
+  ASSERT_TRUE(parser.LoadFile(path));
+  EXPECT_EQ(parser.SetAttribute(1, "width", u"320"), kSet);  // the value it has
+  EXPECT_EQ(parser.SaveFile(path), HtmlSaveResult::kSaved);
+  EXPECT_EQ(InodeOf(path), before) << "an unchanged page was written";
+
+  EXPECT_EQ(parser.SetAttribute(1, "width", u"640"), kSet);
+  EXPECT_EQ(parser.SetAttribute(1, "width", u"320"), kSet);  // and back
+  EXPECT_FALSE(parser.Changed());
+  EXPECT_EQ(parser.SaveFile(path), HtmlSaveResult::kSaved);
+  EXPECT_EQ(InodeOf(path), before) << "a page changed and changed back was written";
+
+  // Another path gets the page even when nothing changed.
+  EXPECT_EQ(parser.SaveFile(folder / "copy.htm"), HtmlSaveResult::kSaved);
+  EXPECT_EQ(platform::ReadWholeFile(folder / "copy.htm"), ReadFixture("applets.htm"));
 }
 
 TEST(HTMLParserTest, KeepsItsPageWhenAFileCannotBeReadOrWritten) {
@@ -233,6 +389,7 @@ TEST(HTMLParserTest, KeepsItsPageWhenAFileCannotBeReadOrWritten) {
   EXPECT_FALSE(std::filesystem::exists(page));
 
   ASSERT_TRUE(parser.LoadFile(kFixtures + "/applets.htm"));
+  ASSERT_EQ(parser.SetAttribute(1, "width", u"1"), kSet);
   const std::string loaded = parser.PageBytes();
   EXPECT_FALSE(parser.LoadFile(folder / "absent.htm"));
   EXPECT_FALSE(parser.LoadFile(folder.path().string()));  // a folder is no page
@@ -249,9 +406,8 @@ TEST(HTMLParserTest, KeepsItsPageWhenAFileCannotBeReadOrWritten) {
   EXPECT_EQ(parser.SaveFile(folder / "other.htm"), HtmlSaveResult::kNothingLoaded);
 }
 
-// A page of about `targetBytes` bytes with `appletCount` applets already in the
-// rewrite's layout, so that a save without changes gives it back unchanged. The last
-// applet's camera is `lastSender`.
+// A page of about `targetBytes` bytes with `appletCount` applets. The last applet's
+// camera is `lastSender`.
 std::u16string LargePage(size_t appletCount, size_t targetBytes, std::u16string_view lastSender) {
   const size_t fillerUnits = targetBytes / 2 / appletCount;
   std::u16string page = u"\uFEFF<html>\r\n<body>\r\n";
@@ -259,11 +415,11 @@ std::u16string LargePage(size_t appletCount, size_t targetBytes, std::u16string_
     std::u16string number;
     for (const char digit : std::to_string(k)) number += static_cast<char16_t>(digit);
     page += u"<p>" + Repeat(u'.', fillerUnits) + u"</p>\r\n";
-    page += u"<APPLET atype=\"zorivex\" name=\"Камера" + number +
-            u"\" width=\"320\" height=\"240\" >\n\t<PARAM name=server value=10.0.0.1>\n"
-            u"\t<PARAM name=sender value=" +
+    page += u"<applet atype=\"zorivex\" name=\"Камера" + number +
+            u"\" width=\"320\" height=\"240\">\r\n  <param name=server value=10.0.0.1>\r\n"
+            u"  <param name=sender value=\"" +
             (k + 1 == appletCount ? std::u16string(lastSender) : u"Камера" + number) +
-            u">\n</APPLET>\r\n";
+            u"\">\r\n</applet>\r\n";
   }
   return page + u"</body>\r\n</html>\r\n";
 }
@@ -282,9 +438,9 @@ TEST(HTMLParserTest, RewritesALargePageWithAThousandApplets) {
   EXPECT_EQ(parser.GetAttribute(999, "name"), u"Камера999");
   EXPECT_TRUE(parser.PageBytes() == page) << "an unchanged save differs from the page";
 
-  parser.SetParam(999, "sender", u"Вход");
+  EXPECT_EQ(parser.SetParam(999, "sender", u"Вход 2"), kSet);
   ASSERT_EQ(parser.SaveFile(path), HtmlSaveResult::kSaved);
-  EXPECT_TRUE(platform::ReadWholeFile(path) == PageBytesOf(LargePage(1000, 5'000'000, u"Вход")))
+  EXPECT_TRUE(platform::ReadWholeFile(path) == PageBytesOf(LargePage(1000, 5'000'000, u"Вход 2")))
       << "the saved page differs from the expected one";
 }
 

@@ -97,53 +97,69 @@ TEST(PagesTest, ReadsTheAppletsOfThisSystem) {
   EXPECT_EQ(ReadPageApplets(folder / "absent.htm"), std::nullopt);
 }
 
-TEST(PagesTest, WritesRecordsIntoTheItemsThePageCarries) {
+std::string Describe(const std::vector<AppletWriteProblem>& problems) {
+  std::string text;
+  for (const AppletWriteProblem& problem : problems) {
+    text += "{" + Escaped(problem.caption) + ": " + problem.item + " = " + Escaped(problem.value) +
+            (problem.kind == AppletWriteProblemKind::kRefused ? ", refused}\n" : ", not carried}\n");
+  }
+  return text;
+}
+
+TEST(PagesTest, WritesTheFieldsThatChangedIntoTheItemsThePageCarries) {
   testsupport::TemporaryFolder folder("pages_test.");
   const std::string path = folder / "page.htm";
+  const std::u16string foreign =
+      u"<applet atype=other name=x><param name=server value=keep></applet>\r\n";
   std::ofstream(path, std::ios::binary) << PageBytesOf(
       u"\uFEFF<p>Café</p>\r\n"
       u"<applet atype=zorivex name=Café width=1 height=2><param name=server value=a>"
       u"<param name=sender value=b><param name=statistic value=TRUE>"
-      u"<param name=is_full_screen value=true></applet>\r\n"
-      u"<applet atype=other name=x><param name=server value=keep></applet>\r\n"
-      u"<applet atype=zorivex><param name=server value=s></applet>\r\n");
+      u"<param name=is_full_screen value=true></applet>\r\n" +
+      foreign +
+      u"<applet atype=zorivex><param name=server value=s></applet>\r\n"
+      u"<applet atype=zorivex name=\"\" width=5></applet>\r\n");
   std::vector<PageApplet> applets = ReadPageApplets(path).value();
-  ASSERT_EQ(applets.size(), 2u);
+  ASSERT_EQ(applets.size(), 3u);
 
-  // The caption "Caf?" stays as read, so the page keeps its "é". The switch read from
-  // "TRUE" is false and goes back as "false"; the first applet has no
-  // is_anonymous_access PARAM and the second no name or sender, so those stay absent.
-  applets[0].applet.Sender = kParking + "\0rest"s;  // a record's text ends at a zero byte
+  // The caption "Caf?" stays as read, so the page keeps its "é"; the switch read from
+  // "TRUE" is false and stays "TRUE" while nobody changes it; the unnamed applets'
+  // captions are not written. Items an element does not carry are reported, and so is a
+  // value no quoting can hold; the page keeps its own values for those.
+  applets[0].applet.Sender = "Camera A";
   applets[0].applet.Width = "640";
+  applets[0].applet.Height = "1 \"'";
   applets[0].applet.AnonymousAccess = true;
   const std::string longServer = kEntrance + std::string(60, 'x');
   applets[1].caption = "named";
   applets[1].applet.Server = longServer;
   applets[1].applet.Sender = "cam";
-  ASSERT_EQ(WritePageApplets(path, applets), PageSaveResult::kSaved);
+  applets[2].applet.Width = "7";
+  // A record whose element is no longer one of ours writes nothing.
+  applets.push_back({"x", {1, "evil", "evil", "1", "1", true, true, true}});
+
+  std::vector<AppletWriteProblem> problems;
+  ASSERT_EQ(WritePageApplets(path, applets, &problems), PageSaveResult::kSaved);
   EXPECT_EQ(Printable(UnitsOf(platform::ReadWholeFile(path).value_or(""))),
             Printable(u"\uFEFF<p>Café</p>\r\n"
-                      u"<APPLET atype=\"zorivex\" name=\"Café\" width=\"640\" height=\"2\" >\n"
-                      u"\t<PARAM name=server value=a>\n"
-                      u"\t<PARAM name=sender value=Парковка>\n"
-                      u"\t<PARAM name=statistic value=false>\n"
-                      u"\t<PARAM name=is_full_screen value=true>\n"
-                      u"</APPLET>\r\n"
-                      u"<APPLET atype=\"other\" name=\"x\" >\n"
-                      u"\t<PARAM name=server value=keep>\n"
-                      u"</APPLET>\r\n"
-                      u"<APPLET atype=\"zorivex\" >\n"
-                      u"\t<PARAM name=server value=Вход" +
+                      u"<applet atype=zorivex name=Café width=640 height=2><param name=server "
+                      u"value=a><param name=sender value=\"Camera A\"><param name=statistic "
+                      u"value=TRUE><param name=is_full_screen value=true></applet>\r\n" +
+                      foreign + u"<applet atype=zorivex><param name=server value=Вход" +
                       std::u16string(60, u'x') +
-                      u">\n"
-                      u"</APPLET>\r\n"));
+                      u"></applet>\r\n"
+                      u"<applet atype=zorivex name=\"\" width=7></applet>\r\n"));
+  EXPECT_EQ(Describe(problems), "{Caf?: is_anonymous_access = true, not carried}\n"
+                                "{Caf?: height = 1 \"', refused}\n"
+                                "{named: name = named, not carried}\n"
+                                "{named: sender = cam, not carried}\n");
 
   // A caption edited to an empty text is saved as an empty name and reads back as an
-  // unnamed applet, counted before the other one.
+  // unnamed applet, counted before the others.
   applets[0].caption = "";
   ASSERT_EQ(WritePageApplets(path, applets), PageSaveResult::kSaved);
   const std::vector<PageApplet> reread = ReadPageApplets(path).value();
-  ASSERT_EQ(reread.size(), 2u);
+  ASSERT_EQ(reread.size(), 3u);
   EXPECT_EQ(reread[0].caption, kUnnamed + "0");
   EXPECT_EQ(reread[0].applet.Width, "640");  // the attribute after the empty name
   EXPECT_EQ(reread[1].caption, kUnnamed + "1");

@@ -338,7 +338,7 @@ class WndMainPagesTest : public QObject {
     QVERIFY(fixture.Drag(fromCamera.get(), onApplet, /*drop=*/false));  // and this one would do
   }
 
-  void SaveRewritesEveryPage() {
+  void SaveWritesOnlyTheChangedValues() {
     Fixture fixture;
     TreeNode* entrance = fixture.Applet(0, 0);
     fixture.pages()->setCurrentItem(entrance);
@@ -347,34 +347,24 @@ class WndMainPagesTest : public QObject {
     std::unique_ptr<TMyDragObject> dragged(
         fixture.DragFromCameras(fixture.Center(fixture.cameras()->topLevelItem(0)->child(1))));
     QVERIFY(fixture.Drag(dragged.get(), fixture.Center(fixture.Applet(0, 2)), true));
-    fixture.Applet(0, 1)->setText(0, "");  // an emptied caption is saved as an empty name
+    entrance->setText(0, "");  // an emptied caption is saved as an empty name
+    const std::string pageB = fixture.Read("www/b.htm");
     fixture.ClickApply();
     QVERIFY(fixture.messages().empty());
 
+    // Only the tokens of the changed values differ; "TRUE", which reads as "Нет", stays
+    // as the page has it, and so does the unnamed applet's caption.
     const std::u16string saved = testsupport::UnitsOf(fixture.Read("www/a.htm"));
-    const std::u16string expected =
-        u"\uFEFF<html>\r\n<body>\r\n"
-        u"<APPLET code=\"Viewer.class\" atype=\"zorivex\" name=\"Entrance\" width=\"$140\" "
-        u"height=\"288\" >\n"
-        u"\t<PARAM name=server value=127.0.0.1>\n"
-        u"\t<PARAM name=sender value=Вход>\n"
-        u"\t<PARAM name=statistic value=true>\n"
-        u"\t<PARAM name=is_full_screen value=true>\n"
-        u"\t<PARAM name=is_anonymous_access value=false>\n"
-        u"</APPLET>\r\n"
-        u"<APPLET atype=\"zorivex\" width=\"320\" height=\"240\" >\n"
-        u"\t<PARAM name=server value=127.0.0.1>\n"
-        u"\t<PARAM name=sender value=вход>\n"
-        u"\t<PARAM name=is_anonymous_access value=true>\n"
-        u"</APPLET>\r\n"
-        u"<APPLET atype=\"ZORIVEX\" name=\"Foreign\" width=\"1\" height=\"1\" >\n"
-        u"</APPLET>\r\n"
-        u"<APPLET atype=\"zorivex\" name=\"Апплет1\" width=\"10\" height=\"10\" >\n"
-        u"\t<PARAM name=server value=127.0.0.1>\n"
-        u"\t<PARAM name=sender value=Yard>\n"
-        u"</APPLET>\r\n"
-        u"</body>\r\n</html>\r\n";
+    std::u16string expected = kPageA;
+    for (const auto& [from, to] : std::initializer_list<std::pair<std::u16string, std::u16string>>{
+             {u"name=\"Entrance\" width=\"352\"", u"name=\"\" width=\"$140\""},
+             {u"\"is_full_screen\" value=\"false\"", u"\"is_full_screen\" value=\"true\""},
+             {u"<PARAM name=\"server\" value=\"\"><PARAM name=\"sender\" value=\"\">",
+              u"<PARAM name=\"server\" value=\"127.0.0.1\"><PARAM name=\"sender\" value=\"Yard\">"}}) {
+      expected.replace(expected.find(from), from.size(), to);
+    }
     QCOMPARE(testsupport::Printable(saved), testsupport::Printable(expected));
+    QCOMPARE(fixture.Read("www/b.htm"), pageB);
     QCOMPARE(fixture.Read("config/ini/stream.ini"), kStreamIni);
   }
 
@@ -387,9 +377,8 @@ class WndMainPagesTest : public QObject {
     QCOMPARE(fixture.messages()[0].caption, QString::fromUtf8("Не удается открыть файл"));
     QCOMPARE(fixture.messages()[0].text, fixture.WebRoot() + "/a.htm");
     QVERIFY(fixture.messages()[0].icon == MessageIcon::kError);
-    // b.htm was rewritten in the kit's layout.
-    QVERIFY(testsupport::UnitsOf(fixture.Read("www/b.htm")).find(u"\t<PARAM name=server") !=
-            std::u16string::npos);
+    // b.htm is still whole.
+    QCOMPARE(fixture.Read("www/b.htm"), testsupport::PageBytesOf(kPageB));
   }
 
   void AddPagesRefusesAPathAlreadyInTheTree() {

@@ -2,9 +2,7 @@
 """Writes the page fixtures of htmlparser_test and pages_test as UTF-16LE bytes.
 
 Each fixture is a page as an administrator prepares it (byte order mark, CR LF line
-ends) and, beside it, the bytes the rewrite must give for it, written out by hand in
-the rewrite's layout: upper-case APPLET, quoted attributes each followed by a blank,
-one PARAM a line indented by a tab, bare LF inside a regenerated element.
+ends) and, beside it, the bytes a save must give for it after a few values changed.
 
 Run it from any folder; it rewrites the .htm files next to itself.
 """
@@ -38,27 +36,12 @@ APPLETS_PAGE = BOM + "\r\n".join([
     "",
 ])
 
-APPLETS_SAVED = BOM + "\r\n".join([
-    "<html>",
-    "<head><title>Вход</title></head>",
-    "<body>",
-    '<!-- <APPLET code="Old.class" atype="zorivex" name="old" width="1" height="1" >\n'
-    "</APPLET> -->",
-    '<APPLET code="Viewer.class" atype="zorivex" name="Вход" WIDTH="320" height="240" >\n'
-    "\t<PARAM name=server value=127.0.0.1>\n"
-    "\t<PARAM name=sender value=Вход>\n"
-    "\t<PARAM name=statistic value=true>\n"
-    "\t<PARAM name=is_full_screen value=TRUE>\n"
-    "\t<PARAM name=is_anonymous_access value=false>\n"
-    "\t<PARAM name=codebase value=x/>\n"
-    "</APPLET>",
-    '<APPLET code="Other.class" atype="ZORIVEX" width="100" height="50" >\n'
-    "\t<PARAM name=server value=other>\n"
-    "</APPLET>",
-    "</body>",
-    "</html>",
-    "",
-])
+# The same page after the applet's name, width and camera were set: only those three
+# value tokens change, each keeping its quotes unless the new value needs others.
+APPLETS_SAVED = (APPLETS_PAGE
+                 .replace('name="Вход"', 'name="Ворота склада"')
+                 .replace("WIDTH=320", "WIDTH=640")
+                 .replace("VALUE=Вход", 'VALUE="Camera A"'))
 
 # A page without any APPLET element: it comes back byte for byte.
 PLAIN_PAGE = BOM + "\r\n".join([
