@@ -1,6 +1,7 @@
 #include "configurator/messageseam.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 
 void MessageBoxSeam::Show(QWidget* owner, const QString& text, const QString& caption,
                           MessageIcon icon) {
@@ -17,6 +18,29 @@ void MessageBoxSeam::Show(QWidget* owner, const QString& text, const QString& ca
     case MessageIcon::kInformation:
       box.setIcon(QMessageBox::Information);
       break;
+    case MessageIcon::kQuestion:
+      box.setIcon(QMessageBox::Question);
+      break;
   }
   box.exec();
+}
+
+MessageAnswer MessageBoxSeam::Ask(QWidget* owner, const QString& text, const QString& caption,
+                                  AnswerChoice choice) {
+  QMessageBox box(owner);
+  box.setText(text);
+  box.setWindowTitle(caption);
+  box.setIcon(QMessageBox::Question);
+  // The buttons carry the program's own Russian words, whatever Qt's language.
+  QPushButton* yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
+  QPushButton* no = box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
+  QPushButton* cancel = choice == AnswerChoice::kYesNoCancel
+                            ? box.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole)
+                            : nullptr;
+  box.setDefaultButton(yes);
+  box.setEscapeButton(cancel != nullptr ? cancel : no);
+  box.exec();
+  if (box.clickedButton() == yes) return MessageAnswer::kYes;
+  if (box.clickedButton() == no || cancel == nullptr) return MessageAnswer::kNo;
+  return MessageAnswer::kCancel;
 }

@@ -4,7 +4,11 @@
 
 class QWidget;
 
-enum class MessageIcon { kError, kWarning, kInformation };
+enum class MessageIcon { kError, kWarning, kInformation, kQuestion };
+
+// The answers to a question, and which of them it offers: Да and Нет, or Отмена too.
+enum class MessageAnswer { kYes, kNo, kCancel };
+enum class AnswerChoice { kYesNo, kYesNoCancel };
 
 // Where the configurator's message boxes go. The window shows every message through
 // one seam, so that tests can record what would have been shown instead of blocking
@@ -15,10 +19,16 @@ class MessageSeam {
   // Shows `text` under `caption` with `icon`, owned by `owner`; returns when it is closed.
   virtual void Show(QWidget* owner, const QString& text, const QString& caption,
                     MessageIcon icon) = 0;
+  // Asks `text` under `caption`, Да being the default; closing the box answers Нет, or
+  // Отмена where it is offered.
+  virtual MessageAnswer Ask(QWidget* owner, const QString& text, const QString& caption,
+                            AnswerChoice choice) = 0;
 };
 
 // The seam of the running program: a modal QMessageBox.
 class MessageBoxSeam : public MessageSeam {
  public:
   void Show(QWidget* owner, const QString& text, const QString& caption, MessageIcon icon) override;
+  MessageAnswer Ask(QWidget* owner, const QString& text, const QString& caption,
+                    AnswerChoice choice) override;
 };

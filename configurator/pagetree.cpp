@@ -39,9 +39,7 @@ TreeNode* PageTree::AddPage(const QString& path, const std::vector<TConfServer>&
     auto* applet = new TreeNode(TNodeInfo{nkApplet, entry.applet});
     applet->setText(0, FromAnsi(entry.caption));
     applet->setFlags(applet->flags() | Qt::ItemIsEditable);
-    const bool bound = ServerExists(servers, entry.applet.Server) &&
-                       CameraExists(servers, entry.applet.Server, entry.applet.Sender);
-    SetImage(applet, bound ? kBoundAppletImage : kUnboundAppletImage);
+    SetImage(applet, IsBound(entry.applet, servers) ? kBoundAppletImage : kUnboundAppletImage);
     page->addChild(applet);
   }
   return page;
@@ -64,4 +62,43 @@ std::vector<PageApplet> PageTree::Applets(TreeNode* page) {
     applets.push_back({ToAnsi(applet->text(0)), applet->applet()});
   }
   return applets;
+}
+
+bool PageTree::SetApplets(TreeNode* page, const std::vector<PageApplet>& applets) {
+  if (static_cast<size_t>(page->childCount()) != applets.size()) return false;
+  for (int child = 0; child < page->childCount(); ++child) {
+    TreeNode* applet = AsNode(page->child(child));
+    applet->setText(0, FromAnsi(applets[static_cast<size_t>(child)].caption));
+    applet->applet() = applets[static_cast<size_t>(child)].applet;
+  }
+  return true;
+}
+
+std::vector<TreeNode*> PageTree::AppletsBoundTo(const std::string& address,
+                                                const std::string* camera) const {
+  std::vector<TreeNode*> bound;
+  for (TreeNode* page : Pages()) {
+    for (int child = 0; child < page->childCount(); ++child) {
+      TreeNode* applet = AsNode(page->child(child));
+      if (applet->applet().Server == address &&
+          (camera == nullptr || applet->applet().Sender == *camera)) {
+        bound.push_back(applet);
+      }
+    }
+  }
+  return bound;
+}
+
+bool PageTree::IsBound(const TNodeApplet& applet, const std::vector<TConfServer>& servers) {
+  return ServerExists(servers, applet.Server) && CameraExists(servers, applet.Server, applet.Sender);
+}
+
+void PageTree::RefreshPictures(const std::vector<TConfServer>& servers) const {
+  for (TreeNode* page : Pages()) {
+    for (int child = 0; child < page->childCount(); ++child) {
+      TreeNode* applet = AsNode(page->child(child));
+      const int image = IsBound(applet->applet(), servers) ? kBoundAppletImage : kUnboundAppletImage;
+      if (applet->imageIndex() != image) SetImage(applet, image);
+    }
+  }
 }

@@ -32,6 +32,19 @@ class PageTree {
 
   // The applets of a page node as the page rewriter takes them: caption and record.
   static std::vector<PageApplet> Applets(TreeNode* page);
+  // Gives a page's applet nodes these captions and records, in order; false, changing
+  // nothing, when the page has another number of applets.
+  static bool SetApplets(TreeNode* page, const std::vector<PageApplet>& applets);
+
+  // The applet nodes bound to server `address` (and camera `camera` when given), in tree
+  // order; texts compare byte for byte.
+  std::vector<TreeNode*> AppletsBoundTo(const std::string& address,
+                                        const std::string* camera = nullptr) const;
+
+  // Pictures every applet as bound or unbound after `servers`.
+  void RefreshPictures(const std::vector<TConfServer>& servers) const;
+  // Whether `servers` hold the applet's server and camera.
+  static bool IsBound(const TNodeApplet& applet, const std::vector<TConfServer>& servers);
 
   // Sets a node's picture for both the normal and the selected state.
   static void SetImage(TreeNode* node, int imageIndex);

@@ -4,8 +4,10 @@
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 
-const QString PropertyList::kYes = QStringLiteral("Да");
-const QString PropertyList::kNo = QStringLiteral("Нет");
+#include "configurator/ansitext.h"
+
+const QString PropertyList::kYes = FromAnsi(::kYes);
+const QString PropertyList::kNo = FromAnsi(::kNo);
 
 namespace {
 

@@ -3,10 +3,9 @@
 #include <QObject>
 #include <QString>
 
-class QTableWidget;
+#include "configurator/appletpanel.h"
 
-// What a row of the property list lets the user do with its value.
-enum class RowKind { kReadOnly, kPickList, kFreeText };
+class QTableWidget;
 
 // The two-column property list over a QTableWidget: keys that can't be edited, values
 // that are read-only, chosen from the list "Да"/"Нет" (no typing), or typed freely.

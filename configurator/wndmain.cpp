@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -19,6 +20,7 @@
 #include <QScreen>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -26,6 +28,7 @@
 #include <algorithm>
 
 #include "configurator/ansitext.h"
+#include "configurator/appletpanel.h"
 #include "configurator/confstore.h"
 #include "configurator/formfont.h"
 #include "configurator/mydragobject.h"
@@ -33,7 +36,6 @@
 #include "configurator/pictures.h"
 #include "configurator/wndabout.h"
 #include "configurator/wndcredentials.h"
-#include "platform/integertext.h"
 
 namespace {
 
@@ -44,12 +46,15 @@ const QString kExplanation = QStringLiteral(
 const QString kErrorCaption = QStringLiteral("Ошибка");
 
 // Ends in-place editing of a label by asking the window for the final text, which may
-// be the node's old one when the new text is refused.
+// be the node's old one when the new text is refused; `stored` runs once it is stored.
 class LabelDelegate : public QStyledItemDelegate {
  public:
   using EditedHandler = std::function<QString(TreeNode*, const QString&)>;
-  LabelDelegate(QTreeWidget* tree, EditedHandler edited)
-      : QStyledItemDelegate(tree), tree_(tree), edited_(std::move(edited)) {}
+  LabelDelegate(QTreeWidget* tree, EditedHandler edited, std::function<void()> stored = {})
+      : QStyledItemDelegate(tree),
+        tree_(tree),
+        edited_(std::move(edited)),
+        stored_(std::move(stored)) {}
 
   void setModelData(QWidget* editor, QAbstractItemModel* model,
                     const QModelIndex& index) const override {
@@ -57,12 +62,44 @@ class LabelDelegate : public QStyledItemDelegate {
     TreeNode* node = AsNode(tree_->itemFromIndex(index));
     if (line == nullptr || node == nullptr) return;
     model->setData(index, edited_(node, line->text()), Qt::EditRole);
+    if (stored_) stored_();
   }
 
  private:
   QTreeWidget* tree_;
   EditedHandler edited_;
+  std::function<void()> stored_;
 };
+
+// The number of distinct pages that hold `applets`.
+int PageCount(const std::vector<TreeNode*>& applets) {
+  std::vector<QTreeWidgetItem*> pages;
+  for (TreeNode* applet : applets) {
+    if (std::find(pages.begin(), pages.end(), applet->parent()) == pages.end()) {
+      pages.push_back(applet->parent());
+    }
+  }
+  return static_cast<int>(pages.size());
+}
+
+// Tells the administrator which value of which applet a page did not take, and why.
+QString DescribeProblems(const std::vector<AppletWriteProblem>& problems) {
+  QStringList lines;
+  for (const AppletWriteProblem& problem : problems) {
+    const QString item = QString::fromLatin1(problem.item);
+    const QString applet = FromAnsi(problem.caption);
+    const QString value = FromAnsi(problem.value);
+    lines << (problem.kind == AppletWriteProblemKind::kNotCarried
+                  ? QStringLiteral("Апплет «%1»: в странице нет параметра %2, значение «%3» не "
+                                   "сохранено.")
+                        .arg(applet, item, value)
+                  : QStringLiteral("Апплет «%1»: значение «%3» параметра %2 нельзя записать в "
+                                   "страницу (в нём есть и одинарные, и двойные кавычки или "
+                                   "разметка апплета); оставлено прежнее.")
+                        .arg(applet, item, value));
+  }
+  return lines.join('\n');
+}
 
 QToolBar* MakeVerticalToolBar(const char* name) {
   auto* toolBar = new QToolBar;
@@ -323,7 +360,8 @@ void TwndMain::BuildCameraTreeActions() {
 
   tvConfiguration_->setItemDelegate(new LabelDelegate(
       tvConfiguration_,
-      [this](TreeNode* node, const QString& text) { return tvConfigurationEdited(node, text); }));
+      [this](TreeNode* node, const QString& text) { return tvConfigurationEdited(node, text); },
+      [this] { RefreshBindingPictures(); }));
   connect(tvConfiguration_, &QTreeWidget::currentItemChanged, this,
           &TwndMain::tvConfigurationChange);
   connect(tvConfiguration_, &QWidget::customContextMenuRequested, this,
@@ -339,8 +377,11 @@ void TwndMain::BuildPageTreeActions() {
                                QStringLiteral("Добавить веб-страницу"), pictures::PageAction(0));
   acEditAppletName_ = MakeAction(this, "acEditAppletName", QStringLiteral("Редактировать"),
                                  QStringLiteral("Редактировать"), pictures::PageAction(1));
+  acUnbindApplet_ = MakeAction(this, "acUnbindApplet", QStringLiteral("Отвязать"),
+                               QStringLiteral("Отвязать апплет от камеры"), QIcon());
   connect(acAddHTMLFiles_, &QAction::triggered, this, &TwndMain::acAddHTMLFilesExecute);
   connect(acEditAppletName_, &QAction::triggered, this, &TwndMain::acEditAppletNameExecute);
+  connect(acUnbindApplet_, &QAction::triggered, this, &TwndMain::acUnbindAppletExecute);
   tbHTML_->addAction(acAddHTMLFiles_);
   tbHTML_->widgetForAction(acAddHTMLFiles_)->setObjectName("tbBtnOpenHTMLFiles");
   tbHTML_->addAction(acEditAppletName_);
@@ -349,10 +390,18 @@ void TwndMain::BuildPageTreeActions() {
   pmHTML_ = new QMenu(this);
   pmHTML_->setObjectName("pmHTML");
   pmHTML_->addAction(acEditAppletName_);
+  pmHTML_->addAction(acUnbindApplet_);
   connect(tvHTML_, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
+    // Unbinding is offered for an applet that names a server or a camera.
+    TreeNode* selected = pageTree_.Selected();
+    acUnbindApplet_->setVisible(selected != nullptr && selected->kind() == nkApplet &&
+                                (!selected->applet().Server.empty() ||
+                                 !selected->applet().Sender.empty()));
     pmHTML_->popup(tvHTML_->viewport()->mapToGlobal(position));
   });
 
+  tvHTML_->setItemDelegate(new LabelDelegate(
+      tvHTML_, [this](TreeNode* node, const QString& text) { return tvHTMLEdited(node, text); }));
   // Leaving an applet commits the panel first; a refused commit keeps the applet selected.
   tvHTML_->SetLeaveGuard([this](QTreeWidgetItem* current) {
     return CommitProperties(CommitOrigin::kPageTree, current);
@@ -371,6 +420,31 @@ void TwndMain::ShowMessage(const QString& text, const QString& caption, MessageI
 }
 
 void TwndMain::EnableApply() { btnApply_->setEnabled(true); }
+
+void TwndMain::closeEvent(QCloseEvent* event) {
+  // A value still being typed in the panel counts: moving the focus commits it.
+  if (QWidget* focus = QApplication::focusWidget();
+      focus != nullptr && vleItemProperties_->isAncestorOf(focus)) {
+    vleItemProperties_->setFocus();
+  }
+  if (!HasUnsavedChanges()) {
+    event->accept();
+    return;
+  }
+  switch (messages_->Ask(this, QStringLiteral("Сохранить изменения?"), kCaption,
+                         AnswerChoice::kYesNoCancel)) {
+    case MessageAnswer::kYes:
+      // A save that failed keeps the window open, so nothing is lost.
+      event->setAccepted(SaveAll());
+      return;
+    case MessageAnswer::kNo:
+      event->accept();
+      return;
+    case MessageAnswer::kCancel:
+      event->ignore();
+      return;
+  }
+}
 
 bool TwndMain::event(QEvent* event) {
   const bool handled = QWidget::event(event);
@@ -413,6 +487,7 @@ void TwndMain::FormActivate() {
   if (activated_) return;
   activated_ = true;
 
+  ClearPanel();
   tvConfiguration_->clear();
   tvHTML_->clear();
   const LoadedConfiguration loaded =
@@ -426,44 +501,55 @@ void TwndMain::FormActivate() {
     QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
   }
   LoadPages();
+  RememberSavedState();
 }
 
 bool TwndMain::SaveAll() {
   if (TreeNode* selected = cameraTree_.Selected()) {
     CommitProperties(CommitOrigin::kCameraTree, selected);
   }
-  const bool saved = SaveConfiguration(QFile::encodeName(configurationDirectory_).toStdString(),
-                                       cameraTree_.Gather()) == SaveResult::kSaved;
-  if (!saved) {
+  const std::vector<TConfServer> servers = cameraTree_.Gather();
+  const bool configurationSaved =
+      SaveConfiguration(QFile::encodeName(configurationDirectory_).toStdString(), servers) ==
+      SaveResult::kSaved;
+  if (configurationSaved) {
+    savedServers_ = servers;
+  } else {
     ShowMessage(QStringLiteral("Невозможно сохранить конфигурацию"), kErrorCaption,
                 MessageIcon::kError);
   }
-  SavePages();
-  return saved;
+  const bool pagesSaved = SavePages();
+  return configurationSaved && pagesSaved;
+}
+
+bool TwndMain::HasUnsavedChanges() const {
+  if (!activated_) return false;
+  if (cameraTree_.Gather() != savedServers_) return true;
+  for (TreeNode* page : pageTree_.Pages()) {
+    const auto saved = savedPages_.find(page->page().Path);
+    if (saved == savedPages_.end() || saved->second != PageTree::Applets(page)) return true;
+  }
+  return false;
+}
+
+void TwndMain::RememberSavedState() {
+  savedServers_ = cameraTree_.Gather();
+  savedPages_.clear();
+  for (TreeNode* page : pageTree_.Pages()) savedPages_[page->page().Path] = PageTree::Applets(page);
 }
 
 void TwndMain::ShowProperties(QTreeWidgetItem* item) {
   FFillingProperties = true;
   if (TreeNode* node = AsNode(item)) {
     properties_->Clear();
+    panelNode_ = node;
     acSetCredent_->setEnabled(node->kind() == nkServer);
     if (node->kind() == nkApplet) {
-      const TNodeApplet& applet = node->applet();
-      auto yesNo = [](bool value) { return value ? PropertyList::kYes : PropertyList::kNo; };
-      properties_->AppendRow(QStringLiteral("Адрес сервера"), FromAnsi(applet.Server),
-                             RowKind::kReadOnly);
-      properties_->AppendRow(QStringLiteral("Передатчик"), FromAnsi(applet.Sender),
-                             RowKind::kReadOnly);
-      properties_->AppendRow(QStringLiteral("Отображать статистику"), yesNo(applet.Statistic),
-                             RowKind::kPickList);
-      properties_->AppendRow(QStringLiteral("Полноэкранный режим"), yesNo(applet.FullScreen),
-                             RowKind::kPickList);
-      properties_->AppendRow(QStringLiteral("Анонимный доступ"), yesNo(applet.AnonymousAccess),
-                             RowKind::kPickList);
-      properties_->AppendRow(QStringLiteral("Ширина окна"), FromAnsi(applet.Width),
-                             RowKind::kFreeText);
-      properties_->AppendRow(QStringLiteral("Высота окна"), FromAnsi(applet.Height),
-                             RowKind::kFreeText);
+      const AppletValues values = AppletPanelValues(node->applet());
+      for (size_t index = 0; index < kAppletRowCount; ++index) {
+        properties_->AppendRow(QString::fromUtf8(kAppletRows[index].key), FromAnsi(values[index]),
+                               kAppletRows[index].kind);
+      }
     } else if (node->kind() == nkHtmlPage) {
       properties_->AppendRow(QStringLiteral("Путь расположения"),
                              QFile::decodeName(QByteArray::fromStdString(node->page().Path)),
@@ -473,59 +559,88 @@ void TwndMain::ShowProperties(QTreeWidgetItem* item) {
   FFillingProperties = false;
 }
 
+void TwndMain::ClearPanel() {
+  FFillingProperties = true;
+  properties_->Clear();
+  panelNode_ = nullptr;
+  FFillingProperties = false;
+}
+
+void TwndMain::SetPanelValue(AppletRow row, const QString& value) {
+  FFillingProperties = true;
+  properties_->SetValue(static_cast<int>(row) + 1, value);
+  FFillingProperties = false;
+}
+
 bool TwndMain::CommitProperties(CommitOrigin origin, QTreeWidgetItem* item) {
-  enum Row { kServer = 1, kSender, kStatistic, kFullScreen, kAnonymous, kWidth, kHeight };
   TreeNode* node = AsNode(item);
   if (node == nullptr) return false;
   if (node->kind() != nkApplet) {
     EnableApply();
     return true;
   }
-  // Seven rows or the panel is showing something else than an applet.
-  if (properties_->RowCount() != kHeight) return false;
-  // An emptied size is reported only when the page tree asks; elsewhere it is dropped.
-  if (origin != CommitOrigin::kPageTree &&
-      (properties_->Value(kWidth).isEmpty() || properties_->Value(kHeight).isEmpty())) {
-    return false;
-  }
+  // The panel holds what was typed for the applet it shows; any other has nothing pending.
+  if (node != panelNode_) return true;
 
-  if (properties_->Value(kAnonymous) == PropertyList::kYes) {
-    // Only a server the camera tree knows has an account to check.
-    TreeNode* server = cameraTree_.FindServer(properties_->Value(kServer));
-    if (server != nullptr && CameraTree::ServerImage(server->conf()) == kServerWithoutAccount) {
-      ShowMessage(QStringLiteral("Необходимо указать логин и пароль для ан") + QChar('o') +
-                      QStringLiteral("нимного доступа"),
-                  kErrorCaption, MessageIcon::kWarning);
-      // A change of the panel: it commits once more, now with "Нет".
-      properties_->SetValue(kAnonymous, PropertyList::kNo);
+  TNodeApplet& applet = node->applet();
+  AppletValues values;
+  for (size_t index = 0; index < kAppletRowCount; ++index) {
+    const QString text = properties_->Value(static_cast<int>(index) + 1);
+    if (kAppletRows[index].kind == RowKind::kFreeText &&
+        !AcceptTypedText(text, TextDestination::kPage)) {
+      SetPanelValue(kAppletRows[index].row, FromAnsi(AppletPanelValues(applet)[index]));
+      vleItemProperties_->setFocus();
+      return false;
     }
+    values[index] = ToAnsi(text);
   }
 
-  for (int row : {kWidth, kHeight}) {
-    if (!ConvertInteger(ToAnsi(properties_->Value(row)))) {
+  // Only a server the camera tree knows has an account to check.
+  ServerAccount account = ServerAccount::kUnknownServer;
+  if (TreeNode* server = cameraTree_.FindServer(properties_->Value(1))) {
+    account = CameraTree::ServerImage(server->conf()) == kServerWithoutAccount
+                  ? ServerAccount::kIncomplete
+                  : ServerAccount::kComplete;
+  }
+  const AppletCommit commit = CommitAppletValues(origin, values, applet, account);
+  if (commit.anonymousAccessRefused) {
+    ShowMessage(QStringLiteral("Необходимо указать логин и пароль для ан") + QChar('o') +
+                    QStringLiteral("нимного доступа"),
+                kErrorCaption, MessageIcon::kWarning);
+    SetPanelValue(AppletRow::kAnonymousAccess, PropertyList::kNo);
+    KeepPanelFocus(AppletRow::kAnonymousAccess);
+  }
+  switch (commit.outcome) {
+    case CommitOutcome::kEmptySizeDropped:
+      return false;
+    case CommitOutcome::kSizeNotInteger:
       ShowMessage(QStringLiteral("Ожидается целочисленый параметр"), kErrorCaption,
                   MessageIcon::kWarning);
       vleItemProperties_->setFocus();
       return false;
-    }
+    case CommitOutcome::kWritten:
+      break;
   }
-
-  TNodeApplet& applet = node->applet();
-  if (!properties_->Value(kServer).isEmpty()) applet.Server = ToAnsi(properties_->Value(kServer));
-  if (!properties_->Value(kSender).isEmpty()) applet.Sender = ToAnsi(properties_->Value(kSender));
-  applet.Statistic = properties_->Value(kStatistic) == PropertyList::kYes;
-  applet.FullScreen = properties_->Value(kFullScreen) == PropertyList::kYes;
-  applet.AnonymousAccess = properties_->Value(kAnonymous) == PropertyList::kYes;
-  applet.Width = ToAnsi(properties_->Value(kWidth));
-  applet.Height = ToAnsi(properties_->Value(kHeight));
+  applet = commit.applet;
   EnableApply();
   return true;
 }
 
+void TwndMain::KeepPanelFocus(AppletRow row) {
+  // A message box takes the focus; when it closes the window may hand it to another
+  // control. The administrator goes on where the message found them.
+  const auto restore = [this, node = panelNode_, row] {
+    if (panelNode_ != node) return;
+    vleItemProperties_->setCurrentCell(static_cast<int>(row), 1);
+    vleItemProperties_->setFocus();
+  };
+  restore();
+  QTimer::singleShot(0, this, restore);
+}
+
 void TwndMain::vleItemPropertiesStringsChange() {
   if (FFillingProperties) return;
-  if (TreeNode* page = pageTree_.Selected()) CommitProperties(CommitOrigin::kPanel, page);
-  if (TreeNode* camera = cameraTree_.Selected()) CommitProperties(CommitOrigin::kPanel, camera);
+  if (panelNode_ != nullptr) CommitProperties(CommitOrigin::kPanel, panelNode_);
   EnableApply();
 }
 
@@ -564,27 +679,105 @@ QString TwndMain::NextServerName() {
 }
 
 QString TwndMain::tvConfigurationEdited(TreeNode* node, const QString& text) {
-  QString finalText = text;
+  EnableApply();
+  const QString oldText = node->text(0);
+  if (text == oldText) return text;
+  const bool server = node->kind() == nkServer;
+  if (!AcceptTypedText(text, server ? TextDestination::kSectionName : TextDestination::kKeyValue)) {
+    return oldText;
+  }
   switch (cameraTree_.CheckLabel(node, text)) {
     case CameraTree::LabelCheck::kDuplicateServer:
       ShowMessage(QStringLiteral("Сервер с таким адресом уже существует!"), QString(),
                   MessageIcon::kError);
-      finalText = node->text(0);
-      break;
+      return oldText;
     case CameraTree::LabelCheck::kDuplicateSender:
       ShowMessage(QStringLiteral("Камера с таким именем уже существует!"), QString(),
                   MessageIcon::kError);
-      finalText = node->text(0);
-      break;
+      return oldText;
     case CameraTree::LabelCheck::kAccepted:
       break;
   }
-  EnableApply();
-  return finalText;
+
+  // The applets bound to the old name may follow it to the new one.
+  const std::string oldName = ToAnsi(oldText);
+  const std::string newName = ToAnsi(text);
+  if (server) {
+    FollowBindings(pageTree_.AppletsBoundTo(oldName),
+                   QStringLiteral("Апплетов, привязанных к серверу «%1»: %2 (страниц: %3).\n"
+                                  "Привязать их к серверу «%4»?"),
+                   oldText, text, [&](TNodeApplet& applet) { applet.Server = newName; });
+  } else {
+    const std::string address = ToAnsi(node->parent()->text(0));
+    FollowBindings(pageTree_.AppletsBoundTo(address, &oldName),
+                   QStringLiteral("Апплетов, привязанных к камере «%1»: %2 (страниц: %3).\n"
+                                  "Привязать их к камере «%4»?"),
+                   oldText, text, [&](TNodeApplet& applet) { applet.Sender = newName; });
+  }
+  return text;
 }
+
+QString TwndMain::tvHTMLEdited(TreeNode* node, const QString& text) {
+  // An applet's caption is its name in the page; a page's caption is only shown.
+  if (node->kind() == nkApplet && !AcceptTypedText(text, TextDestination::kPage)) {
+    return node->text(0);
+  }
+  return text;
+}
+
+bool TwndMain::AcceptTypedText(const QString& text, TextDestination destination) {
+  const TextCheck check = CheckStorableText(Utf16Of(text), destination);
+  switch (check.problem) {
+    case TextProblem::kNone:
+      return true;
+    case TextProblem::kOutsideWindows1251: {
+      const QString character = QString::fromUcs4(&check.character, 1);
+      const QString code =
+          QString::number(static_cast<uint>(check.character), 16).toUpper().rightJustified(4, '0');
+      ShowMessage(QStringLiteral("Символ «%1» (U+%2) нельзя сохранить: настройки и значения "
+                                 "апплетов хранятся в кодировке Windows-1251, в которой его нет.")
+                      .arg(character, code),
+                  kErrorCaption, MessageIcon::kWarning);
+      return false;
+    }
+    case TextProblem::kBlankAtEnd:
+      ShowMessage(QStringLiteral("Пробелы в начале и в конце текста не сохраняются в stream.ini. "
+                                 "Уберите их."),
+                  kErrorCaption, MessageIcon::kWarning);
+      return false;
+    case TextProblem::kEnclosingQuotes:
+      ShowMessage(QStringLiteral("Кавычки вокруг всего текста не сохраняются в stream.ini. "
+                                 "Уберите их."),
+                  kErrorCaption, MessageIcon::kWarning);
+      return false;
+  }
+  return false;
+}
+
+void TwndMain::FollowBindings(const std::vector<TreeNode*>& applets, const QString& question,
+                              const QString& oldName, const QString& newName,
+                              const std::function<void(TNodeApplet&)>& rebind) {
+  if (applets.empty()) return;
+  const QString count = QString::number(applets.size());
+  const QString pages = QString::number(PageCount(applets));
+  const QString text = newName.isNull() ? question.arg(oldName, count, pages)
+                                        : question.arg(oldName, count, pages, newName);
+  if (messages_->Ask(this, text, QStringLiteral("Привязка апплетов"), AnswerChoice::kYesNo) !=
+      MessageAnswer::kYes) {
+    return;
+  }
+  for (TreeNode* applet : applets) {
+    rebind(applet->applet());
+    if (applet == panelNode_) ShowProperties(applet);
+  }
+  EnableApply();
+}
+
+void TwndMain::RefreshBindingPictures() { pageTree_.RefreshPictures(cameraTree_.Gather()); }
 
 void TwndMain::acConfAddServerExecute() {
   TreeNode* node = cameraTree_.AddServer(NextServerName());
+  RefreshBindingPictures();
   // Selecting after the editor opened would close it again, so select first.
   tvConfiguration_->setCurrentItem(node);
   tvConfiguration_->editItem(node, 0);
@@ -598,6 +791,7 @@ void TwndMain::acConfAddSenderExecute() {
   if (TreeNode* selected = cameraTree_.Selected()) {
     const QString name = QStringLiteral("Камера") + QString::number(nameCounter_++);
     TreeNode* node = cameraTree_.AddSender(selected, name);
+    RefreshBindingPictures();
     tvConfiguration_->setCurrentItem(node);
     tvConfiguration_->editItem(node, 0);
   }
@@ -611,6 +805,10 @@ void TwndMain::acConfEditExecute() {
 
 void TwndMain::acConfDeleteExecute() {
   if (TreeNode* selected = cameraTree_.Selected()) {
+    const bool server = selected->kind() == nkServer;
+    const QString name = selected->text(0);
+    const std::string address = ToAnsi(server ? name : selected->parent()->text(0));
+    const std::string camera = ToAnsi(name);
     // Take the node out while it is whole, so the selection change still sees its record.
     QTreeWidgetItem* parent = selected->parent();
     if (parent != nullptr) {
@@ -618,7 +816,28 @@ void TwndMain::acConfDeleteExecute() {
     } else {
       tvConfiguration_->takeTopLevelItem(tvConfiguration_->indexOfTopLevelItem(selected));
     }
+    if (panelNode_ == selected || (panelNode_ != nullptr && panelNode_->parent() == selected)) {
+      ClearPanel();
+    }
     delete selected;
+
+    // The applets that were bound through the deleted node, and are no longer, may be
+    // unbound; another server of the same address may still hold their camera.
+    const std::vector<TConfServer> remaining = cameraTree_.Gather();
+    std::vector<TreeNode*> lost;
+    for (TreeNode* applet : pageTree_.AppletsBoundTo(address, server ? nullptr : &camera)) {
+      if (!PageTree::IsBound(applet->applet(), remaining)) lost.push_back(applet);
+    }
+    FollowBindings(lost,
+                   server ? QStringLiteral("Апплетов, привязанных к удалённому серверу «%1»: %2 "
+                                           "(страниц: %3).\nОтвязать их?")
+                          : QStringLiteral("Апплетов, привязанных к удалённой камере «%1»: %2 "
+                                           "(страниц: %3).\nОтвязать их?"),
+                   name, QString(), [](TNodeApplet& applet) {
+                     applet.Server.clear();
+                     applet.Sender.clear();
+                   });
+    pageTree_.RefreshPictures(remaining);
   }
   if (tvConfiguration_->topLevelItemCount() == 0) {
     tbConf_->findChild<QWidget*>("tbBtnAddServer")->setEnabled(true);
@@ -634,6 +853,11 @@ void TwndMain::acSetCredentExecute() {
   if (server == nullptr || server->kind() != nkServer) return;
   wndCredentials_->SetCredentials(server->conf().Login, server->conf().Password);
   if (runDialog_(*wndCredentials_) != QDialog::Accepted) return;
+  // An account the file cannot keep is refused whole; the old one stays.
+  if (!AcceptTypedText(wndCredentials_->Login(), TextDestination::kKeyValue) ||
+      !AcceptTypedText(wndCredentials_->Password(), TextDestination::kKeyValue)) {
+    return;
+  }
   server->conf() = TNodeConfItem{wndCredentials_->Login(), wndCredentials_->Password()};
   const int image = CameraTree::ServerImage(server->conf());
   CameraTree::SetImage(server, image);
@@ -646,8 +870,8 @@ void TwndMain::btnSaveClick() {
 }
 
 void TwndMain::btnApplyClick() {
-  SaveAll();
-  btnApply_->setEnabled(false);
+  // After a failed save the changes are still unsaved, and Сохранить stays to try again.
+  if (SaveAll()) btnApply_->setEnabled(false);
 }
 
 void TwndMain::btnCancelClick() { close(); }
@@ -671,14 +895,40 @@ void TwndMain::LoadPages() {
   tvHTMLEnter();
 }
 
-void TwndMain::SavePages() {
-  for (TreeNode* page : pageTree_.Pages()) {
+bool TwndMain::SavePages() {
+  bool allSaved = true;
+  for (TreeNode* page : pageTree_.Pages()) allSaved &= SavePage(page);
+  RefreshBindingPictures();
+  return allSaved;
+}
+
+bool TwndMain::SavePage(TreeNode* page) {
+  const std::string& path = page->page().Path;
+  const std::vector<PageApplet> applets = PageTree::Applets(page);
+  // A page whose applets did not change since it was read is left alone.
+  const auto saved = savedPages_.find(path);
+  if (saved != savedPages_.end() && saved->second == applets) return true;
+
+  const QString shownPath = QFile::decodeName(QByteArray::fromStdString(path));
+  std::vector<AppletWriteProblem> problems;
+  if (WritePageApplets(path, applets, &problems) != PageSaveResult::kSaved) {
     // A page that cannot be read or written stays as it was; the others are saved.
-    if (WritePageApplets(page->page().Path, PageTree::Applets(page)) != PageSaveResult::kSaved) {
-      ShowMessage(QFile::decodeName(QByteArray::fromStdString(page->page().Path)),
-                  QStringLiteral("Не удается открыть файл"), MessageIcon::kError);
+    ShowMessage(shownPath, QStringLiteral("Не удается открыть файл"), MessageIcon::kError);
+    return false;
+  }
+  if (!problems.empty()) {
+    ShowMessage(shownPath + "\n\n" + DescribeProblems(problems),
+                QStringLiteral("Не все значения записаны в страницу"), MessageIcon::kWarning);
+  }
+  // The applets as the page holds them now: a value it did not take shows its own again.
+  if (const std::optional<std::vector<PageApplet>> written = ReadPageApplets(path)) {
+    if (PageTree::SetApplets(page, *written) && panelNode_ != nullptr &&
+        panelNode_->parent() == page) {
+      ShowProperties(panelNode_);
     }
   }
+  savedPages_[path] = PageTree::Applets(page);
+  return true;
 }
 
 TMyDragObject* TwndMain::tvConfigurationStartDrag() {
@@ -700,19 +950,23 @@ bool TwndMain::tvHTMLDragEvent(QEvent* event) {
       auto* drop = static_cast<QDropEvent*>(event);
       const auto* dragged = qobject_cast<const TMyDragObject*>(drop->mimeData());
       TreeNode* node = AsNode(tvHTML_->itemAt(drop->position().toPoint()));
-      const bool accepted = dragged != nullptr && dragged->CarriesCamera() && node != nullptr &&
-                            node->kind() == nkApplet;
+      bool accepted = dragged != nullptr && dragged->CarriesCamera() && node != nullptr &&
+                      node->kind() == nkApplet;
+      if (event->type() == QEvent::Drop && accepted) {
+        // The applet dropped on becomes the selected one first. When the applet selected
+        // so far keeps the selection (its panel values are refused), nothing is bound.
+        tvHTML_->setCurrentItem(node);
+        accepted = tvHTML_->currentItem() == node;
+        if (accepted) {
+          node->applet().Server = ToAnsi(dragged->Server);
+          node->applet().Sender = ToAnsi(dragged->Sender);
+          PageTree::SetImage(node, kBoundAppletImage);
+          ShowProperties(node);
+          EnableApply();
+        }
+      }
       drop->setDropAction(Qt::CopyAction);
       drop->setAccepted(accepted);
-      if (event->type() == QEvent::Drop && accepted) {
-        node->applet().Server = ToAnsi(dragged->Server);
-        node->applet().Sender = ToAnsi(dragged->Sender);
-        PageTree::SetImage(node, kBoundAppletImage);
-        // The commit of the applet selected so far may keep the selection where it is.
-        tvHTML_->setCurrentItem(node);
-        ShowProperties(node);
-        EnableApply();
-      }
       return true;
     }
     default:
@@ -745,11 +999,22 @@ void TwndMain::acAddHTMLFilesExecute() {
     }
     lastAdded = pageTree_.AddPage(path, servers);
     known.push_back(lastAdded->page().Path);
+    savedPages_[lastAdded->page().Path] = PageTree::Applets(lastAdded);
   }
   if (lastAdded != nullptr) {
     tvHTML_->setCurrentItem(lastAdded);
     ShowProperties(lastAdded);
   }
+  EnableApply();
+}
+
+void TwndMain::acUnbindAppletExecute() {
+  TreeNode* selected = pageTree_.Selected();
+  if (selected == nullptr || selected->kind() != nkApplet) return;
+  selected->applet().Server.clear();
+  selected->applet().Sender.clear();
+  PageTree::SetImage(selected, kUnboundAppletImage);
+  if (selected == panelNode_) ShowProperties(selected);
   EnableApply();
 }
 

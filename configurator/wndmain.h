@@ -3,12 +3,16 @@
 #include <QPoint>
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "configurator/cameratree.h"
 #include "configurator/messageseam.h"
 #include "configurator/pagetree.h"
 #include "configurator/propertylist.h"
+#include "configurator/storabletext.h"
 
 class QAction;
 class QDialog;
@@ -23,13 +27,9 @@ class NodeTree;
 class TMyDragObject;
 class TwndCredentials;
 
-// Who asks for a commit of the property panel: the page tree may be refused its
-// selection change; every other origin is told the result only.
-enum class CommitOrigin { kPageTree, kCameraTree, kPanel, kSave };
-
 // The configurator's main window: the camera tree, the page tree, the property panel
-// and the buttons that save. Loads everything when first activated; closing it ends
-// the program without asking.
+// and the buttons that save. Loads everything when first activated; closing it with
+// unsaved changes asks whether to save them first.
 class TwndMain : public QWidget {
   Q_OBJECT
 
@@ -57,16 +57,24 @@ class TwndMain : public QWidget {
   // The save sequence behind Готово and Сохранить; false when stream.ini was not saved.
   bool SaveAll();
 
-  // Fills the property panel for `node` (none leaves it as it is).
+  // Fills the property panel for `node` (none leaves it as it is); the panel then holds
+  // that node, and its edits go to it whatever the trees select meanwhile.
   void ShowProperties(QTreeWidgetItem* node);
-  // Checks the panel's values and writes them into `node`'s record. False when nothing
-  // was written; from the page tree that also keeps its selection where it is.
+  // Checks the panel's values and writes them into `node`'s record when the panel shows
+  // it. False when nothing was written; from the page tree that also keeps its selection
+  // where it is.
   bool CommitProperties(CommitOrigin origin, QTreeWidgetItem* node);
+  // The node the panel shows, or null.
+  TreeNode* PanelNode() const { return panelNode_; }
 
   // Builds the page tree from the web root's pages.
   void LoadPages();
-  // Writes every page's applets back into its file; reports pages that fail.
-  void SavePages();
+  // Writes the changed values of every page's applets into its file; reports pages that
+  // fail and values that cannot be written. False when a page was not saved.
+  bool SavePages();
+
+  // Whether anything changed since the files were loaded or last saved.
+  bool HasUnsavedChanges() const;
 
   // What a drag from the camera tree carries: the camera under the last pointer
   // position, or nothing useful when that is no camera.
@@ -80,6 +88,7 @@ class TwndMain : public QWidget {
   void acSetCredentExecute();
   void acAddHTMLFilesExecute();
   void acEditAppletNameExecute();
+  void acUnbindAppletExecute();
   void btnSaveClick();
   void btnApplyClick();
   void btnCancelClick();
@@ -87,6 +96,7 @@ class TwndMain : public QWidget {
 
  protected:
   bool event(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
@@ -102,6 +112,27 @@ class TwndMain : public QWidget {
   QString NextServerName();
   // The final text of an edited label: `text`, or the node's own when refused.
   QString tvConfigurationEdited(TreeNode* node, const QString& text);
+  QString tvHTMLEdited(TreeNode* node, const QString& text);
+  // Whether `text` can go to `destination` unchanged; says why not when it cannot.
+  bool AcceptTypedText(const QString& text, TextDestination destination);
+  // Asks whether `applets`, bound to a server or camera `oldName` that is renamed to
+  // `newName` or deleted (a null `newName`), follow it, and applies `rebind` if they do.
+  // `question` takes the old name, the number of applets and of pages, the new name.
+  void FollowBindings(const std::vector<TreeNode*>& applets, const QString& question,
+                      const QString& oldName, const QString& newName,
+                      const std::function<void(TNodeApplet&)>& rebind);
+  // Pictures every applet after the camera tree as it is now.
+  void RefreshBindingPictures();
+  // Sets a panel row's value without it counting as an edit.
+  void SetPanelValue(AppletRow row, const QString& value);
+  // Keeps the focus on the panel's `row` of the applet it shows, also once a message box
+  // that took it has closed.
+  void KeepPanelFocus(AppletRow row);
+  void ClearPanel();
+  // Remembers the servers and applets as the files hold them now.
+  void RememberSavedState();
+  // Saves a page node's applets; false when the page was not saved.
+  bool SavePage(TreeNode* page);
   void tvConfigurationChange(QTreeWidgetItem* current, QTreeWidgetItem* previous);
   void tvConfigurationEnter();
   void pmConfigurationPopup(const QPoint& position);
@@ -114,6 +145,11 @@ class TwndMain : public QWidget {
   QPoint lastPointerPosition_;  // over the camera tree, in its viewport's coordinates
   bool FFillingProperties = false;
   bool activated_ = false;
+  TreeNode* panelNode_ = nullptr;  // the node the property panel shows
+
+  // What stream.ini and the pages held at the last load or successful save.
+  std::vector<TConfServer> savedServers_;
+  std::map<std::string, std::vector<PageApplet>> savedPages_;
 
   std::unique_ptr<MessageSeam> messages_;
   std::function<int(QDialog&)> runDialog_;
@@ -143,6 +179,7 @@ class TwndMain : public QWidget {
   QAction* acSetCredent_ = nullptr;
   QAction* acAddHTMLFiles_ = nullptr;
   QAction* acEditAppletName_ = nullptr;
+  QAction* acUnbindApplet_ = nullptr;
 
   TwndCredentials* wndCredentials_ = nullptr;
 };

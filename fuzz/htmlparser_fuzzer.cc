@@ -29,7 +29,7 @@ bool SamePairs(const std::vector<CHTMLPair>& left, const std::vector<CHTMLPair>&
 // that no quoting can hold.
 const std::u16string_view kWrittenValues[] = {
     u"\u0412\u0445\u043e\u0434 2", u"10.0.0.5:31000", u"true", u"false", u"320", u"",
-    u"say \"hi\"", u"it's", u"it's \"x\"", u"a=b>", u"</APPLET>", u"<APPLET x", u"x\0y",
+    u"say \"hi\"", u"it's", u"it's \"x\"", u"a=b>", u"</APPLET>", u"<APPLET x", std::u16string_view(u"x\0y", 3),
 };
 
 // The attributes and PARAMs the configurator sets.

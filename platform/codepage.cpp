@@ -116,4 +116,22 @@ std::string Utf16ToWindows1251(std::u16string_view text) {
   return converted;
 }
 
+std::optional<char32_t> FirstCharacterOutsideWindows1251(std::u16string_view text) {
+  // The conversion gives one byte a character, so the k-th byte answers for the k-th
+  // character; a "?" there stands for a character it could not hold, unless it was one.
+  const std::string converted = Utf16ToWindows1251(text);
+  size_t position = 0;  // in units
+  for (const char byte : converted) {
+    const bool pair = position + 1 < text.size() && IsHighSurrogate(text[position]) &&
+                      IsLowSurrogate(text[position + 1]);
+    if (byte == '?' && text[position] != u'?') {
+      if (!pair) return text[position];
+      return 0x10000 + ((static_cast<char32_t>(text[position]) - 0xD800) << 10) +
+             (static_cast<char32_t>(text[position + 1]) - 0xDC00);
+    }
+    position += pair ? 2 : 1;
+  }
+  return std::nullopt;
+}
+
 }  // namespace platform

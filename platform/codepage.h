@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,5 +18,9 @@ std::u16string Windows1251ToUtf16(std::string_view text);
 // surrogate pair, a lone surrogate) becomes one "?", as the Windows converter's
 // default character does; everything else maps to its one byte.
 std::string Utf16ToWindows1251(std::u16string_view text);
+
+// The first character of `text` that Windows-1251 cannot hold, as a code point (a lone
+// surrogate as its unit); nothing when the whole text converts without loss.
+std::optional<char32_t> FirstCharacterOutsideWindows1251(std::u16string_view text);
 
 }  // namespace platform

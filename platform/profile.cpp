@@ -275,4 +275,8 @@ std::string Profile::ToText() const {
   return text;
 }
 
+std::string_view SectionNameAsRead(std::string_view name) { return Trim(name); }
+
+std::string_view KeyValueAsRead(std::string_view value) { return ValueAsRead(value); }
+
 }  // namespace platform

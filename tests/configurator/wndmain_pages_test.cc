@@ -370,15 +370,19 @@ class WndMainPagesTest : public QObject {
 
   void PagesThatCannotBeSavedAreReportedAndTheOthersSaved() {
     Fixture fixture;
+    fixture.Applet(0, 1)->applet().Width = "1";
+    fixture.Applet(1, 0)->applet().Width = "2";
     std::filesystem::remove(fixture.Path("www/a.htm"));
-    fixture.pages()->setCurrentItem(fixture.Page(1));
-    fixture.ClickApply();
+    fixture.window().btnApplyClick();
     QCOMPARE(fixture.messages().size(), size_t{1});
     QCOMPARE(fixture.messages()[0].caption, QString::fromUtf8("Не удается открыть файл"));
     QCOMPARE(fixture.messages()[0].text, fixture.WebRoot() + "/a.htm");
     QVERIFY(fixture.messages()[0].icon == MessageIcon::kError);
-    // b.htm is still whole.
-    QCOMPARE(fixture.Read("www/b.htm"), testsupport::PageBytesOf(kPageB));
+    // b.htm is saved.
+    QCOMPARE(testsupport::Printable(testsupport::UnitsOf(fixture.Read("www/b.htm"))),
+             testsupport::Printable(
+                 std::u16string(kPageB).replace(kPageB.find(u"\"640\""), 5, u"\"2\"")));
+    QVERIFY(fixture.applyEnabled());  // a.htm is still unsaved
   }
 
   void AddPagesRefusesAPathAlreadyInTheTree() {

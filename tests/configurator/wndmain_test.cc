@@ -13,7 +13,9 @@
 #include <QTest>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <deque>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "configurator/wndcredentials.h"
@@ -40,7 +42,7 @@ class Fixture {
     std::filesystem::create_directory(folder_.path() / "ini");
     if (streamIni) std::ofstream(IniPath(), std::ios::binary) << *streamIni;
     window_ = std::make_unique<TwndMain>(QString(), QString::fromStdString(folder_.path()));
-    window_->SetMessageSeam(std::make_unique<RecordingSeam>(&messages_));
+    window_->SetMessageSeam(std::make_unique<RecordingSeam>(&messages_, &answers_));
     window_->show();
     window_->FormActivate();
   }
@@ -54,6 +56,8 @@ class Fixture {
   }
   bool applyEnabled() { return button("btnApply")->isEnabled(); }
   std::vector<RecordedMessage>& messages() { return messages_; }
+  // The answers the next questions get, in order; Да once none is left.
+  std::deque<MessageAnswer>& answers() { return answers_; }
   std::string IniPath() const { return folder_ / "ini/stream.ini"; }
   std::string Ini() const { return platform::ReadWholeFile(IniPath()).value_or("(absent)"); }
   const testsupport::TemporaryFolder& folder() const { return folder_; }
@@ -95,6 +99,7 @@ class Fixture {
  private:
   testsupport::TemporaryFolder folder_{"wndmain_test."};
   std::vector<RecordedMessage> messages_;
+  std::deque<MessageAnswer> answers_;
   std::unique_ptr<TwndMain> window_;
 };
 
@@ -330,10 +335,12 @@ class WndMainTest : public QObject {
     QVERIFY(fixture.applyEnabled());
   }
 
-  void FailedSaveIsReportedAndKeepsTheWindowOpen() {
+  void FailedSaveIsReportedAndKeepsTheChangesUnsaved() {
     Fixture fixture(kTwoServers);
     const std::string before = fixture.Ini();
-    fixture.tree()->setCurrentItem(fixture.tree()->topLevelItem(1));  // enables Сохранить
+    fixture.tree()->setCurrentItem(fixture.tree()->topLevelItem(1));
+    fixture.action("acConfAddSender")->trigger();
+    fixture.TypeLabel("Gate");
     // A configuration folder where nothing can be written: ini is a file now.
     std::filesystem::rename(fixture.folder() / "ini", fixture.folder() / "ini.moved");
     std::ofstream(fixture.folder() / "ini") << "not a folder";
@@ -343,12 +350,20 @@ class WndMainTest : public QObject {
     QCOMPARE(fixture.messages()[0].text, QString::fromUtf8("Невозможно сохранить конфигурацию"));
     QCOMPARE(fixture.messages()[0].caption, QString::fromUtf8("Ошибка"));
     QVERIFY(fixture.messages()[0].icon == MessageIcon::kError);
-    QVERIFY(!fixture.applyEnabled());
+    QVERIFY(fixture.applyEnabled());  // the changes are still unsaved
 
     QTest::mouseClick(static_cast<QPushButton*>(fixture.button("btnSave")), Qt::LeftButton);
     QCOMPARE(fixture.messages().size(), size_t{2});
     QVERIFY(fixture.window().isVisible());  // Готово keeps the unsaved changes on screen
     QCOMPARE(platform::ReadWholeFile(fixture.folder() / "ini.moved/stream.ini").value(), before);
+
+    // Closing still asks; Да tries to save again, fails, and the window stays.
+    fixture.window().close();
+    QCOMPARE(fixture.messages().size(), size_t{4});
+    QCOMPARE(fixture.messages()[2].text, QString::fromUtf8("Сохранить изменения?"));
+    QVERIFY(fixture.messages()[2].icon == MessageIcon::kQuestion);
+    QCOMPARE(fixture.messages()[3].text, QString::fromUtf8("Невозможно сохранить конфигурацию"));
+    QVERIFY(fixture.window().isVisible());
   }
 
   void DoneSavesAndCloses() {
@@ -358,12 +373,52 @@ class WndMainTest : public QObject {
     QCOMPARE(fixture.Ini(), kTwoServers);
   }
 
-  void CancelClosesWithoutSaving() {
-    Fixture fixture(kTwoServers);
-    fixture.action("acConfAddServer")->trigger();
-    QTest::mouseClick(static_cast<QPushButton*>(fixture.button("btnCancel")), Qt::LeftButton);
-    QVERIFY(!fixture.window().isVisible());
-    QCOMPARE(fixture.Ini(), kTwoServers);
+  // Отмена, the close box (and Alt+F4, which sends the same close event) and Escape ask
+  // before unsaved changes go; without changes they close at once.
+  void ClosingAsksWhetherToSaveUnsavedChanges() {
+    const std::pair<const char*, std::function<void(Fixture&)>> ways[] = {
+        {"Отмена",
+         [](Fixture& fixture) {
+           QTest::mouseClick(static_cast<QPushButton*>(fixture.button("btnCancel")),
+                             Qt::LeftButton);
+         }},
+        {"close box", [](Fixture& fixture) { fixture.window().close(); }},
+        {"Escape",
+         [](Fixture& fixture) {
+           QApplication::setActiveWindow(&fixture.window());
+           fixture.tree()->setFocus();
+           fixture.tree()->clearFocus();
+           QTest::keyClick(&fixture.window(), Qt::Key_Escape);
+         }},
+    };
+    const struct {
+      MessageAnswer answer;
+      bool closes;
+      bool saves;
+    } answers[] = {
+        {MessageAnswer::kNo, true, false},
+        {MessageAnswer::kCancel, false, false},
+        {MessageAnswer::kYes, true, true},
+    };
+    for (const auto& [way, close] : ways) {
+      {
+        Fixture fixture(kTwoServers);
+        fixture.tree()->setCurrentItem(fixture.tree()->topLevelItem(1));  // no change
+        close(fixture);
+        QVERIFY2(!fixture.window().isVisible(), way);
+        QVERIFY2(fixture.messages().empty(), way);
+      }
+      for (const auto& test : answers) {
+        Fixture fixture(kTwoServers);
+        fixture.Rename(fixture.tree()->topLevelItem(0)->child(1), "Gate");
+        fixture.answers().push_back(test.answer);
+        close(fixture);
+        QVERIFY2(fixture.messages().size() == 1, way);
+        QCOMPARE(fixture.messages()[0].text, QString::fromUtf8("Сохранить изменения?"));
+        QVERIFY2(fixture.window().isVisible() == !test.closes, way);
+        QVERIFY2((fixture.Ini() != kTwoServers) == test.saves, way);
+      }
+    }
   }
 
   void MissingConfigurationIsReportedThenTheWindowCloses() {

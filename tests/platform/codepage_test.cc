@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace {
@@ -69,10 +70,27 @@ const LossyCase kLossyCases[] = {
     {"several in a row, then text", u"日本語 \u0436", "??? \xE6"},
 };
 
-TEST(CodePageTest, ReplacesWhatTheCodePageCannotHold) {
+struct OutsideCase {
+  std::u16string utf16;
+  std::optional<char32_t> first;
+};
+
+TEST(CodePageTest, ReplacesWhatTheCodePageCannotHoldAndNamesTheFirst) {
   for (const LossyCase& test : kLossyCases) {
     EXPECT_EQ(platform::Utf16ToWindows1251(test.utf16), test.windows1251)
         << "case: " << test.name << " (" << Hex(test.utf16) << ")";
+  }
+  const OutsideCase cases[] = {
+      {u"Вход? №1", std::nullopt},
+      {u"", std::nullopt},
+      {u"Yard中", U'中'},
+      {u"?a😀b", U'😀'},
+      {std::u16string{u'a', char16_t{0xDE00}}, char32_t{0xDE00}},
+      {u"Café 中", U'é'},
+  };
+  for (const OutsideCase& test : cases) {
+    EXPECT_EQ(platform::FirstCharacterOutsideWindows1251(test.utf16), test.first)
+        << Hex(test.utf16);
   }
 }
 

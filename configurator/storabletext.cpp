@@ -1,0 +1,26 @@
+#include "configurator/storabletext.h"
+
+#include <optional>
+#include <string>
+
+#include "platform/codepage.h"
+#include "platform/profile.h"
+
+TextCheck CheckStorableText(std::u16string_view text, TextDestination destination) {
+  if (const std::optional<char32_t> outside = platform::FirstCharacterOutsideWindows1251(text)) {
+    return {TextProblem::kOutsideWindows1251, *outside};
+  }
+  const std::string bytes = platform::Utf16ToWindows1251(text);
+  switch (destination) {
+    case TextDestination::kSectionName:
+      if (platform::SectionNameAsRead(bytes) != bytes) return {TextProblem::kBlankAtEnd};
+      break;
+    case TextDestination::kKeyValue:
+      if (platform::SectionNameAsRead(bytes) != bytes) return {TextProblem::kBlankAtEnd};
+      if (platform::KeyValueAsRead(bytes) != bytes) return {TextProblem::kEnclosingQuotes};
+      break;
+    case TextDestination::kPage:
+      break;
+  }
+  return {};
+}
