@@ -24,6 +24,11 @@ class PropertyList : public QObject {
   void SetValue(int position, const QString& value);
   RowKind Kind(int position) const;
 
+  // The same for the row of an applet's panel.
+  static int Position(AppletRow row) { return static_cast<int>(row) + 1; }
+  QString Value(AppletRow row) const { return Value(Position(row)); }
+  void SetValue(AppletRow row, const QString& value) { SetValue(Position(row), value); }
+
   static const QString kYes;
   static const QString kNo;
 

@@ -568,7 +568,7 @@ void TwndMain::ClearPanel() {
 
 void TwndMain::SetPanelValue(AppletRow row, const QString& value) {
   FFillingProperties = true;
-  properties_->SetValue(static_cast<int>(row) + 1, value);
+  properties_->SetValue(row, value);
   FFillingProperties = false;
 }
 
@@ -597,7 +597,7 @@ bool TwndMain::CommitProperties(CommitOrigin origin, QTreeWidgetItem* item) {
 
   // Only a server the camera tree knows has an account to check.
   ServerAccount account = ServerAccount::kUnknownServer;
-  if (TreeNode* server = cameraTree_.FindServer(properties_->Value(1))) {
+  if (TreeNode* server = cameraTree_.FindServer(properties_->Value(AppletRow::kServer))) {
     account = CameraTree::ServerImage(server->conf()) == kServerWithoutAccount
                   ? ServerAccount::kIncomplete
                   : ServerAccount::kComplete;
@@ -627,15 +627,14 @@ bool TwndMain::CommitProperties(CommitOrigin origin, QTreeWidgetItem* item) {
 }
 
 void TwndMain::KeepPanelFocus(AppletRow row) {
-  // A message box takes the focus; when it closes the window may hand it to another
-  // control. The administrator goes on where the message found them.
-  const auto restore = [this, node = panelNode_, row] {
+  // A message box takes the focus, and the pick list that was open is gone when it
+  // closes, so the window would hand the focus to another control. Once the list has
+  // closed, the administrator goes on where the message found them.
+  QTimer::singleShot(0, this, [this, node = panelNode_, row] {
     if (panelNode_ != node) return;
     vleItemProperties_->setCurrentCell(static_cast<int>(row), 1);
     vleItemProperties_->setFocus();
-  };
-  restore();
-  QTimer::singleShot(0, this, restore);
+  });
 }
 
 void TwndMain::vleItemPropertiesStringsChange() {

@@ -7,15 +7,20 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 
 #include "configurator/mydragobject.h"
+#include "configurator/wndcredentials.h"
 #include "configurator/wndmain.h"
+#include "labeleditor.h"
 #include "pagetext.h"
 #include "platform/file.h"
 #include "recordingseam.h"
@@ -55,6 +60,23 @@ const std::u16string kPageB =
     u"<PARAM name=\"server\" value=\"192.0.2.10\"><PARAM name=\"sender\" value=\"Склад\">"
     u"<PARAM name=\"is_anonymous_access\" value=\"true\"></APPLET>";
 
+// Shows real message boxes, each closed from the event loop as a user closes it, and
+// records them: the focus moves as it does for the administrator.
+class ClosingBoxSeam : public MessageBoxSeam {
+ public:
+  explicit ClosingBoxSeam(std::vector<RecordedMessage>* messages) : messages_(messages) {}
+  void Show(QWidget* owner, const QString& text, const QString& caption, MessageIcon icon) override {
+    messages_->push_back({text, caption, icon});
+    QTimer::singleShot(100, [] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->accept();
+    });
+    MessageBoxSeam::Show(owner, text, caption, icon);
+  }
+
+ private:
+  std::vector<RecordedMessage>* messages_;
+};
+
 class Fixture {
  public:
   Fixture() {
@@ -67,7 +89,7 @@ class Fixture {
     Write("www/empty.htm", "");
     Write("www/notes.txt", "not a page");
     window_ = std::make_unique<TwndMain>(WebRoot(), QString::fromStdString(folder_ / "config"));
-    window_->SetMessageSeam(std::make_unique<RecordingSeam>(&messages_));
+    window_->SetMessageSeam(std::make_unique<RecordingSeam>(&messages_, &answers_));
     window_->show();
     window_->FormActivate();
   }
@@ -91,6 +113,10 @@ class Fixture {
     QTest::mouseClick(window_->findChild<QPushButton*>("btnApply"), Qt::LeftButton);
   }
   std::vector<RecordedMessage>& messages() { return messages_; }
+  std::deque<MessageAnswer>& answers() { return answers_; }
+  void ShowRealMessageBoxes() {
+    window_->SetMessageSeam(std::make_unique<ClosingBoxSeam>(&messages_));
+  }
 
   TreeNode* Page(int index) { return AsNode(pages()->topLevelItem(index)); }
   TreeNode* Applet(int page, int index) {
@@ -135,6 +161,8 @@ class Fixture {
   QPoint Center(QTreeWidgetItem* item) { return item->treeWidget()->visualItemRect(item).center(); }
   // The drag object the camera tree makes with the pointer over `item` (or a point).
   TMyDragObject* DragFromCameras(QPoint at) {
+    // A move to where the pointer already is sends no event: step aside first.
+    QTest::mouseMove(cameras()->viewport(), at + QPoint(1, 1));
     QTest::mouseMove(cameras()->viewport(), at);
     return window_->tvConfigurationStartDrag();
   }
@@ -142,6 +170,7 @@ class Fixture {
  private:
   testsupport::TemporaryFolder folder_{"wndmain_pages_test."};
   std::vector<RecordedMessage> messages_;
+  std::deque<MessageAnswer> answers_;
   std::unique_ptr<TwndMain> window_;
 };
 
@@ -204,7 +233,7 @@ class WndMainPagesTest : public QObject {
     QCOMPARE(list->count(), 2);
     list->setCurrentIndex(1);
     emit list->activated(1);
-    QCOMPARE(fixture.properties().Value(3), QString::fromUtf8("Нет"));
+    QCOMPARE(fixture.properties().Value(AppletRow::kStatistic), QString::fromUtf8("Нет"));
     QVERIFY(!fixture.Applet(0, 0)->applet().Statistic);
     QVERIFY(fixture.applyEnabled());
   }
@@ -222,7 +251,7 @@ class WndMainPagesTest : public QObject {
       fixture.window().ShowProperties(applet);
       fixture.messages().clear();
       const std::string before = applet->applet().Width;
-      fixture.properties().SetValue(6, test.typed);
+      fixture.properties().SetValue(AppletRow::kWidth, test.typed);
       if (test.accepted) {
         QCOMPARE(applet->applet().Width, std::string(test.typed));
         QVERIFY2(fixture.messages().empty(), test.typed);
@@ -241,7 +270,7 @@ class WndMainPagesTest : public QObject {
     Fixture fixture;
     TreeNode* applet = fixture.Applet(0, 0);
     fixture.pages()->setCurrentItem(applet);
-    fixture.properties().SetValue(6, "");
+    fixture.properties().SetValue(AppletRow::kWidth, "");
     QVERIFY(fixture.messages().empty());  // from the panel an empty size is only dropped
 
     // Another node of the page tree: refused with the message, the applet stays selected.
@@ -266,7 +295,7 @@ class WndMainPagesTest : public QObject {
     // reaches it turns the switch off, with the message.
     TreeNode* withoutAccount = fixture.Applet(1, 0);
     fixture.pages()->setCurrentItem(withoutAccount);
-    QCOMPARE(fixture.properties().Value(5), QString::fromUtf8("Да"));
+    QCOMPARE(fixture.properties().Value(AppletRow::kAnonymousAccess), QString::fromUtf8("Да"));
     fixture.pages()->setCurrentItem(fixture.Page(1));
     QCOMPARE(fixture.messages().size(), size_t{1});
     QCOMPARE(fixture.messages()[0].text,
@@ -281,9 +310,39 @@ class WndMainPagesTest : public QObject {
     fixture.messages().clear();
     TreeNode* withAccount = fixture.Applet(0, 0);
     fixture.pages()->setCurrentItem(withAccount);
-    fixture.properties().SetValue(5, QString::fromUtf8("Да"));
+    fixture.properties().SetValue(AppletRow::kAnonymousAccess, QString::fromUtf8("Да"));
     QVERIFY(fixture.messages().empty());
     QVERIFY(withAccount->applet().AnonymousAccess);
+  }
+
+  void FocusStaysOnThePanelAfterTheAccountWarning() {
+    Fixture fixture;
+    fixture.ShowRealMessageBoxes();
+    QApplication::setActiveWindow(&fixture.window());
+    TreeNode* withoutAccount = fixture.Applet(1, 0);  // anonymous access on, no account
+    fixture.pages()->setFocus();
+    fixture.pages()->setCurrentItem(withoutAccount);
+
+    // Choosing a switch from its list commits the applet, which brings the warning.
+    fixture.panel()->setFocus();
+    // Making the row current opens its pick list.
+    fixture.panel()->setCurrentCell(static_cast<int>(AppletRow::kStatistic), 1);
+    auto* list = fixture.panel()->findChild<QComboBox*>();
+    QVERIFY(list != nullptr);
+    list->setFocus();
+    list->setCurrentIndex(0);
+    emit list->activated(0);
+    QTest::qWait(300);
+
+    QCOMPARE(fixture.messages().size(), size_t{1});
+    QCOMPARE(fixture.window().PanelNode(), withoutAccount);
+    QCOMPARE(fixture.Panel().count('\n'), 6);  // the applet's seven rows
+    QCOMPARE(fixture.properties().Value(AppletRow::kAnonymousAccess), QString::fromUtf8("Нет"));
+    // The control that has the focus once the window is active again.
+    QCOMPARE(fixture.window().focusWidget(), static_cast<QWidget*>(fixture.panel()));
+    QCOMPARE(fixture.panel()->currentRow(), static_cast<int>(AppletRow::kAnonymousAccess));
+    QVERIFY(withoutAccount->applet().Statistic);
+    QVERIFY(!withoutAccount->applet().AnonymousAccess);
   }
 
   void DraggingACameraOntoAnAppletBindsIt() {
@@ -304,10 +363,46 @@ class WndMainPagesTest : public QObject {
     QCOMPARE(unbound->text(0), QString::fromUtf8("Апплет1"));
     QCOMPARE(unbound->imageIndex(), int{kBoundAppletImage});
     QCOMPARE(fixture.pages()->currentItem(), static_cast<QTreeWidgetItem*>(unbound));
-    QCOMPARE(fixture.properties().Value(1), QString("127.0.0.1"));
-    QCOMPARE(fixture.properties().Value(2), QString("Yard"));
+    QCOMPARE(fixture.properties().Value(AppletRow::kServer), QString("127.0.0.1"));
+    QCOMPARE(fixture.properties().Value(AppletRow::kSender), QString("Yard"));
     QVERIFY(fixture.applyEnabled());
     delete dragged;
+  }
+
+  // Whatever the panel showed before, a drop selects the applet it binds, and the panel's
+  // edits then go to that applet only.
+  void ADropSelectsTheAppletItBinds() {
+    Fixture fixture;
+    TreeNode* first = fixture.Applet(0, 0);
+    TreeNode* dropped = fixture.Applet(0, 2);
+    fixture.pages()->setCurrentItem(first);
+    const TNodeApplet firstBefore = first->applet();
+    std::unique_ptr<TMyDragObject> yard(
+        fixture.DragFromCameras(fixture.Center(fixture.cameras()->topLevelItem(0)->child(1))));
+    QFocusEvent focusIn(QEvent::FocusIn);
+    QApplication::sendEvent(fixture.cameras(), &focusIn);  // the panel shows a server now
+    QVERIFY(fixture.window().PanelNode()->kind() == nkServer);
+
+    QVERIFY(fixture.Drag(yard.get(), fixture.Center(dropped), /*drop=*/true));
+    QCOMPARE(fixture.pages()->currentItem(), static_cast<QTreeWidgetItem*>(dropped));
+    QCOMPARE(fixture.window().PanelNode(), dropped);
+
+    fixture.properties().SetValue(AppletRow::kStatistic, QString::fromUtf8("Да"));
+    QVERIFY(dropped->applet().Statistic);
+    QCOMPARE(dropped->applet().Sender, std::string("Yard"));
+    QVERIFY(first->applet() == firstBefore);
+
+    // An applet whose panel values are refused keeps the selection: nothing is bound.
+    fixture.properties().SetValue(AppletRow::kWidth, "3a0");
+    fixture.messages().clear();
+    TreeNode* other = fixture.Applet(1, 0);
+    const TNodeApplet otherBefore = other->applet();
+    QVERIFY(!fixture.Drag(yard.get(), fixture.Center(other), /*drop=*/true));
+    QCOMPARE(fixture.pages()->currentItem(), static_cast<QTreeWidgetItem*>(dropped));
+    QCOMPARE(fixture.window().PanelNode(), dropped);
+    QVERIFY(other->applet() == otherBefore);
+    QCOMPARE(fixture.messages().size(), size_t{1});
+    QCOMPARE(fixture.messages()[0].text, QString::fromUtf8("Ожидается целочисленый параметр"));
   }
 
   void RefusesEveryOtherDrop() {
@@ -342,8 +437,8 @@ class WndMainPagesTest : public QObject {
     Fixture fixture;
     TreeNode* entrance = fixture.Applet(0, 0);
     fixture.pages()->setCurrentItem(entrance);
-    fixture.properties().SetValue(6, "$140");
-    fixture.properties().SetValue(4, QString::fromUtf8("Да"));
+    fixture.properties().SetValue(AppletRow::kWidth, "$140");
+    fixture.properties().SetValue(AppletRow::kFullScreen, QString::fromUtf8("Да"));
     std::unique_ptr<TMyDragObject> dragged(
         fixture.DragFromCameras(fixture.Center(fixture.cameras()->topLevelItem(0)->child(1))));
     QVERIFY(fixture.Drag(dragged.get(), fixture.Center(fixture.Applet(0, 2)), true));
@@ -409,6 +504,102 @@ class WndMainPagesTest : public QObject {
     fixture.window().SetPageChooser([] { return QStringList(); });
     fixture.window().findChild<QAction*>("acAddHTMLFiles")->trigger();
     QVERIFY(fixture.applyEnabled());
+  }
+
+  // Renaming or deleting a camera or server asks whether its applets follow; the
+  // pictures always show the camera tree as it is.
+  void BindingsFollowRenamedAndDeletedCameras() {
+    Fixture fixture;
+    TreeNode* entrance = fixture.Applet(0, 0);  // 127.0.0.1, Вход
+    TreeNode* lowerCase = fixture.Applet(0, 1);  // 127.0.0.1, вход: no camera of the tree
+    TreeNode* store = fixture.Applet(1, 0);      // 192.0.2.10, Склад
+    QTreeWidgetItem* server = fixture.cameras()->topLevelItem(0);
+
+    QVERIFY(testsupport::RenameLabel(fixture.cameras(), server->child(0), "Gate"));
+    QCOMPARE(fixture.messages().size(), size_t{1});
+    QCOMPARE(fixture.messages()[0].text,
+             QString::fromUtf8("Апплетов, привязанных к камере «Вход»: 1 (страниц: 1).\n"
+                               "Привязать их к камере «Gate»?"));
+    QVERIFY(fixture.messages()[0].icon == MessageIcon::kQuestion);
+    QCOMPARE(entrance->applet().Sender, std::string("Gate"));
+    QCOMPARE(entrance->imageIndex(), int{kBoundAppletImage});
+    QCOMPARE(lowerCase->applet().Sender, std::string("\xE2\xF5\xEE\xE4"));
+
+    // Нет: the applets keep the old address, which no server has now.
+    fixture.answers().push_back(MessageAnswer::kNo);
+    QVERIFY(testsupport::RenameLabel(fixture.cameras(), server, "10.0.0.1"));
+    QCOMPARE(fixture.messages().size(), size_t{2});
+    QCOMPARE(fixture.messages()[1].text,
+             QString::fromUtf8("Апплетов, привязанных к серверу «127.0.0.1»: 2 (страниц: 1).\n"
+                               "Привязать их к серверу «10.0.0.1»?"));
+    QCOMPARE(entrance->applet().Server, std::string("127.0.0.1"));
+    QCOMPARE(entrance->imageIndex(), int{kUnboundAppletImage});
+    // Renaming it back binds them again, without a question: nothing is bound to it.
+    QVERIFY(testsupport::RenameLabel(fixture.cameras(), server, "127.0.0.1"));
+    QCOMPARE(fixture.messages().size(), size_t{2});
+    QCOMPARE(entrance->imageIndex(), int{kBoundAppletImage});
+
+    // Deleting a camera unbinds its applets when the answer is Да.
+    fixture.cameras()->setCurrentItem(fixture.cameras()->topLevelItem(1)->child(0));
+    fixture.window().findChild<QAction*>("acConfDelete")->trigger();
+    QCOMPARE(fixture.messages().size(), size_t{3});
+    QCOMPARE(fixture.messages()[2].text,
+             QString::fromUtf8("Апплетов, привязанных к удалённой камере «Склад»: 1 (страниц: 1).\n"
+                               "Отвязать их?"));
+    QCOMPARE(store->applet().Server, std::string());
+    QCOMPARE(store->applet().Sender, std::string());
+    QCOMPARE(store->imageIndex(), int{kUnboundAppletImage});
+
+    // An applet's context menu unbinds it.
+    fixture.pages()->setCurrentItem(entrance);
+    emit fixture.pages()->customContextMenuRequested(fixture.Center(entrance));
+    QAction* unbind = fixture.window().findChild<QAction*>("acUnbindApplet");
+    QVERIFY(unbind->isVisible());
+    unbind->trigger();
+    QCOMPARE(entrance->applet().Server, std::string());
+    QCOMPARE(fixture.Panel().section('\n', 0, 1),
+             QString::fromUtf8("Адрес сервера=\nПередатчик="));
+    QCOMPARE(entrance->imageIndex(), int{kUnboundAppletImage});
+
+    fixture.ClickApply();
+    const std::u16string pageB = testsupport::UnitsOf(fixture.Read("www/b.htm"));
+    QVERIFY(pageB.find(u"<PARAM name=\"server\" value=\"\"><PARAM name=\"sender\" value=\"\">") !=
+            std::u16string::npos);
+  }
+
+  // A text that stream.ini or the pages cannot keep is refused where it is typed.
+  void TextsTheFilesCannotKeepAreRefused() {
+    Fixture fixture;
+    QTreeWidgetItem* yard = fixture.cameras()->topLevelItem(0)->child(1);
+    QVERIFY(testsupport::RenameLabel(fixture.cameras(), yard, QString::fromUtf8("Yard中")));
+    QCOMPARE(yard->text(0), QString("Yard"));
+    QCOMPARE(fixture.messages().size(), size_t{1});
+    QVERIFY2(fixture.messages()[0].text.contains(QString::fromUtf8("«中» (U+4E2D)")),
+             qPrintable(fixture.messages()[0].text));
+    QVERIFY(testsupport::RenameLabel(fixture.cameras(), yard, "Yard "));
+    QCOMPARE(yard->text(0), QString("Yard"));
+    QCOMPARE(fixture.messages().size(), size_t{2});
+
+    TreeNode* entrance = fixture.Applet(0, 0);
+    QVERIFY(testsupport::RenameLabel(fixture.pages(), entrance, QString::fromUtf8("Вход 😀")));
+    QCOMPARE(entrance->text(0), QString("Entrance"));
+    QCOMPARE(fixture.messages().size(), size_t{3});
+
+    fixture.pages()->setCurrentItem(entrance);
+    fixture.properties().SetValue(AppletRow::kWidth, QString::fromUtf8("3中"));
+    QCOMPARE(fixture.messages().size(), size_t{4});
+    QCOMPARE(entrance->applet().Width, std::string("352"));
+    QCOMPARE(fixture.properties().Value(AppletRow::kWidth), QString("352"));
+
+    // The credentials dialog: an account the file cannot keep leaves the old one.
+    fixture.cameras()->setCurrentItem(fixture.cameras()->topLevelItem(0));
+    fixture.window().SetDialogRunner([&](QDialog&) {
+      fixture.window().credentials().SetCredentials(QString::fromUtf8("gu中"), "pw");
+      return int{QDialog::Accepted};
+    });
+    fixture.window().findChild<QAction*>("acSetCredent")->trigger();
+    QCOMPARE(fixture.messages().size(), size_t{5});
+    QCOMPARE(AsNode(fixture.cameras()->topLevelItem(0))->conf().Login, QString("guest"));
   }
 
   void F2AndEditRenameAppletsAndOpenPages() {

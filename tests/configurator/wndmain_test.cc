@@ -19,6 +19,7 @@
 #include <fstream>
 
 #include "configurator/wndcredentials.h"
+#include "labeleditor.h"
 #include "platform/file.h"
 #include "recordingseam.h"
 #include "support/temporaryfolder.h"
@@ -79,21 +80,10 @@ class Fixture {
   }
 
   // Types `text` into the open label editor and confirms it with Enter.
-  void TypeLabel(const QString& text) {
-    auto* editor = tree()->viewport()->findChild<QLineEdit*>();
-    QVERIFY(editor != nullptr);
-    editor->setText(text);
-    QTest::keyClick(editor, Qt::Key_Return);
-    // The editor hands its text over from the event loop, then goes away.
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
+  void TypeLabel(const QString& text) { QVERIFY(testsupport::TypeLabel(tree(), text)); }
   // Renames `item` through F2 and the label editor.
   void Rename(QTreeWidgetItem* item, const QString& text) {
-    tree()->setCurrentItem(item);
-    tree()->setFocus();
-    QTest::keyClick(tree(), Qt::Key_F2);
-    TypeLabel(text);
+    QVERIFY(testsupport::RenameLabel(tree(), item, text));
   }
 
  private:
