@@ -56,13 +56,6 @@ bool SamePairs(const std::vector<CHTMLPair>& read, const std::vector<CHTMLPair>&
   return true;
 }
 
-void AppendUnits(std::u16string_view units, std::string* bytes) {
-  for (const char16_t unit : units) {
-    bytes->push_back(static_cast<char>(unit & 0xFF));
-    bytes->push_back(static_cast<char>(unit >> 8));
-  }
-}
-
 }  // namespace
 
 bool CHTMLParser::LoadFile(const std::string& path) {
@@ -76,17 +69,10 @@ bool CHTMLParser::LoadFile(const std::string& path) {
 void CHTMLParser::LoadBytes(std::string bytes) {
   Clear();
   bytes_ = std::move(bytes);
-  // The scanner's text ends at the first zero unit; whatever follows it, and an odd
-  // last byte, is no part of any element and is written back exactly as read.
-  const size_t unitCount = bytes_.size() / 2;
-  text_.reserve(unitCount);
-  for (size_t i = 0; i < unitCount; ++i) {
-    const char16_t unit = static_cast<char16_t>(static_cast<unsigned char>(bytes_[2 * i]) |
-                                                static_cast<unsigned char>(bytes_[2 * i + 1]) << 8);
-    if (unit == 0) break;
-    text_ += unit;
-  }
-  elements_ = ScanElements(text_, &pendingNames_);
+  // The scanner's text ends at the first zero character; whatever follows it is no part
+  // of any element and is written back exactly as read.
+  text_ = DecodedPage(bytes_, DetectPageEncoding(bytes_));
+  elements_ = ScanElements(text_.units(), &pendingNames_);
   loaded_ = true;
 }
 
@@ -140,6 +126,7 @@ HtmlSetResult CHTMLParser::SetValue(int id, PairList list, std::string_view name
       FindPair(list == PairList::kAttributes ? element->Attributes : element->Params, name);
   if (pair == nullptr) return HtmlSetResult::kNotCarried;
   if (pair->Value == value) return HtmlSetResult::kSet;
+  if (!EncodePageText(value, Encoding())) return HtmlSetResult::kOutsideEncoding;
 
   // A bare attribute has no token to write over; an unclosed quote marks no end.
   const CHTMLToken& loaded = pair->Token;
@@ -155,7 +142,8 @@ HtmlSetResult CHTMLParser::SetValue(int id, PairList list, std::string_view name
   if (!HoldsAnyOf(value, u"\"")) tokens.push_back(Quoted(value, u'"'));
   if (!HoldsAnyOf(value, u"'")) tokens.push_back(Quoted(value, u'\''));
 
-  const std::u16string_view original(text_.data() + loaded.Start, loaded.End - loaded.Start);
+  const std::u16string_view original =
+      std::u16string_view(text_.units()).substr(loaded.Start, loaded.End - loaded.Start);
   for (const std::u16string& token : tokens) {
     if (!ReadsBackWith(*element, *pair, token, value)) continue;
     if (token == original) {
@@ -188,12 +176,13 @@ bool CHTMLParser::ReadsBackWith(const CHTMLElement& element, const CHTMLPair& ch
   std::u16string segment;
   segment.reserve(element.End - element.Start + token.size());
   size_t cursor = element.Start;
+  const std::u16string& text = text_.units();
   for (const Piece& piece : pieces) {
-    segment.append(text_, cursor, piece.start - cursor);
+    segment.append(text, cursor, piece.start - cursor);
     segment += piece.token;
     cursor = piece.end;
   }
-  segment.append(text_, cursor, element.End - cursor);
+  segment.append(text, cursor, element.End - cursor);
 
   // A zero unit would end the scanned text there.
   if (segment.find(u'\0') != std::u16string::npos) return false;
@@ -210,13 +199,15 @@ std::string CHTMLParser::PageBytes() const {
   if (!loaded_) return bytes;
   if (replacements_.empty()) return bytes_;
   bytes.reserve(bytes_.size() + bytes_.size() / 8);
-  size_t cursor = 0;  // in units
+  size_t cursor = 0;  // in bytes
   for (const auto& [start, replacement] : replacements_) {
-    bytes.append(bytes_, 2 * cursor, 2 * (start - cursor));
-    AppendUnits(replacement.token, &bytes);
-    cursor = replacement.end;
+    const size_t tokenStart = text_.ByteOffset(start);
+    bytes.append(bytes_, cursor, tokenStart - cursor);
+    // Every token set was checked to fit the page's encoding.
+    bytes += EncodePageText(replacement.token, Encoding()).value_or(std::string());
+    cursor = text_.ByteOffset(replacement.end);
   }
-  bytes.append(bytes_, 2 * cursor);
+  bytes.append(bytes_, cursor);
   return bytes;
 }
 
@@ -240,8 +231,7 @@ void CHTMLParser::Clear() {
   loadedPath_.clear();
   bytes_.clear();
   bytes_.shrink_to_fit();
-  text_.clear();
-  text_.shrink_to_fit();
+  text_ = DecodedPage();
   elements_.clear();
   pendingNames_.clear();
   replacements_.clear();

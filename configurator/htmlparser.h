@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "configurator/htmlscanner.h"
+#include "configurator/pageencoding.h"
 
 // The configurator's reader and rewriter of web pages. It finds every APPLET element of
 // a page with the rules of htmlscanner.h, lets its caller read and replace the values of
@@ -15,10 +16,11 @@
 // value tokens whose values changed: an untouched element, and everything outside the
 // elements, stays byte for byte; a page without changes is not written at all.
 //
-// A page is UTF-16LE text (two bytes a unit, low byte first). The scanner sees the page
-// up to its first zero unit; what follows, and an odd last byte, are kept as they are.
-// The caller's names (ASCII) match the page's with ASCII letter case ignored, and the
-// first matching pair wins.
+// A page is UTF-16LE, UTF-8 or Windows-1251 text (pageencoding.h tells which) and is
+// written back in its own encoding. The scanner sees the page up to its first zero
+// character; what follows, and an odd last byte of UTF-16LE, are kept as they are. The
+// caller's names (ASCII) match the page's with ASCII letter case ignored, and the first
+// matching pair wins.
 
 enum class HtmlSaveResult {
   kSaved,          // written, or nothing to write: the page at the loaded path is unchanged
@@ -32,6 +34,7 @@ enum class HtmlSetResult {
   kSet,         // the pair holds the value now (also when it held it already)
   kNotCarried,  // the element has no such pair: nothing is ever added
   kRefused,     // no way of writing the value would read back as it; the old value stays
+  kOutsideEncoding,  // the page's encoding cannot hold the value; the old value stays
 };
 
 class CHTMLParser {
@@ -46,6 +49,9 @@ class CHTMLParser {
 
   // As LoadFile, with the page's bytes given instead of read from a file.
   void LoadBytes(std::string bytes);
+
+  // The encoding the page was read in and is written back in.
+  PageEncoding Encoding() const { return text_.encoding(); }
 
   unsigned GetElementCount() const;
 
@@ -101,8 +107,8 @@ class CHTMLParser {
   std::string loadedPath_;  // empty when the bytes were given
   // The file exactly as read; everything but the replaced tokens is copied from here.
   std::string bytes_;
-  // The units the scanner sees: the page up to, not including, its first zero unit.
-  std::u16string text_;
+  // The units the scanner sees: the page up to, not including, its first zero character.
+  DecodedPage text_;
   std::vector<CHTMLElement> elements_;
   // The PARAM name pending before each element and after the last, as loaded.
   std::vector<PendingName> pendingNames_;

@@ -46,10 +46,21 @@ class AppletWriter {
 
  private:
   void Report(std::string_view name, const std::string& value, HtmlSetResult result) {
-    if (result == HtmlSetResult::kSet) return;
-    problems_->push_back({applet_.caption, std::string(name), value,
-                          result == HtmlSetResult::kRefused ? AppletWriteProblemKind::kRefused
-                                                            : AppletWriteProblemKind::kNotCarried});
+    AppletWriteProblemKind kind = AppletWriteProblemKind::kRefused;
+    switch (result) {
+      case HtmlSetResult::kSet:
+        return;
+      case HtmlSetResult::kNotCarried:
+        kind = AppletWriteProblemKind::kNotCarried;
+        break;
+      case HtmlSetResult::kRefused:
+        kind = AppletWriteProblemKind::kRefused;
+        break;
+      case HtmlSetResult::kOutsideEncoding:
+        kind = AppletWriteProblemKind::kOutsideEncoding;
+        break;
+    }
+    problems_->push_back({applet_.caption, std::string(name), value, kind});
   }
 
   const PageApplet& applet_;

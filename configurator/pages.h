@@ -12,7 +12,7 @@
 // APPLET element is one of ours when its attribute atype is exactly "zorivex"; its
 // attributes name, width, height and its PARAMs server, sender, statistic,
 // is_full_screen and is_anonymous_access are the applet's settings. The records hold
-// 8-bit Windows-1251 texts; the page holds UTF-16.
+// 8-bit Windows-1251 texts; the page holds UTF-16LE, UTF-8 or Windows-1251.
 
 // A page of the page tree.
 struct TNodeHtmlPage {
@@ -52,6 +52,7 @@ std::optional<std::vector<PageApplet>> ReadPageApplets(const std::string& path);
 enum class AppletWriteProblemKind {
   kNotCarried,  // the element has no such attribute or PARAM, and none is ever added
   kRefused,     // no way of writing the value would read back as it
+  kOutsideEncoding,  // the page's encoding cannot hold the value
 };
 
 struct AppletWriteProblem {

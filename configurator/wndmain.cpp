@@ -89,14 +89,24 @@ QString DescribeProblems(const std::vector<AppletWriteProblem>& problems) {
     const QString item = QString::fromLatin1(problem.item);
     const QString applet = FromAnsi(problem.caption);
     const QString value = FromAnsi(problem.value);
-    lines << (problem.kind == AppletWriteProblemKind::kNotCarried
-                  ? QStringLiteral("Апплет «%1»: в странице нет параметра %2, значение «%3» не "
-                                   "сохранено.")
-                        .arg(applet, item, value)
-                  : QStringLiteral("Апплет «%1»: значение «%3» параметра %2 нельзя записать в "
-                                   "страницу (в нём есть и одинарные, и двойные кавычки или "
-                                   "разметка апплета); оставлено прежнее.")
-                        .arg(applet, item, value));
+    switch (problem.kind) {
+      case AppletWriteProblemKind::kNotCarried:
+        lines << QStringLiteral("Апплет «%1»: в странице нет параметра %2, значение «%3» не "
+                                "сохранено.")
+                     .arg(applet, item, value);
+        break;
+      case AppletWriteProblemKind::kRefused:
+        lines << QStringLiteral("Апплет «%1»: значение «%3» параметра %2 нельзя записать в "
+                                "страницу (в нём есть и одинарные, и двойные кавычки или "
+                                "разметка апплета); оставлено прежнее.")
+                     .arg(applet, item, value);
+        break;
+      case AppletWriteProblemKind::kOutsideEncoding:
+        lines << QStringLiteral("Апплет «%1»: значение «%3» параметра %2 не помещается в "
+                                "кодировку страницы; оставлено прежнее.")
+                     .arg(applet, item, value);
+        break;
+    }
   }
   return lines.join('\n');
 }

@@ -88,21 +88,25 @@ std::vector<SetValue> SetValues(CHTMLParser* parser) {
   return set;
 }
 
-// The bytes of `page` outside the elements, one piece before each element and the rest
-// after the last (past the scanned text included), positions counted in units.
-std::vector<std::string_view> BytesOutsideElements(std::string_view page,
-                                                   const std::vector<CHTMLElement>& elements) {
-  std::vector<std::string_view> pieces;
+// The text of `page` outside its elements, one piece before each element and the rest
+// after the last, and the bytes past the scanned text.
+std::vector<std::u16string_view> TextOutsideElements(const DecodedPage& page,
+                                                     const std::vector<CHTMLElement>& elements) {
+  const std::u16string_view text = page.units();
+  std::vector<std::u16string_view> pieces;
   size_t cursor = 0;
   for (const CHTMLElement& element : elements) {
-    Require(cursor <= element.Start && element.Start < element.End,
-            "elements follow one another without overlapping");
-    pieces.push_back(page.substr(2 * cursor, 2 * (element.Start - cursor)));
+    Require(cursor <= element.Start && element.Start < element.End && element.End <= text.size(),
+            "elements follow one another inside the text without overlapping");
+    pieces.push_back(text.substr(cursor, element.Start - cursor));
     cursor = element.End;
   }
-  Require(2 * cursor <= page.size(), "elements lie inside the page");
-  pieces.push_back(page.substr(2 * cursor));
+  pieces.push_back(text.substr(cursor));
   return pieces;
+}
+
+std::string_view BytesPastText(std::string_view bytes, const DecodedPage& page) {
+  return bytes.substr(page.ByteOffset(page.units().size()));
 }
 
 }  // namespace
@@ -114,16 +118,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<SetValue> set = SetValues(&parser);
   const std::string saved = parser.PageBytes();
 
-  CHTMLParser reloaded;
-  reloaded.LoadBytes(saved);
-  const std::vector<CHTMLElement>& before = parser.Elements();
-  const std::vector<CHTMLElement>& after = reloaded.Elements();
-  Require(after.size() == before.size(), "the saved page has as many elements");
-  Require(BytesOutsideElements(saved, after) == BytesOutsideElements(page, before),
-          "every byte outside the elements is kept");
-  for (size_t i = 0; i < before.size(); ++i) {
-    Require(SamePairs(after[i].Attributes, before[i].Attributes), "the same attributes");
-    Require(SamePairs(after[i].Params, before[i].Params), "the same PARAMs");
+  // Read again in the page's own encoding (what a fresh read detects may differ when
+  // the only bytes that were no UTF-8 were in values that changed).
+  const DecodedPage original(page, parser.Encoding());
+  const DecodedPage written(saved, parser.Encoding());
+  const std::vector<CHTMLElement> before = ScanElements(original.units());
+  const std::vector<CHTMLElement>& now = parser.Elements();
+  const std::vector<CHTMLElement> after = ScanElements(written.units());
+  Require(before.size() == now.size() && after.size() == now.size(),
+          "the saved page has as many elements");
+  Require(TextOutsideElements(written, after) == TextOutsideElements(original, before),
+          "the text outside the elements is kept");
+  Require(BytesPastText(saved, written) == BytesPastText(page, original),
+          "the bytes past the scanned text are kept");
+  for (size_t i = 0; i < now.size(); ++i) {
+    Require(SamePairs(after[i].Attributes, now[i].Attributes), "the same attributes");
+    Require(SamePairs(after[i].Params, now[i].Params), "the same PARAMs");
   }
 
   // Every value set back, last first: the page as it was loaded.

@@ -86,7 +86,9 @@ TEST(AppletPanelTest, CommitsTheValuesThatPassTheChecks) {
   for (const CommitCase& test : kCommitCases) {
     const AppletCommit commit = CommitAppletValues(test.origin, test.values, kRecord, test.account);
     EXPECT_EQ(commit.outcome, test.outcome) << "case: " << test.name;
-    if (test.outcome == kNotInteger) EXPECT_EQ(commit.invalidRow, test.invalidRow) << test.name;
+    if (test.outcome == kNotInteger) {
+      EXPECT_EQ(commit.invalidRow, test.invalidRow) << "case: " << test.name;
+    }
     EXPECT_EQ(commit.anonymousAccessRefused, test.anonymousAccessRefused) << "case: " << test.name;
     EXPECT_EQ(Describe(commit.applet), Describe(test.expected)) << "case: " << test.name;
   }

@@ -300,6 +300,76 @@ TEST(HTMLParserTest, WritesOnlyTheChangedTokens) {
   }
 }
 
+struct EncodingCase {
+  const char* name;
+  std::string page;
+  PageEncoding encoding;
+  std::string expected;  // the page after its applet's name became "Ворота 2"
+};
+
+// The same applet in every encoding a page may have; a byte order mark decides, else a
+// zero byte means UTF-16LE, valid UTF-8 means UTF-8, and anything else Windows-1251.
+const EncodingCase kEncodingCases[] = {
+    {"UTF-16LE with a byte order mark",
+     PageBytesOf(u"\uFEFF<p>Вход</p><applet name=\"Вход\" width=1></applet>"),
+     PageEncoding::kUtf16Le,
+     PageBytesOf(u"\uFEFF<p>Вход</p><applet name=\"Ворота 2\" width=1></applet>")},
+    {"UTF-16LE without one", PageBytesOf(u"<p>Вход</p><applet name=\"Вход\" width=1></applet>"),
+     PageEncoding::kUtf16Le,
+     PageBytesOf(u"<p>Вход</p><applet name=\"Ворота 2\" width=1></applet>")},
+    {"UTF-8 with a byte order mark", "\xEF\xBB\xBF<p>Вход</p><applet name=\"Вход\" width=1></applet>",
+     PageEncoding::kUtf8, "\xEF\xBB\xBF<p>Вход</p><applet name=\"Ворота 2\" width=1></applet>"},
+    {"UTF-8 with a character outside the first plane",
+     "<p>😀 Вход</p>\r\n<applet name=Вход width=1></applet>", PageEncoding::kUtf8,
+     "<p>😀 Вход</p>\r\n<applet name=\"Ворота 2\" width=1></applet>"},
+    {"plain ASCII is UTF-8", "<applet name=x width=1></applet>", PageEncoding::kUtf8,
+     "<applet name=\"Ворота 2\" width=1></applet>"},
+    {"Windows-1251", "<p>\xC2\xF5\xEE\xE4</p><applet name='\xC2\xF5\xEE\xE4' width=1></applet>",
+     PageEncoding::kWindows1251,
+     "<p>\xC2\xF5\xEE\xE4</p><applet name='\xC2\xEE\xF0\xEE\xF2\xE0 2' width=1></applet>"},
+    {"a byte order mark over bytes that are no UTF-8", "\xEF\xBB\xBF\xC2\xF5<applet name=x></applet>",
+     PageEncoding::kUtf8, "\xEF\xBB\xBF\xC2\xF5<applet name=\"Ворота 2\"></applet>"},
+    {"an encoded surrogate is no UTF-8", "\xED\xA0\x80<applet name=x></applet>",
+     PageEncoding::kWindows1251, "\xED\xA0\x80<applet name=\"\xC2\xEE\xF0\xEE\xF2\xE0 2\"></applet>"},
+    {"an overlong form is no UTF-8", "\xC0\xAF<applet name=x></applet>", PageEncoding::kWindows1251,
+     "\xC0\xAF<applet name=\"\xC2\xEE\xF0\xEE\xF2\xE0 2\"></applet>"},
+    {"a UTF-16BE page is read as UTF-16LE", "\xFE\xFF\0<\0a\0>"s, PageEncoding::kUtf16Le,
+     "\xFE\xFF\0<\0a\0>"s},
+    {"text after a zero byte is kept", "<applet name=x></applet>\0<applet name=y></applet>"s,
+     PageEncoding::kUtf16Le, "<applet name=x></applet>\0<applet name=y></applet>"s},
+};
+
+TEST(HTMLParserTest, ReadsAndWritesEachPageInItsOwnEncoding) {
+  for (const EncodingCase& test : kEncodingCases) {
+    CHTMLParser parser;
+    parser.LoadBytes(test.page);
+    EXPECT_EQ(parser.Encoding(), test.encoding) << "case: " << test.name;
+    EXPECT_EQ(DetectPageEncoding(test.page), test.encoding) << "case: " << test.name;
+    parser.SetAttribute(0, "name", u"Ворота 2");
+    EXPECT_EQ(parser.PageBytes(), test.expected) << "case: " << test.name;
+  }
+}
+
+TEST(HTMLParserTest, RefusesAValueThePagesEncodingCannotHold) {
+  const std::pair<std::string, std::u16string> cases[] = {
+      {"<applet name=x></applet>\xC2\xF5", u"Café 中"},  // Windows-1251
+      {"<applet name=x></applet>", std::u16string{u'a', char16_t{0xD800}}},  // UTF-8
+      {PageBytesOf(u"<applet name=x></applet>"), std::u16string{u'a', char16_t{0xDC00}}},
+  };
+  for (const auto& [page, value] : cases) {
+    CHTMLParser parser;
+    parser.LoadBytes(page);
+    const HtmlSetResult result = parser.SetAttribute(0, "name", value);
+    if (parser.Encoding() == PageEncoding::kUtf16Le) {
+      EXPECT_EQ(result, kSet) << "UTF-16LE holds any unit";
+      continue;
+    }
+    EXPECT_EQ(result, HtmlSetResult::kOutsideEncoding) << Printable(value);
+    EXPECT_EQ(parser.GetAttribute(0, "name"), u"x");
+    EXPECT_EQ(parser.PageBytes(), page);
+  }
+}
+
 // The prepared fixture after a few changes, against the bytes written out by hand.
 TEST(HTMLParserTest, SavesAPreparedPageInPlace) {
   testsupport::TemporaryFolder folder("htmlparser_test.");

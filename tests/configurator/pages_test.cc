@@ -100,8 +100,11 @@ TEST(PagesTest, ReadsTheAppletsOfThisSystem) {
 std::string Describe(const std::vector<AppletWriteProblem>& problems) {
   std::string text;
   for (const AppletWriteProblem& problem : problems) {
+    const char* kind = problem.kind == AppletWriteProblemKind::kRefused       ? "refused"
+                       : problem.kind == AppletWriteProblemKind::kNotCarried ? "not carried"
+                                                                              : "outside the encoding";
     text += "{" + Escaped(problem.caption) + ": " + problem.item + " = " + Escaped(problem.value) +
-            (problem.kind == AppletWriteProblemKind::kRefused ? ", refused}\n" : ", not carried}\n");
+            ", " + kind + "}\n";
   }
   return text;
 }
