@@ -5,7 +5,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QCoreApplication>
 #include <QTransform>
+#include <array>
 #include <functional>
 
 namespace pictures {
@@ -299,7 +301,38 @@ QPixmap Greyed(const QPixmap& picture) {
   return greyed;
 }
 
-QIcon CameraTreeNode(int imageIndex) {
+namespace {
+
+// The tree pictures, each painted once and shared by every node that shows it. They go
+// when the application does, before the painting system they need.
+struct TreeIcons {
+  std::array<QIcon, 3> cameraTree;
+  std::array<QIcon, 3> pageTree;
+};
+
+TreeIcons*& TreeIconCache() {
+  static TreeIcons* icons = nullptr;
+  return icons;
+}
+
+TreeIcons& Icons() {
+  TreeIcons*& icons = TreeIconCache();
+  if (icons == nullptr) {
+    icons = new TreeIcons;
+    qAddPostRoutine([] {
+      delete TreeIconCache();
+      TreeIconCache() = nullptr;
+    });
+  }
+  return *icons;
+}
+
+QIcon Cached(QIcon& icon, int index, QIcon (*paint)(int)) {
+  if (icon.isNull()) icon = paint(index);
+  return icon;
+}
+
+QIcon PaintCameraTreeNode(int imageIndex) {
   switch (imageIndex) {
     case 0:
       return IconOf(DrawServer);
@@ -312,6 +345,14 @@ QIcon CameraTreeNode(int imageIndex) {
       });
   }
   return QIcon();
+}
+
+}  // namespace
+
+QIcon CameraTreeNode(int imageIndex) {
+  if (imageIndex < 0 || imageIndex > 2) return QIcon();
+  return Cached(Icons().cameraTree[static_cast<size_t>(imageIndex)], imageIndex,
+                PaintCameraTreeNode);
 }
 
 QIcon ConfigurationAction(int pictureIndex) {
@@ -336,7 +377,7 @@ QIcon ConfigurationAction(int pictureIndex) {
   return QIcon();
 }
 
-QIcon PageTreeNode(int imageIndex) {
+QIcon PaintPageTreeNode(int imageIndex) {
   switch (imageIndex) {
     case 0:
       return IconOf(DrawPage);
@@ -349,6 +390,11 @@ QIcon PageTreeNode(int imageIndex) {
       return IconOf([](QPainter& painter) { DrawApplet(painter, false); });
   }
   return QIcon();
+}
+
+QIcon PageTreeNode(int imageIndex) {
+  if (imageIndex < 0 || imageIndex > 2) return QIcon();
+  return Cached(Icons().pageTree[static_cast<size_t>(imageIndex)], imageIndex, PaintPageTreeNode);
 }
 
 QIcon PageAction(int pictureIndex) {

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyledItemDelegate>
@@ -892,11 +893,20 @@ void TwndMain::btnAboutClick() {
 
 void TwndMain::LoadPages() {
   const std::vector<TConfServer> servers = cameraTree_.Gather();
-  // An empty web root is the root folder: "" + "/" + name.
-  for (const QString& name : PageTree::PageFiles(webRoot_)) {
-    TreeNode* page = pageTree_.AddPage(webRoot_ + '/' + name, servers);
+  const QStringList files = PageTree::PageFiles(webRoot_);
+  // A load that takes longer than half a second shows how far it got.
+  QProgressDialog progress(QStringLiteral("Загрузка страниц..."), QString(), 0,
+                           static_cast<int>(files.size()), this);
+  progress.setWindowTitle(kCaption);
+  progress.setWindowModality(Qt::WindowModal);
+  progress.setMinimumDuration(500);
+  for (qsizetype index = 0; index < files.size(); ++index) {
+    progress.setValue(static_cast<int>(index));
+    // An empty web root is the root folder: "" + "/" + name.
+    TreeNode* page = pageTree_.AddPage(webRoot_ + '/' + files[index], servers);
     if (tvHTML_->topLevelItemCount() == 1) tvHTML_->setCurrentItem(page);
   }
+  progress.setValue(static_cast<int>(files.size()));
   tvHTML_->expandAll();
   // Taking the focus shows the selected page in the panel, also where the window is not
   // active yet and no focus event comes.
