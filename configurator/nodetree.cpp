@@ -32,6 +32,23 @@ void NodeTree::SetLeaveGuard(std::function<bool(QTreeWidgetItem*)> mayLeave) {
   };
 }
 
+void NodeTree::Filter(const QString& text) {
+  const auto matches = [&](const QTreeWidgetItem* item) {
+    return item->text(0).contains(text, Qt::CaseInsensitive);
+  };
+  for (int index = 0; index < topLevelItemCount(); ++index) {
+    QTreeWidgetItem* parent = topLevelItem(index);
+    const bool parentMatches = matches(parent);
+    bool anyChildShown = false;
+    for (int child = 0; child < parent->childCount(); ++child) {
+      const bool shown = parentMatches || matches(parent->child(child));
+      parent->child(child)->setHidden(!shown);
+      anyChildShown |= shown;
+    }
+    parent->setHidden(!parentMatches && !anyChildShown);
+  }
+}
+
 void NodeTree::startDrag(Qt::DropActions) {
   if (!makeDragObject_) return;
   auto* drag = new QDrag(this);

@@ -21,6 +21,11 @@ class NodeTree : public QTreeWidget {
   // Asked before the current node changes to another; false keeps it where it is.
   void SetLeaveGuard(std::function<bool(QTreeWidgetItem* current)> mayLeave);
 
+  // Shows only the nodes whose text contains `text`, letter case ignored, and the
+  // parents of those; a node that matches shows all its children. An empty text shows
+  // every node.
+  void Filter(const QString& text);
+
  protected:
   void startDrag(Qt::DropActions supportedActions) override;
 

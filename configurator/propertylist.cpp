@@ -5,6 +5,7 @@
 #include <QTableWidget>
 
 #include "configurator/ansitext.h"
+#include "configurator/elidingdelegate.h"
 
 const QString PropertyList::kYes = FromAnsi(::kYes);
 const QString PropertyList::kNo = FromAnsi(::kNo);
@@ -15,9 +16,9 @@ constexpr int kKindRole = Qt::UserRole + 1;
 
 // Edits a pick-list row with a combo box that offers "Да" and "Нет" and takes no typing;
 // a choice counts at once.
-class PickListDelegate : public QStyledItemDelegate {
+class PickListDelegate : public ElidingDelegate {
  public:
-  using QStyledItemDelegate::QStyledItemDelegate;
+  using ElidingDelegate::ElidingDelegate;
 
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                         const QModelIndex& index) const override {

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFrame>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -19,6 +20,8 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
+#include <QSplitter>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTimer>
@@ -31,11 +34,13 @@
 #include "configurator/ansitext.h"
 #include "configurator/appletpanel.h"
 #include "configurator/confstore.h"
+#include "configurator/elidingdelegate.h"
 #include "configurator/formfont.h"
 #include "configurator/mydragobject.h"
 #include "configurator/nodetree.h"
 #include "configurator/pictures.h"
 #include "configurator/wndabout.h"
+#include "configurator/wndbind.h"
 #include "configurator/wndcredentials.h"
 
 namespace {
@@ -48,11 +53,11 @@ const QString kErrorCaption = QStringLiteral("Ошибка");
 
 // Ends in-place editing of a label by asking the window for the final text, which may
 // be the node's old one when the new text is refused; `stored` runs once it is stored.
-class LabelDelegate : public QStyledItemDelegate {
+class LabelDelegate : public ElidingDelegate {
  public:
   using EditedHandler = std::function<QString(TreeNode*, const QString&)>;
   LabelDelegate(QTreeWidget* tree, EditedHandler edited, std::function<void()> stored = {})
-      : QStyledItemDelegate(tree),
+      : ElidingDelegate(tree),
         tree_(tree),
         edited_(std::move(edited)),
         stored_(std::move(stored)) {}
@@ -130,6 +135,16 @@ QAction* MakeAction(QObject* parent, const char* name, const QString& caption, c
   return action;
 }
 
+// A field above a tree that narrows the tree to the nodes holding what is typed.
+QLineEdit* MakeFilterField(const char* name, NodeTree* tree) {
+  auto* field = new QLineEdit;
+  field->setObjectName(name);
+  field->setPlaceholderText(QStringLiteral("Фильтр"));
+  field->setClearButtonEnabled(true);
+  QObject::connect(field, &QLineEdit::textChanged, tree, &NodeTree::Filter);
+  return field;
+}
+
 // The open dialog odHTML: several existing pages at once.
 QStringList ChoosePagesWithDialog(QWidget* owner) {
   QFileDialog dialog(owner);
@@ -156,7 +171,10 @@ TwndMain::TwndMain(QString webRoot, QString configurationDirectory, QWidget* par
   setWindowTitle(kCaption);
   setWindowIcon(pictures::ProgramIcon());
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+                 Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                 Qt::WindowCloseButtonHint);
+  // The menus, dialogs and message boxes the window owns take its font too.
+  setAttribute(Qt::WA_WindowPropagation);
   setFont(FormFont(font()));
   BuildLayout();
   BuildCameraTreeActions();
@@ -182,9 +200,9 @@ void TwndMain::SetProgramStarter(std::function<void(const QString&, const QStrin
 }
 
 void TwndMain::BuildLayout() {
-  setFixedWidth(550);
+  // The classic layout is the initial size; the window grows and shrinks from there.
   resize(550, 580);
-  setMinimumHeight(420);
+  setMinimumSize(480, 420);
   // Centred on the desktop.
   if (const QScreen* desktop = screen()) {
     QRect frame = frameGeometry();
@@ -220,11 +238,13 @@ void TwndMain::BuildLayout() {
   tvConfiguration_->setDragDropMode(QAbstractItemView::DragOnly);
   cameraTree_ = CameraTree(tvConfiguration_);
   tbConf_ = MakeVerticalToolBar("tbConf");
+  editConfigurationFilter_ = MakeFilterField("editConfigurationFilter", tvConfiguration_);
   auto* cameraGroup = new QGroupBox(QStringLiteral("Доступные камеры:"));
   cameraGroup->setObjectName("GroupBox1");
-  auto* cameraLayout = new QHBoxLayout(cameraGroup);
-  cameraLayout->addWidget(tvConfiguration_, 1);
-  cameraLayout->addWidget(tbConf_);
+  auto* cameraLayout = new QGridLayout(cameraGroup);
+  cameraLayout->addWidget(editConfigurationFilter_, 0, 0);
+  cameraLayout->addWidget(tvConfiguration_, 1, 0);
+  cameraLayout->addWidget(tbConf_, 1, 1);
 
   // Two small pictures lead from the cameras to the pages.
   auto* decorations = new QVBoxLayout;
@@ -242,16 +262,28 @@ void TwndMain::BuildLayout() {
   tvHTML_->setDragDropMode(QAbstractItemView::DragOnly);  // drops are handled by the window
   pageTree_ = PageTree(tvHTML_);
   tbHTML_ = MakeVerticalToolBar("tbHTML");
+  editHTMLFilter_ = MakeFilterField("editHTMLFilter", tvHTML_);
   auto* pageGroup = new QGroupBox(QStringLiteral("Доступные веб страницы:"));
   pageGroup->setObjectName("GroupBox2");
-  auto* pageLayout = new QHBoxLayout(pageGroup);
-  pageLayout->addWidget(tvHTML_, 1);
-  pageLayout->addWidget(tbHTML_);
+  auto* pageLayout = new QGridLayout(pageGroup);
+  pageLayout->addWidget(editHTMLFilter_, 0, 0);
+  pageLayout->addWidget(tvHTML_, 1, 0);
+  pageLayout->addWidget(tbHTML_, 1, 1);
 
-  auto* trees = new QHBoxLayout;
-  trees->addWidget(cameraGroup, 1);
-  trees->addLayout(decorations);
-  trees->addWidget(pageGroup, 1);
+  // The trees share the width as the administrator drags the splitter between them; the
+  // pictures between the groups go with the pages.
+  auto* pageSide = new QWidget;
+  auto* pageSideLayout = new QHBoxLayout(pageSide);
+  pageSideLayout->setContentsMargins(0, 0, 0, 0);
+  pageSideLayout->addLayout(decorations);
+  pageSideLayout->addWidget(pageGroup, 1);
+  auto* trees = new QSplitter(Qt::Horizontal);
+  trees->setObjectName("splitterTrees");
+  trees->setChildrenCollapsible(false);
+  trees->addWidget(cameraGroup);
+  trees->addWidget(pageSide);
+  trees->setStretchFactor(0, 1);
+  trees->setStretchFactor(1, 1);
 
   // The property panel.
   vleItemProperties_ = new QTableWidget(0, 2);
@@ -267,9 +299,13 @@ void TwndMain::BuildLayout() {
   vleItemProperties_->horizontalHeader()->setStretchLastSection(true);
   vleItemProperties_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   vleItemProperties_->horizontalHeader()->setMinimumSectionSize(40);
+  // Never smaller than an applet's seven rows, so that they show without a scrollbar.
+  vleItemProperties_->setMinimumHeight(
+      vleItemProperties_->horizontalHeader()->sizeHint().height() +
+      static_cast<int>(kAppletRowCount) * vleItemProperties_->verticalHeader()->defaultSectionSize() +
+      2 * vleItemProperties_->frameWidth());
   auto* propertyGroup = new QGroupBox(QStringLiteral("Свойства объектов конфигурации:"));
   propertyGroup->setObjectName("GroupBox3");
-  propertyGroup->setFixedHeight(190);
   auto* propertyLayout = new QVBoxLayout(propertyGroup);
   propertyLayout->addWidget(vleItemProperties_);
   properties_ = new PropertyList(vleItemProperties_);
@@ -295,13 +331,25 @@ void TwndMain::BuildLayout() {
   connect(btnApply_, &QPushButton::clicked, this, &TwndMain::btnApplyClick);
   connect(btnCancel_, &QPushButton::clicked, this, &TwndMain::btnCancelClick);
   connect(btnAbout_, &QPushButton::clicked, this, &TwndMain::btnAboutClick);
+  auto* save = new QShortcut(QKeySequence::Save, this);
+  save->setObjectName("scSave");
+  connect(save, &QShortcut::activated, this, &TwndMain::btnApplyClick);
 
   auto* body = new QFrame;
   body->setObjectName("Bevel1");
   body->setFrameShape(QFrame::StyledPanel);
+  // The trees take what the window grows by; the panel may be dragged taller.
+  auto* treesAndPanel = new QSplitter(Qt::Vertical);
+  treesAndPanel->setObjectName("splitterBody");
+  treesAndPanel->setChildrenCollapsible(false);
+  treesAndPanel->addWidget(trees);
+  treesAndPanel->addWidget(propertyGroup);
+  treesAndPanel->setStretchFactor(0, 1);
+  treesAndPanel->setStretchFactor(1, 0);
+  // At first the panel is as tall as its seven rows need, the trees take the rest.
+  treesAndPanel->setSizes({QWIDGETSIZE_MAX, 0});
   auto* bodyLayout = new QVBoxLayout(body);
-  bodyLayout->addLayout(trees, 1);
-  bodyLayout->addWidget(propertyGroup);
+  bodyLayout->addWidget(treesAndPanel, 1);
   bodyLayout->addLayout(buttons);
 
   auto* layout = new QVBoxLayout(this);
@@ -361,6 +409,7 @@ void TwndMain::BuildCameraTreeActions() {
       {acConfEdit_, "pmcItemChangeAdress", QStringLiteral("Редактировать"), false},
       {acConfEditSender_, "pmcItemRename", QStringLiteral("Редактировать"), false},
       {acConfDelete_, "pmcItemDelete", QStringLiteral("Удалить"), false},
+      {acSetCredent_, "pmcItemSetCredent", QStringLiteral("Указать логин/пароль..."), false},
   };
   for (const auto& item : items) {
     QAction* menuItem = pmConfiguration_->addAction(item.action->icon(), item.caption);
@@ -388,8 +437,11 @@ void TwndMain::BuildPageTreeActions() {
                                QStringLiteral("Добавить веб-страницу"), pictures::PageAction(0));
   acEditAppletName_ = MakeAction(this, "acEditAppletName", QStringLiteral("Редактировать"),
                                  QStringLiteral("Редактировать"), pictures::PageAction(1));
+  acBindApplet_ = MakeAction(this, "acBindApplet", QStringLiteral("Привязать камеру..."),
+                             QStringLiteral("Привязать апплет к камере"), QIcon());
   acUnbindApplet_ = MakeAction(this, "acUnbindApplet", QStringLiteral("Отвязать"),
                                QStringLiteral("Отвязать апплет от камеры"), QIcon());
+  connect(acBindApplet_, &QAction::triggered, this, &TwndMain::acBindAppletExecute);
   connect(acAddHTMLFiles_, &QAction::triggered, this, &TwndMain::acAddHTMLFilesExecute);
   connect(acEditAppletName_, &QAction::triggered, this, &TwndMain::acEditAppletNameExecute);
   connect(acUnbindApplet_, &QAction::triggered, this, &TwndMain::acUnbindAppletExecute);
@@ -401,13 +453,15 @@ void TwndMain::BuildPageTreeActions() {
   pmHTML_ = new QMenu(this);
   pmHTML_->setObjectName("pmHTML");
   pmHTML_->addAction(acEditAppletName_);
+  pmHTML_->addAction(acBindApplet_);
   pmHTML_->addAction(acUnbindApplet_);
   connect(tvHTML_, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
-    // Unbinding is offered for an applet that names a server or a camera.
+    // An applet can be bound from here; unbound when it names a server or a camera.
     TreeNode* selected = pageTree_.Selected();
-    acUnbindApplet_->setVisible(selected != nullptr && selected->kind() == nkApplet &&
-                                (!selected->applet().Server.empty() ||
-                                 !selected->applet().Sender.empty()));
+    const bool applet = selected != nullptr && selected->kind() == nkApplet;
+    acBindApplet_->setVisible(applet);
+    acUnbindApplet_->setVisible(applet && (!selected->applet().Server.empty() ||
+                                           !selected->applet().Sender.empty()));
     pmHTML_->popup(tvHTML_->viewport()->mapToGlobal(position));
   });
 
@@ -471,6 +525,10 @@ bool TwndMain::eventFilter(QObject* watched, QEvent* event) {
   } else if (watched == tvConfiguration_ && event->type() == QEvent::KeyPress &&
              static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) {
     acConfEditExecute();
+    return true;
+  } else if (watched == tvConfiguration_ && event->type() == QEvent::KeyPress &&
+             static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+    acConfDeleteExecute();
     return true;
   } else if (watched == tvHTML_ && event->type() == QEvent::FocusIn) {
     tvHTMLEnter();
@@ -565,9 +623,29 @@ void TwndMain::ShowProperties(QTreeWidgetItem* item) {
       properties_->AppendRow(QStringLiteral("Путь расположения"),
                              QFile::decodeName(QByteArray::fromStdString(node->page().Path)),
                              RowKind::kReadOnly);
+    } else {
+      ShowBoundApplets(node);
     }
   }
   FFillingProperties = false;
+}
+
+void TwndMain::ShowBoundApplets(TreeNode* node) {
+  // A server shows every applet that names it, a camera those that name it and its
+  // server: one row a page and applet.
+  const bool server = node->kind() == nkServer;
+  const std::string address = ToAnsi(server ? node->text(0) : node->parent()->text(0));
+  const std::string camera = ToAnsi(node->text(0));
+  const std::vector<TreeNode*> applets =
+      pageTree_.AppletsBoundTo(address, server ? nullptr : &camera);
+  properties_->AppendRow(QStringLiteral("Привязано апплетов"), QString::number(applets.size()),
+                         RowKind::kReadOnly);
+  for (TreeNode* applet : applets) {
+    const QString shown = server ? QStringLiteral("%1 (%2)").arg(
+                                       applet->text(0), FromAnsi(applet->applet().Sender))
+                                 : applet->text(0);
+    properties_->AppendRow(applet->parent()->text(0), shown, RowKind::kReadOnly);
+  }
 }
 
 void TwndMain::ClearPanel() {
@@ -671,7 +749,8 @@ void TwndMain::pmConfigurationPopup(const QPoint& position) {
   // With nothing selected every item keeps the visibility it had.
   if (TreeNode* selected = cameraTree_.Selected()) {
     const bool server = selected->kind() == nkServer;
-    for (const char* name : {"pmcItemAddServer", "pmcItemAddSnd", "pmcItemChangeAdress"}) {
+    for (const char* name :
+         {"pmcItemAddServer", "pmcItemAddSnd", "pmcItemChangeAdress", "pmcItemSetCredent"}) {
       pmConfiguration_->findChild<QAction*>(name)->setVisible(server);
     }
     pmConfiguration_->findChild<QAction*>("pmcItemRename")->setVisible(!server);
@@ -814,7 +893,16 @@ void TwndMain::acConfEditExecute() {
 }
 
 void TwndMain::acConfDeleteExecute() {
-  if (TreeNode* selected = cameraTree_.Selected()) {
+  TreeNode* selected = cameraTree_.Selected();
+  if (selected != nullptr && selected->kind() == nkServer && selected->childCount() > 0 &&
+      messages_->Ask(this,
+                     QStringLiteral("Удалить сервер «%1» вместе с его камерами (%2)?")
+                         .arg(selected->text(0), QString::number(selected->childCount())),
+                     QStringLiteral("Удаление сервера"),
+                     AnswerChoice::kYesNo) != MessageAnswer::kYes) {
+    return;
+  }
+  if (selected != nullptr) {
     const bool server = selected->kind() == nkServer;
     const QString name = selected->text(0);
     const std::string address = ToAnsi(server ? name : selected->parent()->text(0));
@@ -974,15 +1062,7 @@ bool TwndMain::tvHTMLDragEvent(QEvent* event) {
       if (event->type() == QEvent::Drop && accepted) {
         // The applet dropped on becomes the selected one first. When the applet selected
         // so far keeps the selection (its panel values are refused), nothing is bound.
-        tvHTML_->setCurrentItem(node);
-        accepted = tvHTML_->currentItem() == node;
-        if (accepted) {
-          node->applet().Server = ToAnsi(dragged->Server);
-          node->applet().Sender = ToAnsi(dragged->Sender);
-          PageTree::SetImage(node, kBoundAppletImage);
-          ShowProperties(node);
-          EnableApply();
-        }
+        accepted = BindApplet(node, dragged->Server, dragged->Sender);
       }
       drop->setDropAction(Qt::CopyAction);
       drop->setAccepted(accepted);
@@ -1025,6 +1105,37 @@ void TwndMain::acAddHTMLFilesExecute() {
     ShowProperties(lastAdded);
   }
   EnableApply();
+}
+
+bool TwndMain::BindApplet(TreeNode* applet, const QString& server, const QString& camera) {
+  // The applet bound becomes the selected one first. When the applet selected so far
+  // keeps the selection (its panel values are refused), nothing is bound.
+  tvHTML_->setCurrentItem(applet);
+  if (tvHTML_->currentItem() != applet) return false;
+  applet->applet().Server = ToAnsi(server);
+  applet->applet().Sender = ToAnsi(camera);
+  PageTree::SetImage(applet, kBoundAppletImage);
+  ShowProperties(applet);
+  EnableApply();
+  return true;
+}
+
+void TwndMain::acBindAppletExecute() {
+  TreeNode* applet = pageTree_.Selected();
+  if (applet == nullptr || applet->kind() != nkApplet) return;
+  std::vector<BindChoice> choices;
+  for (TreeNode* server : cameraTree_.Servers()) {
+    BindChoice choice{server->text(0), {}};
+    for (int child = 0; child < server->childCount(); ++child) {
+      choice.cameras << server->child(child)->text(0);
+    }
+    choices.push_back(std::move(choice));
+  }
+  TwndBind dialog(this);
+  dialog.SetChoices(choices, applet->text(0), FromAnsi(applet->applet().Server),
+                    FromAnsi(applet->applet().Sender));
+  if (runDialog_(dialog) != QDialog::Accepted || dialog.Camera().isEmpty()) return;
+  BindApplet(applet, dialog.Server(), dialog.Camera());
 }
 
 void TwndMain::acUnbindAppletExecute() {

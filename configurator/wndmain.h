@@ -17,6 +17,7 @@
 class QAction;
 class QDialog;
 class QGroupBox;
+class QLineEdit;
 class QMenu;
 class QPushButton;
 class QTableWidget;
@@ -88,6 +89,7 @@ class TwndMain : public QWidget {
   void acSetCredentExecute();
   void acAddHTMLFilesExecute();
   void acEditAppletNameExecute();
+  void acBindAppletExecute();
   void acUnbindAppletExecute();
   void btnSaveClick();
   void btnApplyClick();
@@ -121,6 +123,11 @@ class TwndMain : public QWidget {
   void FollowBindings(const std::vector<TreeNode*>& applets, const QString& question,
                       const QString& oldName, const QString& newName,
                       const std::function<void(TNodeApplet&)>& rebind);
+  // Binds `applet` to `camera` of `server` once it is the selected applet; false when the
+  // applet selected so far keeps the selection.
+  bool BindApplet(TreeNode* applet, const QString& server, const QString& camera);
+  // The panel's rows for a server or camera: the applets bound to it.
+  void ShowBoundApplets(TreeNode* node);
   // Pictures every applet after the camera tree as it is now.
   void RefreshBindingPictures();
   // Sets a panel row's value without it counting as an edit.
@@ -156,6 +163,8 @@ class TwndMain : public QWidget {
   std::function<QStringList()> choosePages_;
   std::function<void(const QString&, const QStringList&)> startProgram_;
 
+  QLineEdit* editConfigurationFilter_ = nullptr;
+  QLineEdit* editHTMLFilter_ = nullptr;
   NodeTree* tvConfiguration_ = nullptr;
   CameraTree cameraTree_{nullptr};
   QToolBar* tbConf_ = nullptr;
@@ -179,6 +188,7 @@ class TwndMain : public QWidget {
   QAction* acSetCredent_ = nullptr;
   QAction* acAddHTMLFiles_ = nullptr;
   QAction* acEditAppletName_ = nullptr;
+  QAction* acBindApplet_ = nullptr;
   QAction* acUnbindApplet_ = nullptr;
 
   TwndCredentials* wndCredentials_ = nullptr;

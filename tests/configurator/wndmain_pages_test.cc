@@ -286,7 +286,7 @@ class WndMainPagesTest : public QObject {
     QApplication::sendEvent(fixture.cameras(), &focusIn);
     QVERIFY(fixture.messages().empty());
     QCOMPARE(applet->applet().Width, std::string("352"));
-    QCOMPARE(fixture.properties().RowCount(), 0);  // the panel shows the camera tree's server
+    QVERIFY(fixture.window().PanelNode()->kind() == nkServer);  // the camera tree's server
   }
 
   void AnonymousAccessNeedsTheServersAccount() {
