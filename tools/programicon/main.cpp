@@ -24,8 +24,7 @@ int main(int argc, char* argv[]) {
     // The icon holds a picture painted for each side it offers; any other side
     // would come out scaled, and blurred.
     if (!icon.availableSizes().contains(QSize(side, side))) {
-      std::fprintf(stderr, "programicon: the program icon has no %s pixel picture\n",
-                   argv[index]);
+      std::fprintf(stderr, "programicon: the program icon has no %s pixel picture\n", argv[index]);
       return 1;
     }
     const QString folder = QStringLiteral("%1x%1/apps").arg(side);
