@@ -103,10 +103,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   request.login = "login";
   request.password = "password";
   request.command = 5;
-  CLogger gatewayLog("/nonexistent/lm_log.txt");  // never written: the file does not exist
+  // Never written: none of the log files exists.
+  const LogPaths logPaths = LogPathsIn("/nonexistent");
+  CLogger gatewayLog(logPaths.gateway);
   const SessionLimits limits;
   {
-    CArchiveNavigator navigator(gatewayLog, "time stamp", limits);
+    CArchiveNavigator navigator(gatewayLog, logPaths, "time stamp", limits);
     navigator.Init(request);
     largestAllocation = 0;
     watchingAllocations = true;

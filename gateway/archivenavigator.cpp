@@ -27,7 +27,6 @@ constexpr std::string_view kAnonymousRefused =
 constexpr std::string_view kServerClosed =
     "\xC7\xE0\xEA\xF0\xFB\xEB\xE8 \xF1\xEE\xEA\xE5\xF2 \xE2 read_wait_buf";
 constexpr std::string_view kConnectFailed = "Privet2";
-constexpr const char* kCommandLog = "command.log";
 constexpr size_t kReplyLineCapacity = 400;
 
 int64_t NowMilliseconds() {
@@ -90,9 +89,12 @@ Readiness WaitReadable(int connection, int receiveSeconds, int64_t deadline) {
 
 }  // namespace
 
-CArchiveNavigator::CArchiveNavigator(CLogger& gatewayLog, std::string_view requestTimeStamp,
-                                     SessionLimits limits)
-    : gatewayLog_(gatewayLog), requestTimeStamp_(requestTimeStamp), limits_(limits) {}
+CArchiveNavigator::CArchiveNavigator(CLogger& gatewayLog, const LogPaths& logPaths,
+                                     std::string_view requestTimeStamp, SessionLimits limits)
+    : gatewayLog_(gatewayLog),
+      logPaths_(logPaths),
+      requestTimeStamp_(requestTimeStamp),
+      limits_(limits) {}
 
 CArchiveNavigator::~CArchiveNavigator() { CloseConnection(); }
 
@@ -166,7 +168,8 @@ bool CArchiveNavigator::vip_connect(const std::string& firstLine) {
 }
 
 bool CArchiveNavigator::vip_send_line(std::string_view line, std::string_view logged) {
-  WriteCommandLog(kCommandLog, "send: " + VisibleControlCharacters(logged.empty() ? line : logged));
+  WriteCommandLog(logPaths_.command,
+                  "send: " + VisibleControlCharacters(logged.empty() ? line : logged));
   std::string bytes(line);
   bytes += '\0';
   return ::send(connection_, bytes.data(), bytes.size(), MSG_NOSIGNAL) >= 0;
@@ -186,7 +189,7 @@ int CArchiveNavigator::read_wait_buf(char* buffer, size_t count, int64_t deadlin
   if (received < 0) return -1;
   if (received == 0) {
     CloseConnection();
-    WriteNetworkLog(kServerClosed);
+    WriteNetworkLog(logPaths_.network, kServerClosed);
     return kReceiveConnectionClosed;
   }
   return 0;

@@ -24,11 +24,11 @@ struct SessionLimits {
 
 // One session with a video server: connect, log in, attach to the viewer's archive
 // stream, then send one navigation command. Prints the status line of the attach on
-// standard output. The logger and the time stamp must outlive the navigator.
+// standard output. The logger and the log paths must outlive the navigator.
 class CArchiveNavigator {
  public:
-  CArchiveNavigator(CLogger& gatewayLog, std::string_view requestTimeStamp,
-                    SessionLimits limits = {});
+  CArchiveNavigator(CLogger& gatewayLog, const LogPaths& logPaths,
+                    std::string_view requestTimeStamp, SessionLimits limits = {});
   ~CArchiveNavigator();
   CArchiveNavigator(const CArchiveNavigator&) = delete;
   CArchiveNavigator& operator=(const CArchiveNavigator&) = delete;
@@ -63,6 +63,7 @@ class CArchiveNavigator {
   void CloseConnection();
 
   CLogger& gatewayLog_;
+  const LogPaths& logPaths_;
   std::string requestTimeStamp_;
   SessionLimits limits_;
   int connection_ = -1;

@@ -8,6 +8,13 @@ namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 
+// The file names of the three logs.
+constexpr std::string_view kGatewayLogName = "lm_log.txt";
+constexpr std::string_view kCommandLogName = "command.log";
+constexpr std::string_view kNetworkLogName = "video_net.log";
+// Where the gateway log lies when no log folder is named.
+constexpr std::string_view kDefaultGatewayLogFolder = "./log";
+
 std::tm LocalTimeNow(int* millisecond) {
   timeval now{};
   ::gettimeofday(&now, nullptr);
@@ -49,6 +56,15 @@ void CLogger::Write(std::string_view line) {
   whole += kLineEnd;
   std::fwrite(whole.data(), 1, whole.size(), file_);
   std::fflush(file_);
+}
+
+LogPaths LogPathsIn(std::string_view logFolder) {
+  auto inFolder = [](std::string_view folder, std::string_view name) {
+    return folder.empty() ? std::string(name) : std::string(folder) + "/" + std::string(name);
+  };
+  const std::string_view gatewayFolder = logFolder.empty() ? kDefaultGatewayLogFolder : logFolder;
+  return LogPaths{inFolder(gatewayFolder, kGatewayLogName), inFolder(logFolder, kCommandLogName),
+                  inFolder(logFolder, kNetworkLogName)};
 }
 
 std::string CommandLogTime(const std::tm& localTime, int millisecond) {
@@ -102,22 +118,22 @@ std::string VisibleControlCharacters(std::string_view text) {
   return visible;
 }
 
-void WriteCommandLog(const std::string& fileName, std::string_view message) {
+void WriteCommandLog(const std::string& path, std::string_view message) {
   int millisecond = 0;
   const std::tm now = LocalTimeNow(&millisecond);
   std::string line(message);
   line += " Time=";
   line += CommandLogTime(now, millisecond);
   line += kLineEnd;
-  AppendToExistingLog(fileName, line);
+  AppendToExistingLog(path, line);
 }
 
-void WriteNetworkLog(std::string_view message) {
+void WriteNetworkLog(const std::string& path, std::string_view message) {
   const std::tm now = LocalTimeNow(nullptr);
   std::string line = "Mess=";
   line += message;
   line += " Time:";
   line += NetworkLogTime(now);
   line += kLineEnd;
-  AppendToExistingLog("video_net.log", line);
+  AppendToExistingLog(path, line);
 }

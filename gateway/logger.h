@@ -31,11 +31,22 @@ class CLogger {
   std::FILE* file_ = nullptr;
 };
 
-// Appends "<message> Time=<d/m/yyyy h:m:s:ms>" to `fileName` if it exists.
-void WriteCommandLog(const std::string& fileName, std::string_view message);
+// The paths of the three logs. With a log folder all three lie directly in it;
+// without one (empty), each keeps its place relative to the current directory:
+// log/lm_log.txt, command.log and video_net.log.
+struct LogPaths {
+  std::string gateway;  // lm_log.txt: why requests were refused
+  std::string command;  // command.log: every line sent to the video server
+  std::string network;  // video_net.log: the video server closing the connection
+};
+LogPaths LogPathsIn(std::string_view logFolder);
 
-// Appends "Mess=<message> Time:<Www Mmm dd hh:mm:ss yyyy>" to video_net.log if it exists.
-void WriteNetworkLog(std::string_view message);
+// Appends "<message> Time=<d/m/yyyy h:m:s:ms>" to the command log at `path` if it exists.
+void WriteCommandLog(const std::string& path, std::string_view message);
+
+// Appends "Mess=<message> Time:<Www Mmm dd hh:mm:ss yyyy>" to the network log at `path`
+// if it exists.
+void WriteNetworkLog(const std::string& path, std::string_view message);
 
 // The command log's time text: day/month/year hour:minute:second:millisecond,
 // plain numbers, for example 3/2/2009 9:5:8:7.

@@ -9,16 +9,17 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "gateway/cgifolders.h"
 #include "gateway/logger.h"
 #include "gateway/requesthandler.h"
-#include "platform/file.h"
-#include "platform/streamini.h"
 
 int main() {
   // A web server that stops reading must not turn into a killed process.
   std::signal(SIGPIPE, SIG_IGN);
 
-  CLogger gatewayLog("./log/lm_log.txt");
+  const CgiFolders folders = CgiFoldersFromEnvironment();
+  const LogPaths logPaths = LogPathsIn(folders.logs);
+  CLogger gatewayLog(logPaths.gateway);
   std::setlocale(LC_TIME, "");
   const std::time_t now = std::time(nullptr);
   std::tm localTime{};
@@ -27,9 +28,8 @@ int main() {
 
   std::fputs("Content-type: video/kavex\nCache-Control: no-cache\n\n", stdout);
 
-  HandleNavigationRequest(std::getenv("QUERY_STRING"),
-                          platform::StreamIniPath(platform::CurrentDirectory()), gatewayLog,
-                          requestTimeStamp);
+  HandleNavigationRequest(std::getenv("QUERY_STRING"), ConfigurationPath(folders), gatewayLog,
+                          logPaths, requestTimeStamp);
 
   std::fflush(stdout);
   return 0;

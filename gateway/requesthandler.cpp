@@ -77,7 +77,8 @@ Lookup FindServerAndCamera(const platform::Profile& configuration, std::string_v
 }  // namespace
 
 void HandleNavigationRequest(const char* queryString, const std::string& configurationPath,
-                             CLogger& gatewayLog, std::string_view requestTimeStamp) {
+                             CLogger& gatewayLog, const LogPaths& logPaths,
+                             std::string_view requestTimeStamp) {
   CBase64Codec base64;
   CURLEncoder url;
   const CQueryStringParser query(queryString);
@@ -135,7 +136,7 @@ void HandleNavigationRequest(const char* queryString, const std::string& configu
       break;
   }
 
-  CArchiveNavigator navigator(gatewayLog, requestTimeStamp);
+  CArchiveNavigator navigator(gatewayLog, logPaths, requestTimeStamp);
   if (!navigator.Init(request) || !navigator.OpenArchiveStream(anonymous)) return;
 
   // Prefix comparisons: a type that begins with a command's name selects it.

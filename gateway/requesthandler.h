@@ -10,6 +10,8 @@
 // `configurationPath` (read only once the required names are there; a missing file
 // has no servers), and lets the video server session attach and send the command.
 // Everything it answers goes to standard output; refusals are logged to `gatewayLog` with
-// `requestTimeStamp`. `queryString` may be null (no query at all).
+// `requestTimeStamp`, the session's traffic to the logs at `logPaths`. `queryString` may be
+// null (no query at all).
 void HandleNavigationRequest(const char* queryString, const std::string& configurationPath,
-                             CLogger& gatewayLog, std::string_view requestTimeStamp);
+                             CLogger& gatewayLog, const LogPaths& logPaths,
+                             std::string_view requestTimeStamp);

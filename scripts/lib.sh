@@ -13,6 +13,16 @@ KIT_PACKAGES=(
   xauth
   lighttpd
   curl
+  # Packaging (scripts/package) and the deployment test, which installs the
+  # packages behind each web server: Apache runs CGI programs through mod_cgid,
+  # nginx through fcgiwrap, which spawn-fcgi starts where no systemd does.
+  debhelper
+  dpkg-dev
+  lintian
+  apache2
+  nginx
+  fcgiwrap
+  spawn-fcgi
   # The fuzzing stage: clang, its runtimes (libFuzzer, AddressSanitizer, UBSan) and
   # llvm-symbolizer for readable crash reports.
   clang-14

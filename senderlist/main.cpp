@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "gateway/cgifolders.h"
 #include "gateway/querystringparser.h"
 #include "platform/file.h"
 #include "platform/profile.h"
@@ -72,7 +73,7 @@ int main() {
     response.Append(kMissingServerName);
   } else {
     const platform::Profile configuration(
-        platform::ReadWholeFile(platform::StreamIniPath(platform::CurrentDirectory()))
+        platform::ReadWholeFile(ConfigurationPath(CgiFoldersFromEnvironment()))
             .value_or(std::string()));
     AppendSenderList(configuration, &response);
   }

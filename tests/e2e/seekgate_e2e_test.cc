@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/temporaryfolder.h"
 #include "videoserver.h"
 #include "webserver.h"
 
@@ -434,6 +435,39 @@ TEST(SeekgateLogs, TrafficLogsWhenTheirFilesExist) {
   std::smatch match;
   ASSERT_TRUE(std::regex_match(networkLines[0], match, networkLine)) << networkLines[0];
   EXPECT_EQ(match[1], Windows1251("Закрыли сокет в read_wait_buf"));
+}
+
+// The web server may name the folder of ini/stream.ini (LUMETRA_CONFIG_DIR) and the
+// folder of all three logs (LUMETRA_LOG_DIR); nothing then lands beside the program.
+TEST(SeekgateLogs, FoldersTheWebServerNames) {
+  VideoServer video({"--mode", "close-after-login", "--connections", "1"});
+  testsupport::TemporaryFolder configuration("kit-config-");
+  testsupport::TemporaryFolder logs("kit-logs-");
+  WriteFile(configuration.path() / "ini" / "stream.ini", StreamIni(video.serverName()));
+  for (const char* name : {"lm_log.txt", "command.log", "video_net.log"}) {
+    WriteFile(logs.path() / name, "");
+  }
+  // No stream.ini beside the program: a request that read it would be refused with 207.
+  WebServer web({.cgiPrograms = {SEEKGATE_PATH},
+                 .streamIni = std::nullopt,
+                 .environment = {{"LUMETRA_CONFIG_DIR", configuration.path().string()},
+                                 {"LUMETRA_LOG_DIR", logs.path().string()}}});
+  SwitchGatewayLogOn(web);
+  WriteFile(web.CgiDirectory() / "command.log", "");
+  WriteFile(web.CgiDirectory() / "video_net.log", "");
+
+  const HttpResponse response =
+      HttpGet(Url(web, video.serverName(), entranceParameter + ownCredentials + changeDirection),
+              requestLimit);
+  ASSERT_EQ(response.body, "202\n") << "server log:\n" << web.ServerLog();
+
+  // The empty reply line of the closed connection, the three lines sent, the close.
+  ExpectGatewayLog(ReadFile(logs.path() / "lm_log.txt"), {""}, video.serverName());
+  EXPECT_EQ(LogLines(ReadFile(logs.path() / "command.log")).size(), 3u);
+  EXPECT_EQ(LogLines(ReadFile(logs.path() / "video_net.log")).size(), 1u);
+  EXPECT_EQ(GatewayLog(web), "");
+  EXPECT_EQ(ReadFile(web.CgiDirectory() / "command.log"), "");
+  EXPECT_EQ(ReadFile(web.CgiDirectory() / "video_net.log"), "");
 }
 
 }  // namespace

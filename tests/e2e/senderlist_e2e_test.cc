@@ -8,6 +8,7 @@
 #include <string>
 
 #include "senderlistsample.h"
+#include "support/temporaryfolder.h"
 #include "webserver.h"
 
 namespace e2e::senderlist {
@@ -105,6 +106,31 @@ TEST(SenderListOverHttpRepeated, EveryRequestReadsTheCurrentFile) {
 
   server.RemoveStreamIni();
   EXPECT_EQ(HttpGet(url).body, endMarker);
+}
+
+// The web server may name the folder of ini/stream.ini in LUMETRA_CONFIG_DIR; set but
+// empty, the folder is the current directory, as when it is not set at all.
+TEST(SenderListOverHttpFolders, ReadsTheConfigurationFolderTheWebServerNames) {
+  testsupport::TemporaryFolder configuration("kit-config-");
+  WriteFile(configuration.path() / "ini" / "stream.ini", typicalStreamIni);
+  const std::string besideTheProgram = "[192.0.2.99]\r\nsender0=" + parking + "\r\n";
+  const std::string besideTheProgramList = "192.0.2.99\n" + parking + "\n" + endMarker;
+
+  struct FolderCase {
+    std::string value;
+    std::string expectedBody;
+  };
+  for (const FolderCase& folderCase : {FolderCase{configuration.path().string(), typicalList},
+                                       FolderCase{configuration.path().string() + "/", typicalList},
+                                       FolderCase{"", besideTheProgramList}}) {
+    WebServer server({.cgiPrograms = {SENDERLIST_PATH},
+                      .streamIni = besideTheProgram,
+                      .environment = {{"LUMETRA_CONFIG_DIR", folderCase.value}}});
+    EXPECT_EQ(HttpGet(server.url("/cgi-bin/senderlist?server_name=x")).body,
+              folderCase.expectedBody)
+        << "LUMETRA_CONFIG_DIR=" << folderCase.value << "\nserver log:\n"
+        << server.ServerLog();
+  }
 }
 
 }  // namespace

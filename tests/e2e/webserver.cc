@@ -116,7 +116,7 @@ WebServer::WebServer(const WebServerSetup& setup)
       WriteStreamIni(*setup.streamIni);
     }
     for (int attempt = 1; attempt <= startAttempts; ++attempt) {
-      if (Start()) {
+      if (Start(setup)) {
         return;
       }
     }
@@ -147,14 +147,14 @@ void WebServer::RemoveStreamIni() const { std::filesystem::remove(StreamIniPath(
 
 std::string WebServer::ServerLog() const { return ReadFile(root_ / "lighttpd.log"); }
 
-void WebServer::WriteConfiguration() const {
+void WebServer::WriteConfiguration(const WebServerSetup& setup) const {
   // The programs live outside the document root, reached through an alias,
   // so that stream.ini and the logs are never served as files; only
   // executable files in cgi-bin run. lighttpd's URL normalization answers 400
   // to escapes such as %F5 or %FF, which are Windows-1251 letters of camera
   // names; the paths are still cleaned up for matching without it.
   std::ostringstream configuration;
-  configuration << "server.modules = (\"mod_access\", \"mod_alias\", \"mod_cgi\")\n"
+  configuration << "server.modules = (\"mod_access\", \"mod_alias\", \"mod_cgi\", \"mod_setenv\")\n"
                 << "server.document-root = " << Quoted((root_ / "www").string()) << "\n"
                 << "server.bind = \"127.0.0.1\"\n"
                 << "server.port = " << port_ << "\n"
@@ -165,15 +165,22 @@ void WebServer::WriteConfiguration() const {
                 << "  cgi.assign = (\"\" => \"\")\n"
                 << "  cgi.execute-x-only = \"enable\"\n"
                 << "}\n";
+  if (!setup.environment.empty()) {
+    configuration << "setenv.add-environment = (\n";
+    for (const auto& [name, value] : setup.environment) {
+      configuration << "  " << Quoted(name) << " => " << Quoted(value) << ",\n";
+    }
+    configuration << ")\n";
+  }
   WriteFile(root_ / "lighttpd.conf", configuration.str());
 }
 
 // One attempt: lighttpd in the foreground on a new free port. Returns false
 // when lighttpd ended before it accepted a connection (the port was taken
 // meanwhile, for example); throws when it neither ends nor comes up.
-bool WebServer::Start() {
+bool WebServer::Start(const WebServerSetup& setup) {
   port_ = FindFreePort();
-  WriteConfiguration();
+  WriteConfiguration(setup);
 
   const std::string logPath = (root_ / "lighttpd.log").string();
   const std::string configurationPath = (root_ / "lighttpd.conf").string();

@@ -22,6 +22,8 @@ struct WebServerSetup {
   std::vector<std::filesystem::path> cgiPrograms;
   // The bytes of cgi-bin/ini/stream.ini; nothing means the file is absent.
   std::optional<std::string> streamIni;
+  // Variables lighttpd adds to the environment of every CGI program (setenv).
+  std::vector<std::pair<std::string, std::string>> environment = {};
 };
 
 // Starts lighttpd on a free loopback port in a fresh temporary folder and
@@ -58,8 +60,8 @@ class WebServer {
   std::string ServerLog() const;
 
  private:
-  void WriteConfiguration() const;
-  bool Start();
+  void WriteConfiguration(const WebServerSetup& setup) const;
+  bool Start(const WebServerSetup& setup);
   void Stop();
 
   std::filesystem::path root_;

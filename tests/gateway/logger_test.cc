@@ -65,14 +65,14 @@ TEST(LoggerTest, TrafficLogsAppendOneLineEachToExistingFiles) {
   std::filesystem::current_path(folder.path());
 
   WriteCommandLog("command.log", "send: nothing");
-  WriteNetworkLog("nothing");
+  WriteNetworkLog("video_net.log", "nothing");
   EXPECT_FALSE(std::filesystem::exists("command.log"));
   EXPECT_FALSE(std::filesystem::exists("video_net.log"));
 
   std::ofstream("command.log") << "";
   std::ofstream("video_net.log") << "";
   WriteCommandLog("command.log", "send: cam");
-  WriteNetworkLog("closed");
+  WriteNetworkLog("video_net.log", "closed");
   const std::string command = Read("command.log");
   const std::string network = Read("video_net.log");
   std::filesystem::current_path(previous);
