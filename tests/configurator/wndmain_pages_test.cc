@@ -10,14 +10,17 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 
 #include "configurator/mydragobject.h"
+#include "configurator/wndbind.h"
 #include "configurator/wndcredentials.h"
 #include "configurator/wndmain.h"
 #include "labeleditor.h"
@@ -600,6 +603,138 @@ class WndMainPagesTest : public QObject {
     fixture.window().findChild<QAction*>("acSetCredent")->trigger();
     QCOMPARE(fixture.messages().size(), size_t{5});
     QCOMPARE(AsNode(fixture.cameras()->topLevelItem(0))->conf().Login, QString("guest"));
+  }
+
+  // The window starts at the classic size and grows; the panel always shows an applet's
+  // seven rows; a name cut short has its whole text in a tooltip.
+  void WindowGrowsAndShowsWholeNames() {
+    Fixture fixture;
+    QCOMPARE(fixture.window().size(), QSize(550, 580));
+    QVERIFY(fixture.window().maximumWidth() > 550 && fixture.window().maximumHeight() > 580);
+    fixture.pages()->setCurrentItem(fixture.Applet(0, 0));
+    QApplication::processEvents();
+    QCOMPARE(fixture.panel()->verticalScrollBar()->maximum(), 0);
+
+    const QSize trees(fixture.cameras()->width(), fixture.cameras()->height());
+    const int panelHeight = fixture.panel()->height();
+    fixture.window().resize(900, 800);
+    QApplication::processEvents();
+    QVERIFY(fixture.cameras()->width() > trees.width());
+    QVERIFY(fixture.cameras()->height() > trees.height());
+    QVERIFY(fixture.pages()->width() > trees.width());
+    QVERIFY(fixture.panel()->height() >= panelHeight);
+    fixture.window().resize(550, 580);
+
+    const QString longName = QString("cameras.%1.example.com").arg(QString(40, 'x'));
+    QVERIFY(testsupport::RenameLabel(fixture.cameras(), fixture.cameras()->topLevelItem(1),
+                                     longName));
+    QApplication::processEvents();
+    auto toolTipOver = [&](QTreeWidgetItem* item) {
+      QToolTip::hideText();
+      const QPoint at = fixture.cameras()->visualItemRect(item).center();
+      QHelpEvent help(QEvent::ToolTip, at, fixture.cameras()->viewport()->mapToGlobal(at));
+      QApplication::sendEvent(fixture.cameras()->viewport(), &help);
+      return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    QCOMPARE(toolTipOver(fixture.cameras()->topLevelItem(0)), QString());  // it fits
+    QCOMPARE(toolTipOver(fixture.cameras()->topLevelItem(1)), longName);
+  }
+
+  // Delete, Ctrl+S and the context menus do from the keyboard what the mouse does.
+  void KeysAndMenusDoWhatTheMouseDoes() {
+    Fixture fixture;
+    QTreeWidgetItem* server = fixture.cameras()->topLevelItem(1);  // 192.0.2.10, Склад
+    fixture.cameras()->setCurrentItem(server->child(0));
+    fixture.cameras()->setFocus();
+    QTest::keyClick(fixture.cameras(), Qt::Key_Delete);
+    QCOMPARE(server->childCount(), 0);
+
+    // A server with cameras goes only after a question.
+    QTreeWidgetItem* withCameras = fixture.cameras()->topLevelItem(0);
+    fixture.cameras()->setCurrentItem(withCameras);
+    fixture.answers().push_back(MessageAnswer::kNo);
+    QTest::keyClick(fixture.cameras(), Qt::Key_Delete);
+    QCOMPARE(fixture.cameras()->topLevelItemCount(), 2);
+    const size_t questions = fixture.messages().size();
+    QTest::keyClick(fixture.cameras(), Qt::Key_Delete);
+    QCOMPARE(fixture.cameras()->topLevelItemCount(), 1);
+    QVERIFY(fixture.messages().size() > questions);
+    QCOMPARE(fixture.messages()[questions].text,
+             QString::fromUtf8("Удалить сервер «127.0.0.1» вместе с его камерами (2)?"));
+
+    QApplication::setActiveWindow(&fixture.window());
+    QTest::keySequence(&fixture.window(), QKeySequence::Save);
+    QCOMPARE(fixture.Read("config/ini/stream.ini"),
+             std::string("[192.0.2.10]\r\nLogin=\r\nPassword=\r\n"));
+    QVERIFY(!fixture.applyEnabled());
+  }
+
+  void BindDialogBindsWithoutADrag() {
+    Fixture fixture;
+    TreeNode* entrance = fixture.Applet(0, 0);
+    QStringList offered;
+    fixture.window().SetDialogRunner([&](QDialog& dialog) {
+      auto& bind = static_cast<TwndBind&>(dialog);
+      // The dialog opens on the applet's own camera, then the administrator picks Yard.
+      offered << dialog.windowTitle() << bind.Server() << bind.Camera();
+      return bind.Choose("127.0.0.1", "Yard") ? int{QDialog::Accepted} : int{QDialog::Rejected};
+    });
+    fixture.pages()->setCurrentItem(entrance);
+    emit fixture.pages()->customContextMenuRequested(fixture.Center(entrance));
+    QAction* bind = fixture.window().findChild<QAction*>("acBindApplet");
+    QVERIFY(bind->isVisible());
+    bind->trigger();
+    QCOMPARE(offered, (QStringList{QString::fromUtf8("Привязать камеру к апплету «Entrance»"),
+                                   "127.0.0.1", QString::fromUtf8("Вход")}));
+    QCOMPARE(entrance->applet().Sender, std::string("Yard"));
+    QCOMPARE(fixture.properties().Value(AppletRow::kSender), QString("Yard"));
+    QVERIFY(fixture.applyEnabled());
+
+    // Cancelled, nothing changes; a page offers no binding.
+    fixture.window().SetDialogRunner([](QDialog&) { return int{QDialog::Rejected}; });
+    bind->trigger();
+    QCOMPARE(entrance->applet().Sender, std::string("Yard"));
+    fixture.pages()->setCurrentItem(fixture.Page(0));
+    emit fixture.pages()->customContextMenuRequested(fixture.Center(fixture.Page(0)));
+    QVERIFY(!bind->isVisible());
+  }
+
+  void FiltersNarrowTheTrees() {
+    Fixture fixture;
+    auto shown = [](QTreeWidget* tree) {
+      QStringList texts;
+      for (QTreeWidgetItemIterator item(tree); *item; ++item) {
+        if (!(*item)->isHidden()) texts << (*item)->text(0);
+      }
+      return texts.join(", ");
+    };
+    auto* cameraFilter = fixture.window().findChild<QLineEdit*>("editConfigurationFilter");
+    auto* pageFilter = fixture.window().findChild<QLineEdit*>("editHTMLFilter");
+    cameraFilter->setText("YARD");
+    QCOMPARE(shown(fixture.cameras()), QString("127.0.0.1, Yard"));
+    cameraFilter->setText("192.0");  // a server shows its cameras
+    QCOMPARE(shown(fixture.cameras()), QString::fromUtf8("192.0.2.10, Склад"));
+    pageFilter->setText(QString::fromUtf8("апплет"));
+    QCOMPARE(shown(fixture.pages()), QString::fromUtf8("a.htm, Апплет0, Апплет1, b.htm, Апплет0"));
+    cameraFilter->clear();
+    pageFilter->clear();
+    QCOMPARE(shown(fixture.cameras()), QString::fromUtf8("127.0.0.1, Вход, Yard, 192.0.2.10, Склад"));
+  }
+
+  void PanelShowsWhereACameraIsUsed() {
+    Fixture fixture;
+    QTreeWidgetItem* server = fixture.cameras()->topLevelItem(0);
+    fixture.cameras()->setCurrentItem(server->child(0));
+    QCOMPARE(fixture.Panel(), QString::fromUtf8("Привязано апплетов=1\na.htm=Entrance"));
+    fixture.cameras()->setCurrentItem(server->child(1));
+    QCOMPARE(fixture.Panel(), QString::fromUtf8("Привязано апплетов=0"));
+    fixture.cameras()->setCurrentItem(server);
+    QCOMPARE(fixture.Panel(), QString::fromUtf8("Привязано апплетов=2\n"
+                                                "a.htm=Entrance (Вход)\n"
+                                                "a.htm=Апплет0 (вход)"));
+    for (int position = 1; position <= fixture.properties().RowCount(); ++position) {
+      QCOMPARE(fixture.properties().Kind(position), RowKind::kReadOnly);
+    }
   }
 
   void F2AndEditRenameAppletsAndOpenPages() {

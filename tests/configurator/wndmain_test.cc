@@ -268,7 +268,7 @@ class WndMainTest : public QObject {
     auto visibleItems = [&] {
       QStringList names;
       for (const char* name : {"pmcItemAddServer", "pmcItemAddSnd", "pmcItemChangeAdress",
-                               "pmcItemRename", "pmcItemDelete"}) {
+                               "pmcItemRename", "pmcItemDelete", "pmcItemSetCredent"}) {
         if (fixture.menuItem(name)->isVisible()) names << name;
       }
       auto* menu = fixture.window().findChild<QMenu*>("pmConfiguration");
@@ -285,8 +285,8 @@ class WndMainTest : public QObject {
     QCOMPARE(tree->currentItem(), tree->topLevelItem(0)->child(0));  // the right click selected it
     QCOMPARE(visibleItems(), QString("pmcItemRename pmcItemDelete"));
     openMenuOn(tree->topLevelItem(1));
-    QCOMPARE(visibleItems(),
-             QString("pmcItemAddServer pmcItemAddSnd pmcItemChangeAdress pmcItemDelete"));
+    QCOMPARE(visibleItems(), QString("pmcItemAddServer pmcItemAddSnd pmcItemChangeAdress "
+                                     "pmcItemDelete pmcItemSetCredent"));
 
     // With nothing left to select the items stay as they were last shown.
     while (tree->topLevelItemCount() > 0) {
@@ -294,8 +294,8 @@ class WndMainTest : public QObject {
       fixture.action("acConfDelete")->trigger();
     }
     emit tree->customContextMenuRequested(QPoint(5, 5));
-    QCOMPARE(visibleItems(),
-             QString("pmcItemAddServer pmcItemAddSnd pmcItemChangeAdress pmcItemDelete"));
+    QCOMPARE(visibleItems(), QString("pmcItemAddServer pmcItemAddSnd pmcItemChangeAdress "
+                                     "pmcItemDelete pmcItemSetCredent"));
 
     // An item runs its action.
     fixture.menuItem("pmcItemAddServer")->trigger();
