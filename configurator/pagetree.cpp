@@ -55,6 +55,14 @@ std::vector<TreeNode*> PageTree::Pages() const {
 
 TreeNode* PageTree::Selected() const { return AsNode(tree_->currentItem()); }
 
+TreeNode* PageTree::Find(const QString& path) const {
+  const std::string wanted = QFile::encodeName(path).toStdString();
+  for (TreeNode* page : Pages()) {
+    if (page->page().Path == wanted) return page;
+  }
+  return nullptr;
+}
+
 std::vector<PageApplet> PageTree::Applets(TreeNode* page) {
   std::vector<PageApplet> applets;
   for (int child = 0; child < page->childCount(); ++child) {

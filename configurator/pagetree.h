@@ -29,6 +29,8 @@ class PageTree {
 
   std::vector<TreeNode*> Pages() const;
   TreeNode* Selected() const;
+  // The page node of `path` (byte for byte), or null.
+  TreeNode* Find(const QString& path) const;
 
   // The applets of a page node as the page rewriter takes them: caption and record.
   static std::vector<PageApplet> Applets(TreeNode* page);

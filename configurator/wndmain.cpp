@@ -6,7 +6,9 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -31,6 +33,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "configurator/addedpages.h"
 #include "configurator/ansitext.h"
 #include "configurator/appletpanel.h"
 #include "configurator/confstore.h"
@@ -145,9 +148,9 @@ QLineEdit* MakeFilterField(const char* name, NodeTree* tree) {
   return field;
 }
 
-// The open dialog odHTML: several existing pages at once.
-QStringList ChoosePagesWithDialog(QWidget* owner) {
-  QFileDialog dialog(owner);
+// The open dialog odHTML: several existing pages at once, from the web root on.
+QStringList ChoosePagesWithDialog(QWidget* owner, const QString& webRoot) {
+  QFileDialog dialog(owner, QStringLiteral("Добавить веб-страницы"), webRoot);
   dialog.setObjectName("odHTML");
   dialog.setFileMode(QFileDialog::ExistingFiles);
   dialog.setNameFilter(QStringLiteral("Интернет страницы (*.html *.htm)"));
@@ -163,7 +166,7 @@ TwndMain::TwndMain(QString webRoot, QString configurationDirectory, QWidget* par
       configurationDirectory_(std::move(configurationDirectory)),
       messages_(std::make_unique<MessageBoxSeam>()),
       runDialog_([](QDialog& dialog) { return dialog.exec(); }),
-      choosePages_([this] { return ChoosePagesWithDialog(this); }),
+      choosePages_([this] { return ChoosePagesWithDialog(this, webRoot_); }),
       startProgram_([](const QString& program, const QStringList& arguments) {
         QProcess::startDetached(program, arguments);
       }) {
@@ -949,6 +952,8 @@ void TwndMain::acConfDeleteExecute() {
 void TwndMain::acSetCredentExecute() {
   TreeNode* server = cameraTree_.Selected();
   if (server == nullptr || server->kind() != nkServer) return;
+  wndCredentials_->setWindowTitle(
+      QStringLiteral("Анонимный доступ к серверу %1").arg(server->text(0)));
   wndCredentials_->SetCredentials(server->conf().Login, server->conf().Password);
   if (runDialog_(*wndCredentials_) != QDialog::Accepted) return;
   // An account the file cannot keep is refused whole; the old one stays.
@@ -995,6 +1000,15 @@ void TwndMain::LoadPages() {
     if (tvHTML_->topLevelItemCount() == 1) tvHTML_->setCurrentItem(page);
   }
   progress.setValue(static_cast<int>(files.size()));
+
+  // The pages added from elsewhere in earlier sessions; those gone are forgotten.
+  QStringList remembered;
+  for (const QString& path : RememberedPages()) {
+    if (!QFileInfo(path).isFile() || pageTree_.Find(path) != nullptr) continue;
+    pageTree_.AddPage(path, servers);
+    remembered << path;
+  }
+  RememberPages(remembered);
   tvHTML_->expandAll();
   // Taking the focus shows the selected page in the panel, also where the window is not
   // active yet and no focus event comes.
@@ -1083,22 +1097,23 @@ void TwndMain::tvHTMLKeyDown() {
 
 void TwndMain::acAddHTMLFilesExecute() {
   const QStringList chosen = choosePages_();
-  std::vector<std::string> known;
-  for (TreeNode* page : pageTree_.Pages()) known.push_back(page->page().Path);
 
   const std::vector<TConfServer> servers = cameraTree_.Gather();
   TreeNode* lastAdded = nullptr;
   for (const QString& path : chosen) {
     // The same path, byte for byte, is refused; the page stays where it is on disk.
-    if (std::find(known.begin(), known.end(), QFile::encodeName(path).toStdString()) !=
-        known.end()) {
+    if (pageTree_.Find(path) != nullptr) {
       ShowMessage(path, QStringLiteral("Такой файл уже существует и не будет добавлен"),
                   MessageIcon::kWarning);
       continue;
     }
     lastAdded = pageTree_.AddPage(path, servers);
-    known.push_back(lastAdded->page().Path);
     savedPages_[lastAdded->page().Path] = PageTree::Applets(lastAdded);
+    // A page from outside the web root would not be found again at the next start.
+    if (QFileInfo(path).absolutePath() != QDir(webRoot_).absolutePath()) {
+      QStringList remembered = RememberedPages();
+      if (!remembered.contains(path)) RememberPages(remembered << path);
+    }
   }
   if (lastAdded != nullptr) {
     tvHTML_->setCurrentItem(lastAdded);

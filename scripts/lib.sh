@@ -9,6 +9,8 @@ KIT_PACKAGES=(
   make
   libgtest-dev
   qt6-base-dev
+  # Qt's own dialogs in Russian, as the configurator shows them.
+  qt6-translations-l10n
   xvfb
   xauth
   lighttpd

@@ -2,6 +2,7 @@
 // on a web root of UTF-16LE pages and a stream.ini of its own.
 
 #include <QAction>
+#include <QFile>
 #include <QApplication>
 #include <QComboBox>
 #include <QDragMoveEvent>
@@ -91,6 +92,8 @@ class Fixture {
     Write("www/C.HTML", testsupport::PageBytesOf(u"<p>no applets</p>"));
     Write("www/empty.htm", "");
     Write("www/notes.txt", "not a page");
+    // Pages the window remembers go to the test's folder, not the user's settings.
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(QString::fromStdString(folder_.path() / "home")));
     window_ = std::make_unique<TwndMain>(WebRoot(), QString::fromStdString(folder_ / "config"));
     window_->SetMessageSeam(std::make_unique<RecordingSeam>(&messages_, &answers_));
     window_->show();
@@ -502,6 +505,13 @@ class WndMainPagesTest : public QObject {
     QCOMPARE(fixture.pages()->currentItem(), static_cast<QTreeWidgetItem*>(fixture.Page(3)));
     QCOMPARE(fixture.Panel(), QString::fromUtf8("Путь расположения=") + outside);
 
+    // The page from outside the web root is there again at the next start.
+    TwndMain again(fixture.WebRoot(), QString::fromStdString(fixture.Path("config")));
+    again.SetMessageSeam(std::make_unique<RecordingSeam>(&fixture.messages()));
+    again.FormActivate();
+    QCOMPARE(again.pageTree().Pages().size(), size_t{4});
+    QCOMPARE(again.pageTree().Pages().back()->text(0), QString("d.htm"));
+
     // Cancelling the dialog still enables Сохранить.
     fixture.ClickApply();
     fixture.window().SetPageChooser([] { return QStringList(); });
@@ -601,6 +611,8 @@ class WndMainPagesTest : public QObject {
       return int{QDialog::Accepted};
     });
     fixture.window().findChild<QAction*>("acSetCredent")->trigger();
+    QCOMPARE(fixture.window().credentials().windowTitle(),
+             QString::fromUtf8("Анонимный доступ к серверу 127.0.0.1"));
     QCOMPARE(fixture.messages().size(), size_t{5});
     QCOMPARE(AsNode(fixture.cameras()->topLevelItem(0))->conf().Login, QString("guest"));
   }

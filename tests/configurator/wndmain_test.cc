@@ -5,6 +5,7 @@
 #include "configurator/wndmain.h"
 
 #include <QAction>
+#include <QFile>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
@@ -42,6 +43,8 @@ class Fixture {
   explicit Fixture(const std::optional<std::string>& streamIni) {
     std::filesystem::create_directory(folder_.path() / "ini");
     if (streamIni) std::ofstream(IniPath(), std::ios::binary) << *streamIni;
+    // Pages the window remembers go to the test's folder, not the user's settings.
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(QString::fromStdString(folder_.path() / "home")));
     window_ = std::make_unique<TwndMain>(QString(), QString::fromStdString(folder_.path()));
     window_->SetMessageSeam(std::make_unique<RecordingSeam>(&messages_, &answers_));
     window_->show();
