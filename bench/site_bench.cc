@@ -3,8 +3,8 @@
 //
 //   build/bin/site_bench [runs]
 //
-// The large site has 1,000 pages of 4 applets each (a third each in UTF-16LE, UTF-8 and
-// Windows-1251) and a stream.ini of 500 servers with 16 cameras each. Every run starts a
+// The large site (tools/largesite) has 1,000 pages of 4 applets each, in the three page
+// encodings, and a stream.ini of 500 servers with 16 cameras each. Every run starts a
 // fresh process per site on Qt's offscreen platform; it builds the window, loads both
 // trees, then changes one applet and saves. The figures are the medians of the runs;
 // peak memory is the process's largest resident size.
@@ -24,17 +24,12 @@
 #include <string>
 #include <vector>
 
-#include "configurator/pageencoding.h"
 #include "configurator/wndmain.h"
+#include "tools/largesite/largesite.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr int kPageCount = 1000;
-constexpr int kAppletsPerPage = 4;
-constexpr int kServerCount = 500;
-constexpr int kCamerasPerServer = 16;
 
 using Clock = std::chrono::steady_clock;
 
@@ -46,64 +41,6 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-std::u16string Widen(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
-
-// "Камера" and a number, the camera names of the large site.
-std::u16string CameraName(int number) { return u"Камера " + Widen(std::to_string(number)); }
-
-std::string ServerAddress(int number) {
-  return "10." + std::to_string(number / 250) + "." + std::to_string(number % 250) + ".1";
-}
-
-// stream.ini in Windows-1251 with CR LF line ends.
-std::string LargeStreamIni() {
-  std::string text;
-  for (int server = 0; server < kServerCount; ++server) {
-    text += "[" + ServerAddress(server) + "]\r\nLogin=guest\r\nPassword=guest\r\n";
-    for (int camera = 0; camera < kCamerasPerServer; ++camera) {
-      text += "sender" + std::to_string(camera) + "=" +
-              EncodePageText(CameraName(camera), PageEncoding::kWindows1251).value() + "\r\n";
-    }
-  }
-  return text;
-}
-
-std::string LargePage(int page) {
-  std::u16string text = u"<html>\r\n<head><title>Камеры, страница " + Widen(std::to_string(page)) +
-                        u"</title></head>\r\n<body>\r\n<h1>Территория</h1>\r\n";
-  for (int applet = 0; applet < kAppletsPerPage; ++applet) {
-    const int number = page * kAppletsPerPage + applet;
-    const int server = number % kServerCount;
-    // Every seventh applet is not bound yet.
-    const bool bound = number % 7 != 0;
-    text += u"<p>Камера над участком " + Widen(std::to_string(number)) +
-            u".</p>\r\n<applet code=\"Viewer.class\" archive=\"viewer.jar\" atype=\"zorivex\" "
-            u"name=\"Участок " +
-            Widen(std::to_string(number)) +
-            u"\" width=\"352\" height=\"288\">\r\n"
-            u"  <param name=\"server\" value=\"" +
-            (bound ? Widen(ServerAddress(server)) : u"") +
-            u"\">\r\n"
-            u"  <param name=\"sender\" value=\"" +
-            (bound ? CameraName(number % kCamerasPerServer) : u"") +
-            u"\">\r\n"
-            u"  <param name=\"statistic\" value=\"false\">\r\n"
-            u"  <param name=\"is_full_screen\" value=\"false\">\r\n"
-            u"  <param name=\"is_anonymous_access\" value=\"true\">\r\n"
-            u"  Ваш браузер не показывает апплеты.\r\n"
-            u"</applet>\r\n";
-  }
-  text += u"</body>\r\n</html>\r\n";
-  switch (page % 3) {
-    case 0:
-      return EncodePageText(u"\uFEFF" + text, PageEncoding::kUtf16Le).value();
-    case 1:
-      return EncodePageText(text, PageEncoding::kUtf8).value();
-    default:
-      return EncodePageText(text, PageEncoding::kWindows1251).value();
-  }
-}
-
 // A site: the web root and the configuration folder that holds ini/stream.ini.
 struct Site {
   const char* name;
@@ -113,14 +50,7 @@ struct Site {
 
 Site MakeLargeSite(const fs::path& folder) {
   Site site{"large site", folder / "www", folder / "config"};
-  fs::create_directories(site.webRoot);
-  fs::create_directories(site.configuration / "ini");
-  WriteFile(site.configuration / "ini/stream.ini", LargeStreamIni());
-  for (int page = 0; page < kPageCount; ++page) {
-    char name[32];
-    std::snprintf(name, sizeof name, "page%04d.htm", page);
-    WriteFile(site.webRoot / name, LargePage(page));
-  }
+  largesite::Write(site.webRoot, site.configuration);
   return site;
 }
 
@@ -230,7 +160,7 @@ int main(int argc, char** argv) {
     // The saves changed the first page of each site; the next run starts from the same.
     fs::remove_all(folder / "demo");
     MakeDemoSite(folder / "demo");
-    WriteFile(sites[1].webRoot / "page0000.htm", LargePage(0));
+    WriteFile(sites[1].webRoot / largesite::PageName(0), largesite::Page(0));
   }
   fs::remove_all(folder);
   if (failed) {
@@ -238,8 +168,9 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  std::printf("%d pages x %d applets, %d servers x %d cameras; median of %d runs\n\n", kPageCount,
-              kAppletsPerPage, kServerCount, kCamerasPerServer, runs);
+  std::printf("%d pages x %d applets, %d servers x %d cameras; median of %d runs\n\n",
+              largesite::kPageCount, largesite::kAppletsPerPage, largesite::kServerCount,
+              largesite::kCamerasPerServer, runs);
   std::printf("%-12s %16s %12s %12s %14s\n", "site", "pages, applets", "open", "save",
               "peak memory");
   double open[2];

@@ -1,10 +1,13 @@
 // screenshots: shows the configurator's windows as the program shows them, on the
-// settings the program itself reads, and saves a PNG picture of each (the main window
-// also with an applet selected) into the folder given on the command line. scripts/screenshots runs
-// it under Xvfb.
+// settings the program itself reads, and saves a PNG picture of each into the folder
+// given on the command line: the main window as it opens, with the applet of a UTF-8 page
+// selected, made larger with a camera's applets listed, on a large site, and the dialogs.
+// scripts/screenshots runs it under Xvfb.
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QSettings>
 #include <QTest>
 #include <QTreeWidget>
@@ -13,6 +16,7 @@
 #include "configurator/wndabout.h"
 #include "configurator/wndcredentials.h"
 #include "configurator/wndmain.h"
+#include "tools/largesite/largesite.h"
 
 namespace {
 
@@ -46,7 +50,8 @@ int main(int argc, char* argv[]) {
   wndMain.FormActivate();
   bool saved = Save(wndMain, folder, "main-window.png");
 
-  // The same window with the first applet of the pages selected, its settings shown.
+  // The same window with the first applet of the pages selected, its settings shown (the
+  // demo's first page is in UTF-8).
   auto* pages = wndMain.findChild<QTreeWidget*>("tvHTML");
   for (int index = 0; index < pages->topLevelItemCount(); ++index) {
     if (pages->topLevelItem(index)->childCount() == 0) continue;
@@ -55,6 +60,15 @@ int main(int argc, char* argv[]) {
     break;
   }
   saved = Save(wndMain, folder, "main-window-applet.png") && saved;
+
+  // Larger, with the first camera selected: the panel lists the applets bound to it.
+  auto* cameras = wndMain.findChild<QTreeWidget*>("tvConfiguration");
+  wndMain.resize(900, 700);
+  if (QTreeWidgetItem* server = cameras->topLevelItem(0)) {
+    cameras->setCurrentItem(server->childCount() > 0 ? server->child(0) : server);
+    cameras->setFocus();
+  }
+  saved = Save(wndMain, folder, "main-window-resized.png") && saved;
 
   // The credentials dialog as it opens for the first server.
   TwndCredentials& credentials = wndMain.credentials();
@@ -69,5 +83,26 @@ int main(int argc, char* argv[]) {
   TwndAbout about(&wndMain);
   about.show();
   saved = Save(about, folder, "about.png") && saved;
+  about.hide();
+
+  // The bind dialog for the selected applet, the demo's cameras to choose from.
+  wndMain.SetDialogRunner([&](QDialog& dialog) {
+    dialog.show();
+    saved = Save(dialog, folder, "bind-dialog.png") && saved;
+    return int{QDialog::Rejected};
+  });
+  pages->setFocus();
+  if (QAction* bind = wndMain.findChild<QAction*>("acBindApplet")) bind->trigger();
+
+  // A large site: 1,000 pages and 500 servers, written beside the pictures.
+  const QString site = folder.filePath("large-site");
+  largesite::Write(QFile::encodeName(site + "/www").toStdString(),
+                   QFile::encodeName(site + "/config").toStdString());
+  TwndMain large(site + "/www", site + "/config");
+  large.resize(900, 700);
+  large.show();
+  large.activateWindow();
+  large.FormActivate();
+  saved = Save(large, folder, "large-site.png") && saved;
   return saved ? 0 : 1;
 }
