@@ -124,9 +124,21 @@ class Fixture {
     window_->SetMessageSeam(std::make_unique<ClosingBoxSeam>(&messages_));
   }
 
-  TreeNode* Page(int index) { return AsNode(pages()->topLevelItem(index)); }
+  // The page node `index` and applet node `index` of page `page`. A node the page tree
+  // lacks fails the test; a node outside every tree stands in for it, so that the test
+  // ends with its failures instead of a crash and the other tests still run.
+  TreeNode* Page(int index) {
+    QTreeWidgetItem* page = pages()->topLevelItem(index);
+    if (page == nullptr) return Missing(QString("page %1").arg(index), nkHtmlPage);
+    return AsNode(page);
+  }
   TreeNode* Applet(int page, int index) {
-    return AsNode(pages()->topLevelItem(page)->child(index));
+    QTreeWidgetItem* pageNode = pages()->topLevelItem(page);
+    QTreeWidgetItem* applet = pageNode != nullptr ? pageNode->child(index) : nullptr;
+    if (applet == nullptr) {
+      return Missing(QString("applet %1 of page %2").arg(index).arg(page), nkApplet);
+    }
+    return AsNode(applet);
   }
 
   // The page tree as "caption[image]" lines, applets indented.
@@ -164,7 +176,10 @@ class Fixture {
     QApplication::sendEvent(viewport, &dropEvent);
     return dropEvent.isAccepted();
   }
-  QPoint Center(QTreeWidgetItem* item) { return item->treeWidget()->visualItemRect(item).center(); }
+  QPoint Center(QTreeWidgetItem* item) {
+    if (item->treeWidget() == nullptr) return QPoint(-1, -1);  // a stand-in
+    return item->treeWidget()->visualItemRect(item).center();
+  }
   // The drag object the camera tree makes with the pointer over `item` (or a point).
   TMyDragObject* DragFromCameras(QPoint at) {
     // A move to where the pointer already is sends no event: step aside first.
@@ -174,7 +189,17 @@ class Fixture {
   }
 
  private:
+  TreeNode* Missing(const QString& what, NodeKind kind) {
+    QTest::qFail(qPrintable("the page tree has no " + what), __FILE__, __LINE__);
+    TNodeInfo info{kind, {}};
+    if (kind == nkApplet) info.Item = TNodeApplet{};
+    if (kind == nkHtmlPage) info.Item = TNodeHtmlPage{};
+    standIns_.push_back(std::make_unique<TreeNode>(std::move(info)));
+    return standIns_.back().get();
+  }
+
   testsupport::TemporaryFolder folder_{"wndmain_pages_test."};
+  std::vector<std::unique_ptr<TreeNode>> standIns_;
   std::vector<RecordedMessage> messages_;
   std::deque<MessageAnswer> answers_;
   std::unique_ptr<TwndMain> window_;

@@ -124,6 +124,11 @@ class WndMainTest : public QObject {
     // The new camera is selected and its label is open for editing.
     QCOMPARE(fixture.tree()->currentItem()->text(0), QString::fromUtf8("Камера2"));
     QVERIFY(fixture.tree()->viewport()->findChild<QLineEdit*>() != nullptr);
+
+    // The counter moves on with every name it gives: never the same name twice.
+    fixture.TypeLabel(QString::fromUtf8("Камера2"));
+    fixture.action("acConfAddSender")->trigger();
+    QCOMPARE(fixture.Describe(), QString::fromUtf8("server0[2]: \nserver1[2]: Камера2, Камера3"));
   }
 
   void NewServerNamesSkipAddressesTakenInAnyCase() {
@@ -164,6 +169,8 @@ class WndMainTest : public QObject {
         {tree->topLevelItem(0)->child(1), "YARD", "YARD", ""},
         {tree->topLevelItem(1)->child(0), "YARD", "YARD", ""},  // another server's name
         {tree->topLevelItem(0)->child(0), "", "", ""},          // empty is accepted
+        {tree->topLevelItem(1)->child(0), "YARD", "YARD", ""},  // the name it has
+        {second, "127.0.0.2", "127.0.0.2", ""},
     };
     for (const Case& test : cases) {
       fixture.messages().clear();
@@ -179,6 +186,13 @@ class WndMainTest : public QObject {
       }
     }
     QVERIFY(fixture.applyEnabled());
+
+    // The duplicate check itself takes a node's own name, or address, for no duplicate.
+    for (TreeNode* node : {AsNode(second), AsNode(tree->topLevelItem(0)->child(1))}) {
+      QVERIFY2(fixture.window().cameraTree().CheckLabel(node, node->text(0)) ==
+                   CameraTree::LabelCheck::kAccepted,
+               qPrintable(node->text(0)));
+    }
   }
 
   void EscapeCancelsEditingWithoutAMessage() {
