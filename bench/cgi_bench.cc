@@ -12,11 +12,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "benchsupport.h"
+#include "files.h"
+#include "support/temporaryfolder.h"
+#include "videoserver.h"
+#include "webserver.h"
 
 namespace {
 
@@ -68,20 +73,15 @@ void Ask(bench::HttpClient& client, Target& target, bool timed) {
 }
 
 int Run(int requestsPerProgram) {
-  bench::TemporaryFolder folder("cgi_bench.");
-  const std::string cgiFolder = folder.path() + "/cgi-bin";
-  bench::InstallProgram(CGI_FLOOR_PATH, cgiFolder);
-  const bool staticFloor = *CGI_FLOOR_STATIC_PATH != '\0';
-  if (staticFloor) bench::InstallProgram(CGI_FLOOR_STATIC_PATH, cgiFolder);
-  bench::InstallProgram(SENDERLIST_PATH, cgiFolder);
-  bench::InstallProgram(SEEKGATE_PATH, cgiFolder);
-
-  bench::VideoServer videoServer(VIPSIM_PATH);
+  e2e::VideoServer videoServer({"--idle-seconds", "30"}, "/dev/null");
   std::string senderListBody;
-  bench::WriteFile(cgiFolder + "/ini/stream.ini",
-                   StreamIni(videoServer.address(), &senderListBody));
-  bench::WebServer webServer(LIGHTTPD_PATH, folder.path(), cgiFolder);
+  const std::string streamIni = StreamIni(videoServer.serverName(), &senderListBody);
+  const bool staticFloor = *CGI_FLOOR_STATIC_PATH != '\0';
+  std::vector<std::filesystem::path> programs = {CGI_FLOOR_PATH, SENDERLIST_PATH, SEEKGATE_PATH};
+  if (staticFloor) programs.push_back(CGI_FLOOR_STATIC_PATH);
+  e2e::WebServer webServer({.cgiPrograms = programs, .streamIni = streamIni});
   bench::HttpClient client(webServer.port());
+  const std::string videoServerAddress = videoServer.serverName();
 
   std::vector<Target> targets = {
       {"cgi_floor (C, fixed answer)", "/cgi-bin/cgi_floor", "200\n", {}},
@@ -92,7 +92,7 @@ int Run(int requestsPerProgram) {
        "207\n",
        {}},
       {"seekgate, navigation",
-       "/cgi-bin/seekgate?server_name=" + videoServer.address() + kNavigation,
+       "/cgi-bin/seekgate?server_name=" + videoServerAddress + kNavigation,
        "200\n",
        {}},
   };

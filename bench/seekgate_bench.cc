@@ -21,6 +21,10 @@
 #include <vector>
 
 #include "benchsupport.h"
+#include "childprocess.h"
+#include "files.h"
+#include "support/temporaryfolder.h"
+#include "videoserver.h"
 
 namespace {
 
@@ -43,38 +47,37 @@ struct Row {
   std::vector<double> seconds;
 };
 
-void ExpectAnswer(const bench::ProcessResult& result, const std::string& body,
-                  const std::string& who) {
-  if (result.exitStatus != 0 || result.standardOutput != kHeader + body) {
+void ExpectAnswer(const e2e::ChildResult& result, const std::string& body, const std::string& who) {
+  if (result.exitCode != 0 || result.standardOutput != kHeader + body) {
     throw std::runtime_error(who + " answered: " + result.standardOutput);
   }
 }
 
 int Run(int repetitions) {
-  bench::TemporaryFolder folder("seekgate_bench.");
-  const std::string seekgate = bench::InstallProgram(SEEKGATE_PATH, folder.path());
-  const std::string cgiFloor = bench::InstallProgram(CGI_FLOOR_PATH, folder.path());
+  testsupport::TemporaryFolder folder("seekgate_bench.");
+  const std::string seekgate = e2e::InstallProgram(SEEKGATE_PATH, folder.path());
+  const std::string cgiFloor = e2e::InstallProgram(CGI_FLOOR_PATH, folder.path());
   const bool staticFloor = *CGI_FLOOR_STATIC_PATH != '\0';
   const std::string cgiFloorStatic =
-      staticFloor ? bench::InstallProgram(CGI_FLOOR_STATIC_PATH, folder.path()) : "";
-  bench::VideoServer videoServer(VIPSIM_PATH);
-  bench::WriteFile(folder.path() + "/ini/stream.ini",
-                   "[" + videoServer.address() +
-                       "]\r\nLogin=guest\r\nPassword=guest\r\nsender0=camera0\r\n"
-                       "sender1=camera1\r\n");
+      staticFloor ? e2e::InstallProgram(CGI_FLOOR_STATIC_PATH, folder.path()).string() : "";
+  e2e::VideoServer videoServer({"--idle-seconds", "30"}, "/dev/null");
+  e2e::WriteFile(folder.path() / "ini" / "stream.ini",
+                 "[" + videoServer.serverName() +
+                     "]\r\nLogin=guest\r\nPassword=guest\r\nsender0=camera0\r\n"
+                     "sender1=camera1\r\n");
 
   auto cgi = [&](const std::string& program, const std::string& query) {
-    return bench::ProcessRun{
-        {program},
-        {"QUERY_STRING=" + query, "REQUEST_METHOD=GET", "GATEWAY_INTERFACE=CGI/1.1"},
-        folder.path()};
+    return e2e::ChildRun{
+        .arguments = {program},
+        .environment = {"QUERY_STRING=" + query, "REQUEST_METHOD=GET", "GATEWAY_INTERFACE=CGI/1.1"},
+        .workingDirectory = folder.path(),
+        .standardError = "/dev/null"};
   };
-  const bench::ProcessRun navigation =
-      cgi(seekgate, "server_name=" + videoServer.address() + kNavigation);
-  const bench::ProcessRun refusal =
-      cgi(seekgate, std::string("server_name=192.0.2.99") + kNavigation);
-  const bench::ProcessRun floor = cgi(cgiFloor, "");
-  const bench::ProcessRun floorStatic = cgi(cgiFloorStatic, "");
+  const e2e::ChildRun navigation =
+      cgi(seekgate, "server_name=" + videoServer.serverName() + kNavigation);
+  const e2e::ChildRun refusal = cgi(seekgate, std::string("server_name=192.0.2.99") + kNavigation);
+  const e2e::ChildRun floor = cgi(cgiFloor, "");
+  const e2e::ChildRun floorStatic = cgi(cgiFloorStatic, "");
 
   std::vector<Row> rows = {
       {"TCP connect, login, reply line",
@@ -98,16 +101,16 @@ int Run(int repetitions) {
        },
        {}},
       {"cgi_floor, run directly",
-       [&] { ExpectAnswer(bench::RunProcess(floor), "200\n", "cgi_floor"); },
+       [&] { ExpectAnswer(e2e::RunChild(floor), "200\n", "cgi_floor"); },
        {}},
       {"cgi_floor_static, run directly",
-       [&] { ExpectAnswer(bench::RunProcess(floorStatic), "200\n", "cgi_floor_static"); },
+       [&] { ExpectAnswer(e2e::RunChild(floorStatic), "200\n", "cgi_floor_static"); },
        {}},
       {"seekgate refused (207), directly",
-       [&] { ExpectAnswer(bench::RunProcess(refusal), "207\n", "seekgate"); },
+       [&] { ExpectAnswer(e2e::RunChild(refusal), "207\n", "seekgate"); },
        {}},
       {"seekgate navigation, directly",
-       [&] { ExpectAnswer(bench::RunProcess(navigation), "200\n", "seekgate"); },
+       [&] { ExpectAnswer(e2e::RunChild(navigation), "200\n", "seekgate"); },
        {}},
   };
 
@@ -127,7 +130,7 @@ int Run(int repetitions) {
   }
 
   const double baseline = bench::Median(rows.front().seconds);
-  std::printf("vipsim on %s, %d runs of each, interleaved\n\n", videoServer.address().c_str(),
+  std::printf("vipsim on %s, %d runs of each, interleaved\n\n", videoServer.serverName().c_str(),
               repetitions);
   std::printf("%-34s %12s %12s %9s\n", "", "median", "best", "ratio");
   for (const Row& row : rows) {

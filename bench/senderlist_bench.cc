@@ -16,8 +16,11 @@
 #include <vector>
 
 #include "benchsupport.h"
+#include "childprocess.h"
+#include "files.h"
 #include "platform/profile.h"
 #include "platform/streamini.h"
+#include "support/temporaryfolder.h"
 
 namespace {
 
@@ -63,15 +66,15 @@ size_t ParseAndList(const std::string& text) {
 }
 
 // The median of one figure of a set of process runs.
-double MedianOf(const std::vector<bench::ProcessResult>& runs,
-                double (*figure)(const bench::ProcessResult&)) {
+double MedianOf(const std::vector<e2e::ChildResult>& runs,
+                double (*figure)(const e2e::ChildResult&)) {
   std::vector<double> values;
-  for (const bench::ProcessResult& run : runs) values.push_back(figure(run));
+  for (const e2e::ChildResult& run : runs) values.push_back(figure(run));
   return bench::Median(values);
 }
 
 void PrintProcessRow(const char* what, const std::vector<double>& seconds, double floorMedian,
-                     size_t outputBytes, const std::vector<bench::ProcessResult>& runs) {
+                     size_t outputBytes, const std::vector<e2e::ChildResult>& runs) {
   const double median = bench::Median(seconds);
   std::printf("%-26s %8.2f ms %8.2f ms %7.1f MB/s %7.2fx", what, median * 1e3,
               bench::Minimum(seconds) * 1e3, static_cast<double>(outputBytes) / 1e6 / median,
@@ -82,49 +85,55 @@ void PrintProcessRow(const char* what, const std::vector<double>& seconds, doubl
   }
   std::printf(
       " %8.0f %7.1f ms %7.1f ms\n",
-      MedianOf(
-          runs,
-          [](const bench::ProcessResult& run) { return static_cast<double>(run.minorFaults); }),
-      MedianOf(runs, [](const bench::ProcessResult& run) { return run.userSeconds; }) * 1e3,
-      MedianOf(runs, [](const bench::ProcessResult& run) { return run.systemSeconds; }) * 1e3);
+      MedianOf(runs,
+               [](const e2e::ChildResult& run) { return static_cast<double>(run.minorFaults); }),
+      MedianOf(runs, [](const e2e::ChildResult& run) { return run.userSeconds; }) * 1e3,
+      MedianOf(runs, [](const e2e::ChildResult& run) { return run.systemSeconds; }) * 1e3);
 }
 
 int Run(int repetitions) {
-  bench::TemporaryFolder folder("senderlist_bench.");
-  const std::string program = bench::InstallProgram(SENDERLIST_PATH, folder.path());
+  testsupport::TemporaryFolder folder("senderlist_bench.");
+  const std::string program = e2e::InstallProgram(SENDERLIST_PATH, folder.path());
   std::string listing = "Content-type: video/kavex\nCache-Control: no-cache\n\n";
   const std::string text = StreamIni(kServers, &listing);
-  bench::WriteFile(folder.path() + "/ini/stream.ini", text);
+  e2e::WriteFile(folder.path() / "ini" / "stream.ini", text);
 
-  const bench::ProcessRun senderlist{
-      {program}, {"QUERY_STRING=server_name=any", "REQUEST_METHOD=GET"}, folder.path()};
-  const bench::ProcessRun cat{{CAT_PATH, "ini/stream.ini"}, {}, folder.path()};
+  const e2e::ChildRun senderlist{
+      .arguments = {program},
+      .environment = {"QUERY_STRING=server_name=any", "REQUEST_METHOD=GET"},
+      .workingDirectory = folder.path(),
+      .standardError = "/dev/null"};
+  const e2e::ChildRun cat{.arguments = {CAT_PATH, "ini/stream.ini"},
+                          .environment = {},
+                          .workingDirectory = folder.path(),
+                          .standardError = "/dev/null"};
 
   // Interleaved, so that both see the same state of the machine.
   std::vector<double> senderlistSeconds;
   std::vector<double> catSeconds;
-  std::vector<bench::ProcessResult> senderlistRuns;
-  std::vector<bench::ProcessResult> catRuns;
+  std::vector<e2e::ChildResult> senderlistRuns;
+  std::vector<e2e::ChildResult> catRuns;
   for (int i = 0; i <= repetitions; ++i) {
     double start = bench::Now();
-    const bench::ProcessResult listed = bench::RunProcess(senderlist);
+    e2e::ChildResult listed = e2e::RunChild(senderlist);
     const double listedSeconds = bench::Now() - start;
     start = bench::Now();
-    const bench::ProcessResult copied = bench::RunProcess(cat);
+    e2e::ChildResult copied = e2e::RunChild(cat);
     const double copiedSeconds = bench::Now() - start;
-    if (listed.exitStatus != 0 || listed.standardOutput != listing) {
+    if (listed.exitCode != 0 || listed.standardOutput != listing) {
       throw std::runtime_error("senderlist answered wrongly");
     }
-    if (copied.exitStatus != 0 || copied.standardOutput != text) {
+    if (copied.exitCode != 0 || copied.standardOutput != text) {
       throw std::runtime_error("cat answered wrongly");
     }
     if (i == 0) continue;  // the first of each warms the page cache
     senderlistSeconds.push_back(listedSeconds);
     catSeconds.push_back(copiedSeconds);
-    senderlistRuns.push_back(
-        {listed.exitStatus, {}, listed.minorFaults, listed.userSeconds, listed.systemSeconds});
-    catRuns.push_back(
-        {copied.exitStatus, {}, copied.minorFaults, copied.userSeconds, copied.systemSeconds});
+    // Only the costs are kept, not the megabytes of output.
+    listed.standardOutput.clear();
+    copied.standardOutput.clear();
+    senderlistRuns.push_back(std::move(listed));
+    catRuns.push_back(std::move(copied));
   }
   // The same work inside this process, without starting one.
   std::vector<double> inProcessSeconds = bench::Measure(repetitions, [&] {

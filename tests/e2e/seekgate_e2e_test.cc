@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "files.h"
+#include "loopback.h"
 #include "support/temporaryfolder.h"
 #include "videoserver.h"
 #include "webserver.h"

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "childprocess.h"
+#include "files.h"
 #include "senderlistsample.h"
 #include "support/temporaryfolder.h"
 #include "webserver.h"

@@ -19,6 +19,7 @@
 #include <string>
 #include <thread>
 
+#include "files.h"
 #include "savecases.h"
 #include "support/temporaryfolder.h"
 #include "webserver.h"

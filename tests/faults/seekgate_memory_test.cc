@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "childprocess.h"
+#include "files.h"
 #include "support/temporaryfolder.h"
 #include "videoserver.h"
 #include "webserver.h"
