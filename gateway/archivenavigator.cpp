@@ -169,7 +169,7 @@ bool CArchiveNavigator::vip_connect(const std::string& firstLine) {
 
 bool CArchiveNavigator::vip_send_line(std::string_view line, std::string_view logged) {
   WriteCommandLog(logPaths_.command,
-                  "send: " + VisibleControlCharacters(logged.empty() ? line : logged));
+                  "send: " + EscapeForLog(logged.empty() ? line : logged));
   std::string bytes(line);
   bytes += '\0';
   return ::send(connection_, bytes.data(), bytes.size(), MSG_NOSIGNAL) >= 0;
@@ -224,11 +224,11 @@ bool CArchiveNavigator::OpenArchiveStream(bool anonymous) {
     return true;
   }
 
-  gatewayLog_.Write(VisibleControlCharacters(reply));
+  gatewayLog_.Write(EscapeForLog(reply));
   if (anonymous) {
     PrintStatus(207);
     gatewayLog_.Write(requestTimeStamp_ + std::string(kAnonymousRefused) +
-                      VisibleControlCharacters(request_->server_name));
+                      EscapeForLog(request_->server_name));
   } else {
     PrintStatus(202);
   }

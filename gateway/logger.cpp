@@ -3,6 +3,8 @@
 #include <sys/time.h>
 
 #include <array>
+#include <cstdint>
+#include <cstdio>
 
 namespace {
 
@@ -24,38 +26,24 @@ std::tm LocalTimeNow(int* millisecond) {
   return local;
 }
 
-// Appends one line to a log that exists; the file is opened and closed around it.
-void AppendToExistingLog(const std::string& fileName, const std::string& line) {
-  std::FILE* probe = std::fopen(fileName.c_str(), "rb");
-  if (probe == nullptr) return;
-  std::fclose(probe);
-  std::FILE* file = std::fopen(fileName.c_str(), "ab");
-  if (file == nullptr) return;
-  std::fwrite(line.data(), 1, line.size(), file);
-  std::fclose(file);
+// Appends one line to a log that is on; the file is opened and closed around it.
+void AppendToExistingLog(const std::string& path, std::string_view line) {
+  platform::AppendingFile(path).Append(line);
 }
 
 }  // namespace
 
-CLogger::CLogger(const std::string& path) {
-  std::FILE* probe = std::fopen(path.c_str(), "rb");
-  if (probe == nullptr) return;
-  std::fseek(probe, 0, SEEK_END);
-  const long size = std::ftell(probe);
-  std::fclose(probe);
-  file_ = std::fopen(path.c_str(), size > kSizeLimit ? "wb" : "ab");
-}
-
-CLogger::~CLogger() {
-  if (file_ != nullptr) std::fclose(file_);
+CLogger::CLogger(const std::string& path) : file_(path) {
+  if (file_.SizeAtOpening() > static_cast<std::uint64_t>(kSizeLimit)) file_.Truncate();
 }
 
 void CLogger::Write(std::string_view line) {
-  if (file_ == nullptr) return;
-  std::string whole(line);
+  if (!IsOn()) return;
+  std::string whole;
+  whole.reserve(line.size() + kLineEnd.size());
+  whole += line;
   whole += kLineEnd;
-  std::fwrite(whole.data(), 1, whole.size(), file_);
-  std::fflush(file_);
+  file_.Append(whole);
 }
 
 LogPaths LogPathsIn(std::string_view logFolder) {
@@ -101,12 +89,12 @@ std::string RequestTimeStamp(const std::tm& localTime) {
   return stamp;
 }
 
-std::string VisibleControlCharacters(std::string_view text) {
+std::string EscapeForLog(std::string_view text) {
   std::string visible;
   visible.reserve(text.size());
   for (char character : text) {
     const unsigned char byte = static_cast<unsigned char>(character);
-    if (byte < 0x20 || byte == 0x7F) {
+    if (byte < 0x20 || byte == 0x7F || byte == '\\') {
       static constexpr char kDigits[] = "0123456789ABCDEF";
       visible += "\\x";
       visible += kDigits[byte >> 4];

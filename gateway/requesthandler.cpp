@@ -122,14 +122,14 @@ void HandleNavigationRequest(const char* queryString, const std::string& configu
   switch (FindServerAndCamera(configuration, request.server_name, request.sender_name)) {
     case Lookup::kServerMissing:
       gatewayLog.Write(std::string(requestTimeStamp) + std::string(kServerNotConfigured) +
-                       VisibleControlCharacters(request.server_name));
+                       EscapeForLog(request.server_name));
       std::printf("%d\n", kNotConfigured);
       return;
     case Lookup::kCameraMissing:
       gatewayLog.Write(std::string(requestTimeStamp) + std::string(kCameraNotConfiguredServer) +
-                       VisibleControlCharacters(request.server_name) +
+                       EscapeForLog(request.server_name) +
                        std::string(kCameraNotConfiguredCamera) +
-                       VisibleControlCharacters(request.sender_name));
+                       EscapeForLog(request.sender_name));
       std::printf("%d\n", kNotConfigured);
       return;
     case Lookup::kFound:
