@@ -20,6 +20,7 @@
 #include "files.h"
 #include "platform/profile.h"
 #include "platform/streamini.h"
+#include "platform/streaminireader.h"
 #include "support/temporaryfolder.h"
 
 namespace {
@@ -52,16 +53,14 @@ std::string StreamIni(int servers, std::string* listing) {
   return text;
 }
 
-// What senderlist does with the text once it has it: parse, then walk every
-// camera key of every section.
-size_t ParseAndList(const std::string& text) {
-  const platform::Profile configuration(text);
+// What senderlist does with the text once it has it: walk every camera key of every
+// section, here adding up the bytes it would answer.
+size_t ListCameras(const std::string& text) {
   size_t bytes = 0;
-  for (std::string_view section : configuration.SectionNames()) {
-    for (const platform::Profile::Key& key : configuration.Keys(section)) {
-      if (platform::IsCameraKey(key.name)) bytes += section.size() + key.value.size() + 2;
-    }
-  }
+  platform::StreamIniReader(text).ForEachCamera(
+      [&bytes](std::string_view section, std::string_view camera) {
+        bytes += section.size() + camera.size() + 2;
+      });
   return bytes;
 }
 
@@ -137,7 +136,7 @@ int Run(int repetitions) {
   }
   // The same work inside this process, without starting one.
   std::vector<double> inProcessSeconds = bench::Measure(repetitions, [&] {
-    const size_t bytes = ParseAndList(text);
+    const size_t bytes = ListCameras(text);
     bench::KeepAlive(&bytes);
   });
 
@@ -149,10 +148,10 @@ int Run(int repetitions) {
   const double catMedian = bench::Median(catSeconds);
   PrintProcessRow("cat ini/stream.ini", catSeconds, catMedian, text.size(), catRuns);
   PrintProcessRow("senderlist", senderlistSeconds, catMedian, listing.size(), senderlistRuns);
-  PrintProcessRow("  its parse and list alone", inProcessSeconds, catMedian, listing.size(), {});
+  PrintProcessRow("  its listing alone", inProcessSeconds, catMedian, listing.size(), {});
   std::printf(
       "\nratio: median time against that of cat; faults: page faults of fresh memory per run;\n"
-      "user, system: processor time per run. \"its parse and list alone\": the same work\n"
+      "user, system: processor time per run. \"its listing alone\": the same work\n"
       "repeated inside this benchmark, where the memory is no longer fresh.\n\n");
 
   std::printf("platform::Profile on growing files (best of %d parses each)\n\n", repetitions);

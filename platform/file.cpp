@@ -3,15 +3,20 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -84,25 +89,129 @@ int CreateTemporaryBeside(const std::string& path, mode_t mode, std::string* tem
 
 }  // namespace
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!file.valid()) return std::nullopt;
-  struct stat status;
-  if (::fstat(file.get(), &status) != 0 || S_ISDIR(status.st_mode)) return std::nullopt;
-
-  std::string content;
-  if (status.st_size > 0) content.reserve(static_cast<size_t>(status.st_size));
-  char buffer[65536];
-  for (;;) {
-    const ssize_t count = ::read(file.get(), buffer, sizeof buffer);
-    if (count < 0) {
-      if (errno == EINTR) continue;
-      return std::nullopt;
+// Reads an open file into a FileContent; a friend of FileContent.
+struct FileReading {
+  static ReadResult Read(int descriptor, std::uint64_t sizeLimit) {
+    ReadResult result;
+    struct stat status;
+    if (::fstat(descriptor, &status) != 0) return result;
+    if (!S_ISREG(status.st_mode)) {
+      result.status = ReadStatus::kNotRegular;
+      return result;
     }
-    if (count == 0) break;
-    content.append(buffer, static_cast<size_t>(count));
+    const std::uint64_t size = static_cast<std::uint64_t>(status.st_size);
+    if (size > sizeLimit) {
+      result.status = ReadStatus::kTooLarge;
+      return result;
+    }
+    // One byte more than the size tells a file that grew meanwhile.
+    FileContent& content = result.content;
+    size_t capacity = static_cast<size_t>(size) + 1;
+    if (!content.Reserve(capacity)) {
+      result.status = ReadStatus::kFailed;
+      return result;
+    }
+    for (;;) {
+      if (content.size_ == capacity) {
+        if (content.size_ > sizeLimit) {
+          content.Release();
+          result.status = ReadStatus::kTooLarge;
+          return result;
+        }
+        FileContent larger;
+        capacity = std::max<size_t>(capacity * 2, 65536);
+        if (!larger.Reserve(capacity)) {
+          result.status = ReadStatus::kFailed;
+          return result;
+        }
+        std::memcpy(larger.data_, content.data_, content.size_);
+        larger.size_ = content.size_;
+        content = std::move(larger);
+      }
+      const ssize_t count =
+          ::read(descriptor, content.data_ + content.size_, capacity - content.size_);
+      if (count < 0 && errno == EINTR) continue;
+      if (count < 0) {
+        content.Release();
+        result.status = ReadStatus::kFailed;
+        return result;
+      }
+      if (count == 0) break;
+      content.size_ += static_cast<size_t>(count);
+    }
+    if (content.size_ > sizeLimit) {
+      content.Release();
+      result.status = ReadStatus::kTooLarge;
+      return result;
+    }
+    result.status = ReadStatus::kRead;
+    return result;
   }
-  return content;
+};
+
+FileContent::FileContent(FileContent&& other) noexcept { *this = std::move(other); }
+
+FileContent& FileContent::operator=(FileContent&& other) noexcept {
+  if (this != &other) {
+    Release();
+    std::swap(data_, other.data_);
+    std::swap(size_, other.size_);
+    std::swap(mapping_, other.mapping_);
+    std::swap(mappingSize_, other.mappingSize_);
+  }
+  return *this;
+}
+
+FileContent::~FileContent() { Release(); }
+
+void FileContent::Release() {
+  if (mapping_ != nullptr) ::munmap(mapping_, mappingSize_);
+  data_ = nullptr;
+  size_ = 0;
+  mapping_ = nullptr;
+  mappingSize_ = 0;
+}
+
+bool FileContent::Reserve(size_t capacity) {
+  Release();
+  // Large contents go into memory aligned for huge pages: where the system lends
+  // them, a few faults cover megabytes.
+  constexpr size_t kHugePage = 2 << 20;
+  const bool huge = capacity >= kHugePage / 2;
+  const size_t length = huge ? (capacity + kHugePage - 1) / kHugePage * kHugePage : capacity;
+  const size_t mapped = huge ? length + kHugePage : length;
+  void* mapping =
+      ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapping == MAP_FAILED) return false;
+  char* start = static_cast<char*>(mapping);
+  if (huge) {
+    // Keep the aligned part only.
+    const uintptr_t address = reinterpret_cast<uintptr_t>(start);
+    char* aligned = start + ((kHugePage - address % kHugePage) % kHugePage);
+    if (aligned > start) ::munmap(start, static_cast<size_t>(aligned - start));
+    const size_t tail = static_cast<size_t>(start + mapped - (aligned + length));
+    if (tail > 0) ::munmap(aligned + length, tail);
+    start = aligned;
+    ::madvise(start, length, MADV_HUGEPAGE);
+  }
+  mapping_ = start;
+  mappingSize_ = length;
+  data_ = start;
+  size_ = 0;
+  return true;
+}
+
+ReadResult ReadRegularFile(const std::string& path, std::uint64_t sizeLimit) {
+  // O_NONBLOCK: opening a FIFO does not wait for a writer.
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (!file.valid()) return ReadResult{};
+  return FileReading::Read(file.get(), sizeLimit);
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+  const ReadResult read = ReadRegularFile(path, std::numeric_limits<std::uint64_t>::max());
+  if (read.status != ReadStatus::kRead) return std::nullopt;
+  return std::string(read.content.text());
 }
 
 ReplaceResult ReplaceFile(const std::string& requestedPath, std::string_view content) {
@@ -152,7 +261,8 @@ std::string CurrentDirectory() {
 }
 
 void WriteToStandardOutput(std::string_view content) {
-  std::signal(SIGPIPE, SIG_IGN);
+  static const bool brokenPipeIgnored = std::signal(SIGPIPE, SIG_IGN) != SIG_ERR;
+  (void)brokenPipeIgnored;
   WriteAll(STDOUT_FILENO, content);
 }
 

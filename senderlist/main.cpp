@@ -2,14 +2,16 @@
 // name and its own name, one line each, followed by the end marker "E#O#F".
 
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "gateway/cgifolders.h"
 #include "gateway/querystringparser.h"
 #include "platform/file.h"
-#include "platform/profile.h"
 #include "platform/streamini.h"
+#include "platform/streaminireader.h"
 
 namespace {
 
@@ -19,46 +21,41 @@ constexpr std::string_view kEndMarker = "E#O#F";
 
 // Collects the answer and writes it to standard output in pieces of about 64 KiB: a
 // usual answer goes out in one write, and a configuration of any size needs no more
-// memory for the answer than one piece. A large answer built whole would cost its size
-// in fresh memory, and every page of it a fault, on each request.
+// memory for the answer than one piece. A text longer than a piece (a very long
+// camera name) goes out as it is, from the configuration's own memory.
 class ResponseWriter {
  public:
-  ResponseWriter() { buffer_.reserve(kPieceBytes + kPieceBytes / 4); }
-
   void Append(std::string_view text) {
-    buffer_.append(text);
-    if (buffer_.size() >= kPieceBytes) Flush();
+    if (used_ + text.size() > kPieceBytes) {
+      Flush();
+      if (text.size() >= kPieceBytes) return platform::WriteToStandardOutput(text);
+    }
+    std::memcpy(buffer_.get() + used_, text.data(), text.size());
+    used_ += text.size();
   }
 
   void AppendLine(std::string_view text) {
-    buffer_.append(text);
-    buffer_.push_back('\n');
-    if (buffer_.size() >= kPieceBytes) Flush();
+    if (used_ + text.size() + 1 > kPieceBytes) {
+      Append(text);
+      return Append("\n");
+    }
+    std::memcpy(buffer_.get() + used_, text.data(), text.size());
+    buffer_[used_ + text.size()] = '\n';
+    used_ += text.size() + 1;
   }
 
   // Writes what is collected; call it once more at the end.
   void Flush() {
-    if (buffer_.empty()) return;
-    platform::WriteToStandardOutput(buffer_);
-    buffer_.clear();
+    if (used_ == 0) return;
+    platform::WriteToStandardOutput(std::string_view(buffer_.get(), used_));
+    used_ = 0;
   }
 
  private:
   static constexpr size_t kPieceBytes = 64 * 1024;
-  std::string buffer_;
+  std::unique_ptr<char[]> buffer_{new char[kPieceBytes]};
+  size_t used_ = 0;
 };
-
-// Every camera key of every section, in file order. A missing file has no sections.
-void AppendSenderList(const platform::Profile& configuration, ResponseWriter* response) {
-  for (std::string_view section : configuration.SectionNames()) {
-    for (const platform::Profile::Key& key : configuration.Keys(section)) {
-      if (!platform::IsCameraKey(key.name)) continue;
-      response->AppendLine(section);
-      response->AppendLine(key.value);
-    }
-  }
-  response->AppendLine(kEndMarker);
-}
 
 }  // namespace
 
@@ -72,10 +69,16 @@ int main() {
   if (serverName == nullptr || *serverName == '\0') {
     response.Append(kMissingServerName);
   } else {
-    const platform::Profile configuration(
-        platform::ReadWholeFile(ConfigurationPath(CgiFoldersFromEnvironment()))
-            .value_or(std::string()));
-    AppendSenderList(configuration, &response);
+    // Anything but a regular file within the size limit lists as a missing file: no
+    // sections, only the end marker.
+    const platform::ReadResult configuration = platform::ReadRegularFile(
+        ConfigurationPath(CgiFoldersFromEnvironment()), platform::kStreamIniSizeLimit);
+    platform::StreamIniReader(configuration.content.text())
+        .ForEachCamera([&response](std::string_view section, std::string_view camera) {
+          response.AppendLine(section);
+          response.AppendLine(camera);
+        });
+    response.AppendLine(kEndMarker);
   }
 
   response.Flush();

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -235,6 +236,84 @@ INSTANTIATE_TEST_SUITE_P(
                     LogPlaceCase{"NetworkLogIsAFifo", "video_net.log", MakeFifo},
                     LogPlaceCase{"NetworkLogIsAFolder", "video_net.log", MakeFolder}),
     [](const testing::TestParamInfo<LogPlaceCase>& info) { return info.param.name; });
+
+// --- Odd files in the place of stream.ini ------------------------------------
+
+struct ConfigurationPlaceCase {
+  std::string name;
+  // Puts something at `path` instead of a stream.ini that holds the server.
+  std::function<void(const fs::path& path)> make;
+  // The end of the gateway log line that tells why it was not read; empty: no such line.
+  std::string why;
+};
+
+void PrintTo(const ConfigurationPlaceCase& placeCase, std::ostream* output) {
+  *output << placeCase.name;
+}
+
+class SeekgateConfigurationPlace : public testing::TestWithParam<ConfigurationPlaceCase> {};
+
+// Only a regular file of at most 64 MiB is read; anything else answers at once as a
+// missing file does (the server is not configured), and the gateway log says why.
+TEST_P(SeekgateConfigurationPlace, AnswersAsWithoutTheFile) {
+  const ConfigurationPlaceCase& placeCase = GetParam();
+  CgiFolder folder(kStreamIni);
+  WriteFile(folder.GatewayLog(), "");
+  fs::remove(folder.path() / "ini" / "stream.ini");
+  placeCase.make(folder.path() / "ini" / "stream.ini");
+
+  const ChildResult result =
+      RunSeekgate(folder,
+                  "server_name=192.0.2.1&sender_name=Gate&is_anonymous_access=true&descriptor=1"
+                  "&command=5&nav_type=change_direction");
+
+  EXPECT_EQ(result.standardOutput, kHeader + "207\n");
+  const std::vector<std::string> lines = LogLines(ReadFile(folder.GatewayLog()));
+  // "<time stamp> В конфигурационном файле не существует сервер 192.0.2.1" comes last.
+  ASSERT_EQ(lines.size(), placeCase.why.empty() ? 1u : 2u);
+  EXPECT_TRUE(lines.back().ends_with(" 192.0.2.1")) << lines.back();
+  if (!placeCase.why.empty()) {
+    EXPECT_NE(lines.front().find((folder.path() / "ini" / "stream.ini").string()),
+              std::string::npos)
+        << lines.front();
+    EXPECT_TRUE(lines.front().ends_with(placeCase.why)) << lines.front();
+  }
+}
+
+// The size of a file, written as a hole: it takes no room on the disk.
+void MakeSparseFile(const fs::path& path, std::uintmax_t size) {
+  WriteFile(path, "");
+  fs::resize_file(path, size);
+}
+
+// " не является обычным файлом и не прочитан"
+const std::string kNotRegular =
+    " \xED\xE5 \xFF\xE2\xEB\xFF\xE5\xF2\xF1\xFF \xEE\xE1\xFB\xF7\xED\xFB\xEC "
+    "\xF4\xE0\xE9\xEB\xEE\xEC \xE8 \xED\xE5 \xEF\xF0\xEE\xF7\xE8\xF2\xE0\xED";
+// " больше 67108864 байт и не прочитан"
+const std::string kTooLarge =
+    " \xE1\xEE\xEB\xFC\xF8\xE5 67108864 \xE1\xE0\xE9\xF2 \xE8 \xED\xE5 "
+    "\xEF\xF0\xEE\xF7\xE8\xF2\xE0\xED";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SeekgateConfigurationPlace,
+    testing::Values(
+        ConfigurationPlaceCase{"Absent", [](const fs::path&) {}, ""},
+        ConfigurationPlaceCase{
+            "Fifo", [](const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0666), 0); },
+            kNotRegular},
+        ConfigurationPlaceCase{"Folder", [](const fs::path& path) { fs::create_directory(path); },
+                               kNotRegular},
+        ConfigurationPlaceCase{"LinkToAnEndlessDevice",
+                               [](const fs::path& path) { fs::create_symlink("/dev/zero", path); },
+                               kNotRegular},
+        ConfigurationPlaceCase{"LargerThan64MiB",
+                               [](const fs::path& path) { MakeSparseFile(path, (64u << 20) + 1); },
+                               kTooLarge},
+        // At the limit it is read: zero bytes hold no section.
+        ConfigurationPlaceCase{"Of64MiB",
+                               [](const fs::path& path) { MakeSparseFile(path, 64u << 20); }, ""}),
+    [](const testing::TestParamInfo<ConfigurationPlaceCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace e2e::seekgate

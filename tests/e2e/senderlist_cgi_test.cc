@@ -3,9 +3,11 @@
 // directory. The whole standard output is compared, header bytes included.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -86,6 +88,39 @@ TEST(SenderListConfiguration, MissingFileGivesOnlyTheEndMarker) {
 
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(result.standardOutput, header + endMarker);
+}
+
+// Only a regular file of at most 64 MiB is read: anything else in the place of
+// stream.ini lists as a missing file, at once.
+TEST(SenderListConfiguration, WhatIsNoReadableFileListsAsMissing) {
+  struct PlaceCase {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> make;
+  };
+  const PlaceCase cases[] = {
+      {"a FIFO",
+       [](const std::filesystem::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0666), 0); }},
+      {"a folder",
+       [](const std::filesystem::path& path) { std::filesystem::create_directory(path); }},
+      {"a link to an endless device",
+       [](const std::filesystem::path& path) {
+         std::filesystem::create_symlink("/dev/zero", path);
+       }},
+      {"a file larger than 64 MiB",
+       [](const std::filesystem::path& path) {
+         WriteFile(path, typicalStreamIni);
+         std::filesystem::resize_file(path, (64u << 20) + 1);
+       }},
+  };
+  for (const PlaceCase& placeCase : cases) {
+    CgiFolder folder(std::nullopt);
+    std::filesystem::create_directories(folder.path() / "ini");
+    placeCase.make(folder.path() / "ini" / "stream.ini");
+
+    const ChildResult result = RunSenderList(folder, "server_name=x");
+
+    EXPECT_EQ(result.standardOutput, header + endMarker) << placeCase.name;
+  }
 }
 
 TEST(SenderListConfiguration, ValuesLoseSurroundingBlanksAndOnePairOfQuotes) {

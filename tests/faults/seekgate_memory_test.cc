@@ -66,7 +66,8 @@ TEST_P(SeekgateMisbehavingServer, AnswersEndsAndKeepsMemorySmall) {
                       "&descriptor=1&command=5&nav_type=change_direction"},
       .workingDirectory = cgi.path(),
       .timeout = kHangGuard,
-      .addressSpaceLimit = kCapAddressSpace ? std::optional(kAddressSpaceCap) : std::nullopt};
+      .addressSpaceLimit = kCapAddressSpace ? std::optional(kAddressSpaceCap) : std::nullopt,
+      .peakMemory = e2e::PeakMemory::kMeasured};
   const e2e::ChildResult result = e2e::RunChild(run);
 
   EXPECT_EQ(result.exitCode, 0);

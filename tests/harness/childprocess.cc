@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 #include <thread>
@@ -53,14 +54,18 @@ void MakePipe(int ends[2]) {
   if (::pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error(DescribeErrno("pipe", errno));
 }
 
+// The descriptor on which peakmemory reports to us, in the child.
+constexpr int kReportDescriptor = 3;
+
 // Starts a child the cheap way (no copy of this process's memory), standard input
-// from /dev/null, standard output into `outputEnd`. Returns the error number of a
-// failed start, or 0.
-int Spawn(const ChildRun& run, int outputEnd, pid_t* child) {
+// from /dev/null, standard output into `outputEnd`, and `reportEnd` (when not -1) as
+// kReportDescriptor. Returns the error number of a failed start, or 0.
+int Spawn(const ChildRun& run, int outputEnd, int reportEnd, pid_t* child) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, outputEnd, STDOUT_FILENO);
+  if (reportEnd >= 0) posix_spawn_file_actions_adddup2(&actions, reportEnd, kReportDescriptor);
   const std::string errorPath = run.standardError.string();
   if (!errorPath.empty()) {
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorPath.c_str(),
@@ -79,7 +84,7 @@ int Spawn(const ChildRun& run, int outputEnd, pid_t* child) {
 
 // Starts a child by fork, for what a spawned child cannot be given: a limit of
 // its address space. Returns the error number of a failed start, or 0.
-int ForkAndExec(const ChildRun& run, int outputEnd, pid_t* child) {
+int ForkAndExec(const ChildRun& run, int outputEnd, int reportEnd, pid_t* child) {
   // The child writes its exec error number here; a successful exec closes it
   // (close-on-exec), which reads as end of file.
   int execError[2];
@@ -107,7 +112,8 @@ int ForkAndExec(const ChildRun& run, int outputEnd, pid_t* child) {
                                 ? STDERR_FILENO
                                 : ::open(errorPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
     if (nullInput < 0 || errorOutput < 0 || ::dup2(nullInput, STDIN_FILENO) < 0 ||
-        ::dup2(outputEnd, STDOUT_FILENO) < 0 || ::dup2(errorOutput, STDERR_FILENO) < 0) {
+        ::dup2(outputEnd, STDOUT_FILENO) < 0 || ::dup2(errorOutput, STDERR_FILENO) < 0 ||
+        (reportEnd >= 0 && ::dup2(reportEnd, kReportDescriptor) < 0)) {
       errorNumber = errno;
     } else if (!workingDirectory.empty() && ::chdir(workingDirectory.c_str()) != 0) {
       errorNumber = errno;
@@ -134,6 +140,23 @@ int ForkAndExec(const ChildRun& run, int outputEnd, pid_t* child) {
   return 0;
 }
 
+// Takes peakmemory's line "<peak KiB> <exit code>" from the pipe and closes it.
+void ReadPeakMemoryReport(int* report, ChildResult* result) {
+  char line[64] = {};
+  ssize_t count;
+  do {
+    count = ::read(*report, line, sizeof line - 1);
+  } while (count < 0 && errno == EINTR);
+  CloseIfOpen(*report);
+  long peak = 0;
+  int exitCode = -1;
+  if (count <= 0 || std::sscanf(line, "%ld %d", &peak, &exitCode) != 2) {
+    throw std::runtime_error("peakmemory gave no report");
+  }
+  result->peakResidentKiB = peak;
+  result->exitCode = exitCode >= 0 ? std::optional<int>(exitCode) : std::nullopt;
+}
+
 double Seconds(const timeval& time) {
   return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
 }
@@ -148,17 +171,29 @@ std::vector<std::string> CurrentEnvironment() {
   return entries;
 }
 
-ChildResult RunChild(const ChildRun& run) {
-  if (run.arguments.empty()) throw std::invalid_argument("RunChild: no program given");
+ChildResult RunChild(const ChildRun& requested) {
+  if (requested.arguments.empty()) throw std::invalid_argument("RunChild: no program given");
+
+  // Measured, the program runs under peakmemory, which reports on a pipe of its own.
+  ChildRun run = requested;
+  int reportPipe[2] = {-1, -1};
+  if (run.peakMemory == PeakMemory::kMeasured) {
+    MakePipe(reportPipe);
+    run.arguments.insert(run.arguments.begin(),
+                         {PEAKMEMORY_PATH, std::to_string(kReportDescriptor)});
+  }
 
   int outputPipe[2];
   MakePipe(outputPipe);
   pid_t child = -1;
-  const int startError = run.addressSpaceLimit ? ForkAndExec(run, outputPipe[1], &child)
-                                               : Spawn(run, outputPipe[1], &child);
+  const int startError = run.addressSpaceLimit
+                             ? ForkAndExec(run, outputPipe[1], reportPipe[1], &child)
+                             : Spawn(run, outputPipe[1], reportPipe[1], &child);
   ::close(outputPipe[1]);
+  CloseIfOpen(reportPipe[1]);
   if (startError != 0) {
     ::close(outputPipe[0]);
+    CloseIfOpen(reportPipe[0]);
     throw std::runtime_error(DescribeErrno("cannot start " + run.arguments[0], startError));
   }
 
@@ -171,6 +206,7 @@ ChildResult RunChild(const ChildRun& run) {
         deadline - std::chrono::steady_clock::now());
     if (remaining.count() <= 0) {
       CloseIfOpen(output);
+      CloseIfOpen(reportPipe[0]);
       Reap(child, true);
       throw std::runtime_error(run.arguments[0] + " did not finish within " +
                                std::to_string(run.timeout.count()) + " ms");
@@ -180,6 +216,7 @@ ChildResult RunChild(const ChildRun& run) {
     if (ready < 0 && errno != EINTR) {
       const int errorNumber = errno;
       CloseIfOpen(output);
+      CloseIfOpen(reportPipe[0]);
       Reap(child, true);
       throw std::runtime_error(DescribeErrno("poll", errorNumber));
     }
@@ -202,16 +239,17 @@ ChildResult RunChild(const ChildRun& run) {
     if (::wait4(child, &status, WNOHANG, &usage) == child) {
       if (childEnd >= 0) ::close(childEnd);
       if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
-      result.peakResidentKiB = usage.ru_maxrss;
       result.minorFaults = usage.ru_minflt;
       result.userSeconds = Seconds(usage.ru_utime);
       result.systemSeconds = Seconds(usage.ru_stime);
+      if (reportPipe[0] >= 0) ReadPeakMemoryReport(&reportPipe[0], &result);
       return result;
     }
     const auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
     if (remaining.count() <= 0) {
       if (childEnd >= 0) ::close(childEnd);
+      CloseIfOpen(reportPipe[0]);
       Reap(child, true);
       throw std::runtime_error(run.arguments[0] + " did not end within " +
                                std::to_string(run.timeout.count()) + " ms");

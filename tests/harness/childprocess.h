@@ -15,6 +15,10 @@
 
 namespace e2e {
 
+// Whether RunChild measures the most memory the child held. Measuring starts the
+// child through a small helper process, which costs a little time.
+enum class PeakMemory { kNotMeasured, kMeasured };
+
 struct ChildRun {
   // arguments[0] is the program's path; it is not searched in PATH.
   std::vector<std::string> arguments;
@@ -30,13 +34,15 @@ struct ChildRun {
   // Where standard error goes, appended to: empty means the caller's own, so
   // that a failing program's complaints show up in the test log.
   std::filesystem::path standardError = {};
+  PeakMemory peakMemory = PeakMemory::kNotMeasured;
 };
 
 struct ChildResult {
   // The exit code, or nothing when the program was ended by a signal.
   std::optional<int> exitCode;
   std::string standardOutput;
-  // The most memory the child held resident at any moment, in KiB.
+  // The most memory the child held resident at any moment, in KiB, when measured
+  // (PeakMemory::kMeasured); 0 otherwise.
   long peakResidentKiB = 0;
   // Page faults served without reading a disk: each page of fresh memory the
   // child touched, among others.
