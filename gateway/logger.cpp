@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -33,7 +34,8 @@ void AppendToExistingLog(const std::string& path, std::string_view line) {
 
 }  // namespace
 
-CLogger::CLogger(const std::string& path) : file_(path) {
+CLogger::CLogger(const std::string& path, TimeStampSource timeStamp)
+    : file_(path), timeStampSource_(std::move(timeStamp)) {
   if (file_.SizeAtOpening() > static_cast<std::uint64_t>(kSizeLimit)) file_.Truncate();
 }
 
@@ -53,6 +55,14 @@ LogPaths LogPathsIn(std::string_view logFolder) {
   const std::string_view gatewayFolder = logFolder.empty() ? kDefaultGatewayLogFolder : logFolder;
   return LogPaths{inFolder(gatewayFolder, kGatewayLogName), inFolder(logFolder, kCommandLogName),
                   inFolder(logFolder, kNetworkLogName)};
+}
+
+void CLogger::WriteStamped(std::string_view text) {
+  if (!IsOn()) return;
+  if (!timeStamp_) timeStamp_ = timeStampSource_ ? timeStampSource_() : std::string();
+  std::string line = *timeStamp_;
+  line += text;
+  Write(line);
 }
 
 std::string CommandLogTime(const std::tm& localTime, int millisecond) {

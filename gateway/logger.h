@@ -1,6 +1,8 @@
 #pragma once
 
 #include <ctime>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,9 +22,14 @@ class CLogger {
   // A log file longer than this at start is emptied before the first line.
   static constexpr long kSizeLimit = 52428800;  // 50 MiB
 
+  // Makes the request time stamp that heads some lines.
+  using TimeStampSource = std::function<std::string()>;
+
   // Opens `path` for appending if it is a regular file (emptying it past the size
-  // limit); otherwise every Write does nothing.
-  explicit CLogger(const std::string& path);
+  // limit); otherwise every Write does nothing. `timeStamp` is asked at most once,
+  // when the first stamped line is written, so that a request that logs nothing
+  // never looks at the locale or the time zone.
+  explicit CLogger(const std::string& path, TimeStampSource timeStamp = {});
   CLogger(const CLogger&) = delete;
   CLogger& operator=(const CLogger&) = delete;
 
@@ -32,8 +39,14 @@ class CLogger {
   // Writes `line` and a line end in one write.
   void Write(std::string_view line);
 
+  // Writes the request time stamp, then `text` (which begins with its blank), as one
+  // line.
+  void WriteStamped(std::string_view text);
+
  private:
   platform::AppendingFile file_;
+  TimeStampSource timeStampSource_;
+  std::optional<std::string> timeStamp_;
 };
 
 // The paths of the three logs. With a log folder all three lie directly in it;

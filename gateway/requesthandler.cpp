@@ -78,8 +78,7 @@ const char* DecodedCredential(const CQueryStringParser& query, const char* name,
 
 // Reads the configuration file. Anything but a regular file of at most the size
 // limit reads as no file at all; the gateway log tells why it was not read.
-platform::FileContent ReadConfiguration(const std::string& path, CLogger& gatewayLog,
-                                        std::string_view requestTimeStamp) {
+platform::FileContent ReadConfiguration(const std::string& path, CLogger& gatewayLog) {
   platform::ReadResult read = platform::ReadRegularFile(path, platform::kStreamIniSizeLimit);
   std::string_view why;
   switch (read.status) {
@@ -96,8 +95,7 @@ platform::FileContent ReadConfiguration(const std::string& path, CLogger& gatewa
       why = kConfigurationReadFailed;
       break;
   }
-  gatewayLog.Write(std::string(requestTimeStamp) + std::string(kConfigurationFile) +
-                   EscapeForLog(path) + std::string(why));
+  gatewayLog.WriteStamped(std::string(kConfigurationFile) + EscapeForLog(path) + std::string(why));
   return platform::FileContent();
 }
 
@@ -123,9 +121,8 @@ Lookup FindServerAndCamera(const platform::StreamIniReader& configuration,
 
 }  // namespace
 
-void HandleNavigationRequest(const char* queryString, const std::string& configurationPath,
-                             CLogger& gatewayLog, const LogPaths& logPaths,
-                             std::string_view requestTimeStamp) {
+void HandleNavigationRequest(const char* queryString, const RequestSetting& setting,
+                             CLogger& gatewayLog) {
   CBase64Codec base64;
   CURLEncoder url;
   const CQueryStringParser query(queryString);
@@ -161,8 +158,7 @@ void HandleNavigationRequest(const char* queryString, const std::string& configu
   request.command = *command;
 
   // Read only now that every parameter is there; a missing file has no servers.
-  const platform::FileContent text =
-      ReadConfiguration(configurationPath, gatewayLog, requestTimeStamp);
+  const platform::FileContent text = ReadConfiguration(setting.configurationPath, gatewayLog);
   const platform::StreamIniReader configuration(text.text());
   if (anonymous) {
     // The account of the server's section, found as the profile finds sections.
@@ -172,21 +168,21 @@ void HandleNavigationRequest(const char* queryString, const std::string& configu
 
   switch (FindServerAndCamera(configuration, request.server_name, request.sender_name)) {
     case Lookup::kServerMissing:
-      gatewayLog.Write(std::string(requestTimeStamp) + std::string(kServerNotConfigured) +
-                       EscapeForLog(request.server_name));
+      gatewayLog.WriteStamped(std::string(kServerNotConfigured) +
+                              EscapeForLog(request.server_name));
       std::printf("%d\n", kNotConfigured);
       return;
     case Lookup::kCameraMissing:
-      gatewayLog.Write(std::string(requestTimeStamp) + std::string(kCameraNotConfiguredServer) +
-                       EscapeForLog(request.server_name) + std::string(kCameraNotConfiguredCamera) +
-                       EscapeForLog(request.sender_name));
+      gatewayLog.WriteStamped(
+          std::string(kCameraNotConfiguredServer) + EscapeForLog(request.server_name) +
+          std::string(kCameraNotConfiguredCamera) + EscapeForLog(request.sender_name));
       std::printf("%d\n", kNotConfigured);
       return;
     case Lookup::kFound:
       break;
   }
 
-  CArchiveNavigator navigator(gatewayLog, logPaths, requestTimeStamp);
+  CArchiveNavigator navigator(gatewayLog, setting.logPaths, setting.limits);
   if (!navigator.Init(request) || !navigator.OpenArchiveStream(anonymous)) return;
 
   // Prefix comparisons: a type that begins with a command's name selects it.

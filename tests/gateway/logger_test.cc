@@ -52,6 +52,31 @@ TEST(LoggerTest, WritesOnlyToAFileThatExists) {
   EXPECT_EQ(Read(path), "old\r\nfirst\r\n\r\n");
 }
 
+// The time stamp is made once, on the first stamped line; a log that is off never
+// asks for it, so a request that logs nothing costs no locale or time zone.
+TEST(LoggerTest, MakesTheTimeStampOnlyWhenALineNeedsIt) {
+  testsupport::TemporaryFolder folder;
+  const std::string path = folder / "lm_log.txt";
+  int stamps = 0;
+  auto stamp = [&stamps] {
+    ++stamps;
+    return std::string("stamp");
+  };
+  CLogger(path, stamp).WriteStamped(" off");
+  EXPECT_EQ(stamps, 0);
+
+  std::ofstream(path) << "";
+  {
+    CLogger logger(path, stamp);
+    logger.Write("plain");
+    EXPECT_EQ(stamps, 0);
+    logger.WriteStamped(" first");
+    logger.WriteStamped(" second");
+  }
+  EXPECT_EQ(stamps, 1);
+  EXPECT_EQ(Read(path), "plain\r\nstamp first\r\nstamp second\r\n");
+}
+
 TEST(LoggerTest, EmptiesALogPastFiftyMebibytesAtStart) {
   testsupport::TemporaryFolder folder;
   const std::string atLimit = folder / "at_limit.txt";
