@@ -1,14 +1,15 @@
-// Measures a full navigation request through seekgate, run directly as a CGI
-// program (QUERY_STRING in its environment, started in a folder with
-// ini/stream.ini), against a bare TCP connect and round trip to the same video
-// server simulator on 127.0.0.1.
+// Measures a full navigation through seekgate, run directly as a CGI program
+// (QUERY_STRING in its environment, started in a folder with ini/stream.ini),
+// against navigation_floor: a plain C program linked fully static that makes the
+// same exchange with the same video server simulator on 127.0.0.1 and nothing
+// else. The goal is at most 1.10 times the floor.
 //
 //   build/bin/seekgate_bench [repetitions]      (default 300)
 //
-// Rows in between split the difference: the whole exchange of a navigation
-// done inside this process, the least a process costs (cgi_floor, built as
-// usual and linked fully static), and
-// seekgate refusing a server it does not know, which never touches the network.
+// The other rows place the two: the exchange done inside this process (no
+// process at all), the least a process costs (cgi_floor, built as usual and
+// linked fully static), and seekgate refusing a server it does not know, which
+// never touches the network.
 
 #include <unistd.h>
 
@@ -47,19 +48,22 @@ struct Row {
   std::vector<double> seconds;
 };
 
-void ExpectAnswer(const e2e::ChildResult& result, const std::string& body, const std::string& who) {
+void ExpectAnswer(const e2e::ChildResult& result, const std::string& body,
+                  const std::string& who) {
   if (result.exitCode != 0 || result.standardOutput != kHeader + body) {
     throw std::runtime_error(who + " answered: " + result.standardOutput);
   }
 }
 
 int Run(int repetitions) {
+  if (*NAVIGATION_FLOOR_PATH == '\0') {
+    throw std::runtime_error("built without the static floors (a sanitizer build)");
+  }
   testsupport::TemporaryFolder folder("seekgate_bench.");
   const std::string seekgate = e2e::InstallProgram(SEEKGATE_PATH, folder.path());
   const std::string cgiFloor = e2e::InstallProgram(CGI_FLOOR_PATH, folder.path());
-  const bool staticFloor = *CGI_FLOOR_STATIC_PATH != '\0';
-  const std::string cgiFloorStatic =
-      staticFloor ? e2e::InstallProgram(CGI_FLOOR_STATIC_PATH, folder.path()).string() : "";
+  const std::string cgiFloorStatic = e2e::InstallProgram(CGI_FLOOR_STATIC_PATH, folder.path());
+  const std::string navigationFloor = e2e::InstallProgram(NAVIGATION_FLOOR_PATH, folder.path());
   e2e::VideoServer videoServer({"--idle-seconds", "30"}, "/dev/null");
   e2e::WriteFile(folder.path() / "ini" / "stream.ini",
                  "[" + videoServer.serverName() +
@@ -73,23 +77,15 @@ int Run(int repetitions) {
         .workingDirectory = folder.path(),
         .standardError = "/dev/null"};
   };
-  const e2e::ChildRun navigation =
-      cgi(seekgate, "server_name=" + videoServer.serverName() + kNavigation);
+  const std::string navigationQuery = "server_name=" + videoServer.serverName() + kNavigation;
+  const e2e::ChildRun navigation = cgi(seekgate, navigationQuery);
+  const e2e::ChildRun floorNavigation = cgi(navigationFloor, navigationQuery);
   const e2e::ChildRun refusal = cgi(seekgate, std::string("server_name=192.0.2.99") + kNavigation);
   const e2e::ChildRun floor = cgi(cgiFloor, "");
   const e2e::ChildRun floorStatic = cgi(cgiFloorStatic, "");
 
   std::vector<Row> rows = {
-      {"TCP connect, login, reply line",
-       [&] {
-         const int connection = bench::ConnectLoopback(videoServer.port());
-         bench::SendAll(connection, kLogin);
-         const bool positive = bench::ReceiveExact(connection, 4) == kPositiveReply;
-         ::close(connection);
-         if (!positive) throw std::runtime_error("vipsim refused the login");
-       },
-       {}},
-      {"the whole exchange, in process",
+      {"the exchange, in this process",
        [&] {
          const int connection = bench::ConnectLoopback(videoServer.port());
          bench::SendAll(connection, kLogin);
@@ -106,6 +102,9 @@ int Run(int repetitions) {
       {"cgi_floor_static, run directly",
        [&] { ExpectAnswer(e2e::RunChild(floorStatic), "200\n", "cgi_floor_static"); },
        {}},
+      {"navigation_floor (static C)",
+       [&] { ExpectAnswer(e2e::RunChild(floorNavigation), "200\n", "navigation_floor"); },
+       {}},
       {"seekgate refused (207), directly",
        [&] { ExpectAnswer(e2e::RunChild(refusal), "207\n", "seekgate"); },
        {}},
@@ -113,8 +112,7 @@ int Run(int repetitions) {
        [&] { ExpectAnswer(e2e::RunChild(navigation), "200\n", "seekgate"); },
        {}},
   };
-
-  if (!staticFloor) rows.erase(rows.begin() + 3);
+  constexpr size_t kBaseline = 3;  // navigation_floor
 
   // A few unmeasured runs first, then every row in turn, so that all rows
   // see the same state of the machine.
@@ -129,7 +127,7 @@ int Run(int repetitions) {
     }
   }
 
-  const double baseline = bench::Median(rows.front().seconds);
+  const double baseline = bench::Median(rows[kBaseline].seconds);
   std::printf("vipsim on %s, %d runs of each, interleaved\n\n", videoServer.serverName().c_str(),
               repetitions);
   std::printf("%-34s %12s %12s %9s\n", "", "median", "best", "ratio");
@@ -138,7 +136,9 @@ int Run(int repetitions) {
     std::printf("%-34s %9.0f us %9.0f us %8.2fx\n", row.name.c_str(), median * 1e6,
                 bench::Minimum(row.seconds) * 1e6, median / baseline);
   }
-  std::printf("\nratio: median time against that of the bare connect and round trip\n");
+  std::printf(
+      "\nratio: median time against that of navigation_floor, the same exchange in a\n"
+      "static C program (goal for the seekgate navigation: at most 1.10x)\n");
   return 0;
 }
 

@@ -27,9 +27,13 @@ std::tm LocalTimeNow(int* millisecond) {
   return local;
 }
 
-// Appends one line to a log that is on; the file is opened and closed around it.
-void AppendToExistingLog(const std::string& path, std::string_view line) {
-  platform::AppendingFile(path).Append(line);
+// Appends the line `makeLine` makes to a log that is on; the file is opened and closed
+// around it. The line (with its time) is made only then: most requests keep these
+// logs off, and should not pay for reading the time zone.
+template <typename MakeLine>
+void AppendToExistingLog(const std::string& path, MakeLine makeLine) {
+  platform::AppendingFile file(path);
+  if (file.IsOpen()) file.Append(makeLine());
 }
 
 }  // namespace
@@ -117,21 +121,25 @@ std::string EscapeForLog(std::string_view text) {
 }
 
 void WriteCommandLog(const std::string& path, std::string_view message) {
-  int millisecond = 0;
-  const std::tm now = LocalTimeNow(&millisecond);
-  std::string line(message);
-  line += " Time=";
-  line += CommandLogTime(now, millisecond);
-  line += kLineEnd;
-  AppendToExistingLog(path, line);
+  AppendToExistingLog(path, [message] {
+    int millisecond = 0;
+    const std::tm now = LocalTimeNow(&millisecond);
+    std::string line(message);
+    line += " Time=";
+    line += CommandLogTime(now, millisecond);
+    line += kLineEnd;
+    return line;
+  });
 }
 
 void WriteNetworkLog(const std::string& path, std::string_view message) {
-  const std::tm now = LocalTimeNow(nullptr);
-  std::string line = "Mess=";
-  line += message;
-  line += " Time:";
-  line += NetworkLogTime(now);
-  line += kLineEnd;
-  AppendToExistingLog(path, line);
+  AppendToExistingLog(path, [message] {
+    const std::tm now = LocalTimeNow(nullptr);
+    std::string line = "Mess=";
+    line += message;
+    line += " Time:";
+    line += NetworkLogTime(now);
+    line += kLineEnd;
+    return line;
+  });
 }

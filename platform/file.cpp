@@ -15,6 +15,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -158,6 +159,7 @@ FileContent& FileContent::operator=(FileContent&& other) noexcept {
     std::swap(size_, other.size_);
     std::swap(mapping_, other.mapping_);
     std::swap(mappingSize_, other.mappingSize_);
+    std::swap(heap_, other.heap_);
   }
   return *this;
 }
@@ -166,6 +168,7 @@ FileContent::~FileContent() { Release(); }
 
 void FileContent::Release() {
   if (mapping_ != nullptr) ::munmap(mapping_, mappingSize_);
+  heap_.reset();
   data_ = nullptr;
   size_ = 0;
   mapping_ = nullptr;
@@ -174,30 +177,31 @@ void FileContent::Release() {
 
 bool FileContent::Reserve(size_t capacity) {
   Release();
-  // Large contents go into memory aligned for huge pages: where the system lends
-  // them, a few faults cover megabytes.
+  // A small content takes ordinary memory. A large one goes into memory of its own,
+  // aligned for huge pages: where the system lends them, a few faults cover
+  // megabytes, where page by page each 4 KiB would cost one.
   constexpr size_t kHugePage = 2 << 20;
-  const bool huge = capacity >= kHugePage / 2;
-  const size_t length = huge ? (capacity + kHugePage - 1) / kHugePage * kHugePage : capacity;
-  const size_t mapped = huge ? length + kHugePage : length;
+  if (capacity < kHugePage / 2) {
+    heap_.reset(new (std::nothrow) char[capacity]);
+    data_ = heap_.get();
+    return data_ != nullptr;
+  }
+  const size_t length = (capacity + kHugePage - 1) / kHugePage * kHugePage;
+  const size_t mapped = length + kHugePage;
   void* mapping =
       ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (mapping == MAP_FAILED) return false;
+  // Keep the aligned part only.
   char* start = static_cast<char*>(mapping);
-  if (huge) {
-    // Keep the aligned part only.
-    const uintptr_t address = reinterpret_cast<uintptr_t>(start);
-    char* aligned = start + ((kHugePage - address % kHugePage) % kHugePage);
-    if (aligned > start) ::munmap(start, static_cast<size_t>(aligned - start));
-    const size_t tail = static_cast<size_t>(start + mapped - (aligned + length));
-    if (tail > 0) ::munmap(aligned + length, tail);
-    start = aligned;
-    ::madvise(start, length, MADV_HUGEPAGE);
-  }
-  mapping_ = start;
+  const uintptr_t address = reinterpret_cast<uintptr_t>(start);
+  char* aligned = start + ((kHugePage - address % kHugePage) % kHugePage);
+  if (aligned > start) ::munmap(start, static_cast<size_t>(aligned - start));
+  const size_t tail = static_cast<size_t>(start + mapped - (aligned + length));
+  if (tail > 0) ::munmap(aligned + length, tail);
+  ::madvise(aligned, length, MADV_HUGEPAGE);
+  mapping_ = aligned;
   mappingSize_ = length;
-  data_ = start;
-  size_ = 0;
+  data_ = aligned;
   return true;
 }
 

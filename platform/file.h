@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,7 +31,8 @@ class FileContent {
 
   char* data_ = nullptr;
   size_t size_ = 0;
-  void* mapping_ = nullptr;
+  std::unique_ptr<char[]> heap_;  // the memory of a small content
+  void* mapping_ = nullptr;       // or that of a large one
   size_t mappingSize_ = 0;
 };
 
