@@ -1,5 +1,6 @@
 #include "platform/file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
@@ -16,6 +17,7 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -72,20 +74,100 @@ std::string ResolveLink(const std::string& path) {
   return resolved;
 }
 
-// Creates a new, empty file named after `path` in its folder, with `mode` narrowed by
-// the umask as for any new file, and stores its name in `temporaryPath`.
-int CreateTemporaryBeside(const std::string& path, mode_t mode, std::string* temporaryPath) {
-  const size_t slash = path.rfind('/');
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  static unsigned attempt = 0;
-  for (int tries = 0; tries < 100; ++tries) {
-    *temporaryPath = FolderOf(path) + "/." + name + "." + std::to_string(::getpid()) + "." +
-                     std::to_string(attempt++);
-    const int descriptor =
-        ::open(temporaryPath->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (descriptor >= 0 || errno != EEXIST) return descriptor;
+// The name of a file's temporary copies: "." + name + "." + process + "." + number, in
+// the file's folder.
+std::string TemporaryPrefix(const std::string& name) { return "." + name + "."; }
+
+// The process that made the temporary copy `entry` of `name`, or 0 when `entry` is no
+// such copy.
+pid_t TemporaryCopyMaker(std::string_view entry, const std::string& name) {
+  const std::string prefix = TemporaryPrefix(name);
+  if (!entry.starts_with(prefix)) return 0;
+  entry.remove_prefix(prefix.size());
+  const size_t dot = entry.find('.');
+  auto allDigits = [](std::string_view text) {
+    return !text.empty() && text.size() <= 10 &&
+           text.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  if (dot == std::string_view::npos || !allDigits(entry.substr(0, dot)) ||
+      !allDigits(entry.substr(dot + 1))) {
+    return 0;
   }
-  return -1;
+  return static_cast<pid_t>(std::stoll(std::string(entry.substr(0, dot))));
+}
+
+// Removes the temporary copies of `name` in `folder` that a replace killed half-way
+// left behind: those whose process is gone. A copy of a replace still running, in
+// this process or another, stays.
+void RemoveLeftoverCopies(const std::string& folder, const std::string& name) {
+  struct CloseDirectory {
+    void operator()(DIR* directory) const { ::closedir(directory); }
+  };
+  const std::unique_ptr<DIR, CloseDirectory> directory(::opendir(folder.c_str()));
+  if (!directory) return;
+  while (const dirent* entry = ::readdir(directory.get())) {
+    const pid_t maker = TemporaryCopyMaker(entry->d_name, name);
+    if (maker <= 0 || ::kill(maker, 0) == 0 || errno != ESRCH) continue;
+    ::unlinkat(::dirfd(directory.get()), entry->d_name, 0);
+  }
+}
+
+// A new temporary name for a copy of `name` in `folder`.
+std::string NewTemporaryPath(const std::string& folder, const std::string& name) {
+  static unsigned copies = 0;
+  return folder + "/" + TemporaryPrefix(name) + std::to_string(::getpid()) + "." +
+         std::to_string(copies++);
+}
+
+// Writes `content` into a new file in `folder`, with `mode` narrowed by the umask as
+// for any new file and then, when `old` is given, the old file's permissions and
+// owner exactly, and flushes it to disk. The file gets a name only once it is whole:
+// a process killed before that leaves nothing behind. Where the file system cannot
+// make a file without a name, it is written under its temporary name. Returns the
+// name, or nothing; `created` tells whether a file could be made at all.
+std::optional<std::string> WriteCompleteCopy(const std::string& folder, const std::string& name,
+                                             mode_t mode, const struct stat* old,
+                                             std::string_view content, bool* created) {
+  auto finish = [&](int descriptor) {
+    bool written = WriteAll(descriptor, content);
+    if (written && old != nullptr) {
+      // The umask may have narrowed the old permissions; give them back exactly.
+      written = ::fchmod(descriptor, old->st_mode & 07777) == 0;
+      if (::fchown(descriptor, old->st_uid, old->st_gid) != 0) {
+        // Only root may give the file back to its owner; anyone else keeps it as theirs.
+      }
+    }
+    return written && ::fsync(descriptor) == 0;
+  };
+
+  FileDescriptor unnamed(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+  if (unnamed.valid()) {
+    *created = true;
+    if (!finish(unnamed.get())) return std::nullopt;
+    const std::string self = "/proc/self/fd/" + std::to_string(unnamed.get());
+    for (int tries = 0; tries < 100; ++tries) {
+      std::string path = NewTemporaryPath(folder, name);
+      if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        return unnamed.Close() ? std::optional(path) : std::nullopt;
+      }
+      if (errno != EEXIST) break;
+    }
+    // No name can be given to it here (no /proc): write it once more, named.
+  }
+
+  for (int tries = 0; tries < 100; ++tries) {
+    std::string path = NewTemporaryPath(folder, name);
+    FileDescriptor named(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+    if (!named.valid()) {
+      if (errno == EEXIST) continue;
+      return std::nullopt;
+    }
+    *created = true;
+    if (finish(named.get()) && named.Close()) return path;
+    ::unlink(path.c_str());
+    return std::nullopt;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -230,25 +312,19 @@ ReplaceResult ReplaceFile(const std::string& requestedPath, std::string_view con
   }
 
   const std::string folder = FolderOf(path);
-  std::string temporaryPath;
-  FileDescriptor temporary(
-      CreateTemporaryBeside(path, exists ? old.st_mode & 07777 : 0666, &temporaryPath));
-  if (!temporary.valid()) {
-    return exists ? ReplaceResult::kWriteFailed : ReplaceResult::kCannotOpen;
-  }
+  const size_t slash = path.rfind('/');
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  RemoveLeftoverCopies(folder, name);
 
-  bool written = WriteAll(temporary.get(), content);
-  if (written && exists) {
-    // The umask may have narrowed the old permissions; give them back exactly.
-    written = ::fchmod(temporary.get(), old.st_mode & 07777) == 0;
-    if (::fchown(temporary.get(), old.st_uid, old.st_gid) != 0) {
-      // Only root may give the file back to its owner; anyone else keeps it as theirs.
-    }
+  bool created = false;
+  const std::optional<std::string> copy =
+      WriteCompleteCopy(folder, name, exists ? old.st_mode & 07777 : 0666, exists ? &old : nullptr,
+                        content, &created);
+  if (!copy) {
+    return exists || created ? ReplaceResult::kWriteFailed : ReplaceResult::kCannotOpen;
   }
-  written = written && ::fsync(temporary.get()) == 0;
-  written = temporary.Close() && written;
-  if (!written || ::rename(temporaryPath.c_str(), path.c_str()) != 0) {
-    ::unlink(temporaryPath.c_str());
+  if (::rename(copy->c_str(), path.c_str()) != 0) {
+    ::unlink(copy->c_str());
     return ReplaceResult::kWriteFailed;
   }
 

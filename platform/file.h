@@ -65,11 +65,15 @@ enum class ReplaceResult {
 };
 
 // Gives the file at `path` the new `content` so that a reader at any moment sees
-// either the old file or the new one: the content goes to a temporary file in the
-// same folder, is flushed to disk and renamed over the old file. A file that exists
-// but cannot be opened for writing is refused, as an in-place write would be. The
-// old file's permissions (and, where allowed, its owner) carry over; a symbolic
-// link is followed, so the link stays and its target is replaced.
+// either the old file or the new one: the content goes to a new file in the same
+// folder, is flushed to disk and renamed over the old file. That file gets its
+// temporary name (".<name>.<process>.<number>") only once it is whole, so a process
+// killed while writing leaves nothing; one killed in the moment between naming and
+// renaming leaves a copy that the next replace of the same file removes. A file that
+// exists but cannot be opened for writing is refused, as an in-place write would be.
+// The old file's permissions (and, where allowed, its owner) carry over, and no copy
+// ever has more; a symbolic link is followed, so the link stays and its target is
+// replaced.
 ReplaceResult ReplaceFile(const std::string& path, std::string_view content);
 
 // The process's current directory; empty when it cannot be told.

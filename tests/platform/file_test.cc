@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "support/runasnobody.h"
 #include "support/temporaryfolder.h"
@@ -98,6 +99,31 @@ TEST_F(FileTest, ReplacesContentAndKeepsPermissions) {
   EXPECT_EQ(status.st_mode & 07777, 0640u);
   EXPECT_NE(status.st_ino, before.st_ino);  // a new file took the old one's place
   EXPECT_EQ(LeftoverCount("stream.ini"), 0);
+}
+
+// A copy whose process is gone is what a killed replace left behind: the next replace
+// of the same file removes it. Copies of replaces still running, of other files, and
+// names of other shapes stay.
+TEST_F(FileTest, RemovesCopiesThatKilledReplacesLeftBehind) {
+  const std::string path = folder_ + "/stream.ini";
+  Write(path, "old");
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ASSERT_GT(gone, 0);
+  ::waitpid(gone, nullptr, 0);
+  const std::string running = std::to_string(::getpid());
+  const std::string leftover = ".stream.ini." + std::to_string(gone) + ".3";
+  const std::vector<std::string> kept = {
+      ".stream.ini." + running + ".0", ".other.ini." + std::to_string(gone) + ".0",
+      ".stream.ini.x.0", ".stream.ini." + running, "stream.ini." + std::to_string(gone) + ".0"};
+  Write(folder_ + "/" + leftover, "Password=secret");
+  for (const std::string& name : kept) Write(folder_ + "/" + name, "");
+
+  ASSERT_EQ(platform::ReplaceFile(path, "new"), ReplaceResult::kReplaced);
+
+  EXPECT_FALSE(fs::exists(folder_ + "/" + leftover));
+  for (const std::string& name : kept) EXPECT_TRUE(fs::exists(folder_ + "/" + name)) << name;
+  EXPECT_EQ(platform::ReadWholeFile(path), "new");
 }
 
 TEST_F(FileTest, CreatesAMissingFile) {
