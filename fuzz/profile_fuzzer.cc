@@ -77,9 +77,11 @@ void CheckStreamIniReader(const Profile& profile, std::string_view text, size_t 
     }
   }
   std::vector<std::string_view> listed;
-  reader.ForEachCamera([&listed](std::string_view section, std::string_view camera) {
-    listed.push_back(section);
-    listed.push_back(camera);
+  reader.ForEachCameraBatch([&listed](std::span<const platform::StreamIniReader::Camera> cameras) {
+    for (const platform::StreamIniReader::Camera& camera : cameras) {
+      listed.push_back(camera.section);
+      listed.push_back(camera.name);
+    }
   });
   Require(listed == expected, "the reader lists the same cameras");
 

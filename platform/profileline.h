@@ -1,10 +1,15 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace platform {
 
@@ -19,7 +24,8 @@ struct ProfileLine {
 
 // White space as the profile functions see it: blank, tab, CR, LF, VT, FF and ^Z.
 inline bool IsProfileBlank(char byte) {
-  return byte == ' ' || (byte >= '\t' && byte <= '\r') || byte == '\x1A';
+  const unsigned char value = static_cast<unsigned char>(byte);
+  return value <= ' ' && (value == ' ' || (value >= '\t' && value <= '\r') || value == 0x1A);
 }
 
 inline std::string_view TrimProfileBlanks(std::string_view text) {
@@ -29,7 +35,7 @@ inline std::string_view TrimProfileBlanks(std::string_view text) {
 }
 
 // A value as a reader sees it: trimmed, then one pair of matching quotes removed.
-inline std::string_view ProfileValueAsRead(std::string_view raw) {
+[[gnu::always_inline]] inline std::string_view ProfileValueAsRead(std::string_view raw) {
   std::string_view value = TrimProfileBlanks(raw);
   if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
       value.back() == value.front()) {
@@ -74,29 +80,47 @@ class ProfileLineReader {
   size_t nextLineFeed_ = 0;
 };
 
-inline std::string_view ProfileLineReader::TakeLine() {
-  const char* data = text_.data();
-  const size_t size = text_.size();
-  // Short lines are the rule: their end is found eight bytes a step in the first few
-  // steps, each step testing all eight for CR and LF at once.
-  constexpr size_t kShortLine = 64;
+// The first CR or LF in data[from, limit), or limit.
+inline size_t FindLineEnd(const char* data, size_t from, size_t limit) {
+#if defined(__SSE2__)
+  // Sixteen bytes a step, each compared with CR and LF at once.
+  const __m128i carriageReturns = _mm_set1_epi8('\r');
+  const __m128i lineFeeds = _mm_set1_epi8('\n');
+  while (from + 16 <= limit) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from));
+    const int ends = _mm_movemask_epi8(
+        _mm_or_si128(_mm_cmpeq_epi8(block, carriageReturns), _mm_cmpeq_epi8(block, lineFeeds)));
+    if (ends != 0) return from + static_cast<size_t>(std::countr_zero(static_cast<unsigned>(ends)));
+    from += 16;
+  }
+#else
+  // Eight bytes a step: (x - 1) & ~x sets the high bit of a byte of x that is zero.
   constexpr uint64_t kOnes = 0x0101010101010101ull;
   constexpr uint64_t kHighBits = 0x8080808080808080ull;
-  const size_t quickEnd = std::min(size, position_ + kShortLine);
-  size_t end = position_;
-  while (end + 8 <= quickEnd) {
+  while (from + 8 <= limit) {
     uint64_t block;
-    std::memcpy(&block, data + end, sizeof block);
+    std::memcpy(&block, data + from, sizeof block);
     const uint64_t carriageReturns = block ^ (kOnes * '\r');
     const uint64_t lineFeeds = block ^ (kOnes * '\n');
-    // A byte of zero, and only such a byte, sets its high bit in (x - 1) & ~x.
     if ((((carriageReturns - kOnes) & ~carriageReturns) | ((lineFeeds - kOnes) & ~lineFeeds)) &
         kHighBits) {
       break;
     }
-    end += 8;
+    from += 8;
   }
-  while (end < quickEnd && data[end] != '\r' && data[end] != '\n') ++end;
+#endif
+  while (from < limit && data[from] != '\r' && data[from] != '\n') ++from;
+  return from;
+}
+
+inline std::string_view ProfileLineReader::TakeLine() {
+  const char* data = text_.data();
+  const size_t size = text_.size();
+  // Short lines are the rule: their end is looked for a few bytes at a time within
+  // the first few dozen bytes, a longer line's with memchr (LongLineEnd).
+  constexpr size_t kShortLine = 64;
+  const size_t quickEnd = std::min(size, position_ + kShortLine);
+  size_t end = FindLineEnd(data, position_, quickEnd);
   if (end == quickEnd && end < size) end = LongLineEnd(end);
   const std::string_view line(data + position_, end - position_);
   position_ = end;

@@ -1,7 +1,7 @@
 #include "platform/streaminireader.h"
 
+#include <algorithm>
 #include <bit>
-#include <bitset>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -68,19 +68,38 @@ bool NextSection(std::string_view text, size_t* position, Occurrence* section) {
 // their numbers are the same, which is quicker told than names.
 constexpr size_t kNumbersTold = 4096;
 
+// Reads the decimal digits from `*cursor` up to `limit`, moving past them; their
+// count, with the number they write in `*number` (which wraps past 19 digits).
+[[gnu::always_inline]] inline size_t ReadDigits(const char** cursor, const char* limit,
+                                                size_t* number) {
+  const char* start = *cursor;
+  const char* digit = start;
+  size_t value = 0;
+  while (digit < limit && static_cast<unsigned char>(*digit - '0') <= 9) {
+    value = value * 10 + static_cast<size_t>(*digit - '0');
+    ++digit;
+  }
+  *cursor = digit;
+  *number = value;
+  return static_cast<size_t>(digit - start);
+}
+
+// The number of a numbered key from its digits: `count` of them, the first `first`,
+// writing `number`. kNone unless written without leading zeros and below kNumbersTold.
+[[gnu::always_inline]] inline size_t KeyNumber(size_t count, char first, size_t number) {
+  const bool canonical = count == 1 || (count > 1 && count <= 4 && first != '0');
+  return canonical && number < kNumbersTold ? number : kNone;
+}
+
 // The n of a key named "sender<n>" (any letter case, no leading zeros, below
 // kNumbersTold), or kNone. `name` begins with "sender" in some letter case.
 size_t NumberedKey(std::string_view name) {
   const std::string_view digits = name.substr(6);
-  if (digits.empty() || digits.size() > 4 || (digits.size() > 1 && digits.front() == '0')) {
-    return kNone;
-  }
+  const char* cursor = digits.data();
   size_t number = 0;
-  for (char digit : digits) {
-    if (digit < '0' || digit > '9') return kNone;
-    number = number * 10 + static_cast<size_t>(digit - '0');
-  }
-  return number < kNumbersTold ? number : kNone;
+  const size_t count = ReadDigits(&cursor, digits.data() + digits.size(), &number);
+  if (count != digits.size()) return kNone;
+  return KeyNumber(count, count > 0 ? digits.front() : '\0', number);
 }
 
 // Whether `name` holds "sender" at `start`, letter case ignored.
@@ -115,44 +134,46 @@ bool ClassifyKey(std::string_view name, Occurrence* key) {
 // A key of a section body that could name a camera (see ClassifyKey): from
 // `*position` on, up to the next section header, which stays unread. `*value`
 // receives its value.
-bool NextCandidateKey(std::string_view text, size_t* position, Occurrence* key,
-                      std::string_view* value) {
+[[gnu::always_inline]] inline bool NextCandidateKey(std::string_view text, size_t* position,
+                                                    Occurrence* key, std::string_view* value) {
   constexpr std::string_view kWord = "sender";
-  ProfileLineReader reader(text, *position);
-  ProfileLine line;
-  for (size_t start = reader.position(); start < text.size(); start = reader.position()) {
+  const char* limit = text.data() + text.size();
+  size_t start = *position;
+  while (start < text.size()) {
     // The usual camera key, "sender<digits>=<value>", is read here without the
     // general reading of a line. It reads exactly as there: nothing before its name
     // to trim, and its first "=" right after it.
-    if (text.size() - start > kWord.size() &&
-        std::memcmp(text.data() + start, kWord.data(), kWord.size()) == 0) {
-      size_t equals = start + kWord.size();
-      while (equals < text.size() && text[equals] >= '0' && text[equals] <= '9') ++equals;
-      if (equals < text.size() && text[equals] == '=') {
-        const std::string_view lineText = reader.NextText();
+    const char* line = text.data() + start;
+    if (text.size() - start > kWord.size() && std::memcmp(line, kWord.data(), kWord.size()) == 0) {
+      const char* equals = line + kWord.size();
+      size_t number = 0;
+      const size_t digits = ReadDigits(&equals, limit, &number);
+      if (equals < limit && *equals == '=') {
+        // The rest of the line after the "=" is the value.
+        ProfileLineReader reader(text, static_cast<size_t>(equals + 1 - text.data()));
+        *value = ProfileValueAsRead(reader.NextText());
         key->line = start;
-        key->name = text.substr(start, equals - start);
+        key->name = std::string_view(line, static_cast<size_t>(equals - line));
         key->camera = true;
-        key->number = NumberedKey(key->name);
-        *value = ProfileValueAsRead(lineText.substr(equals + 1 - start));
+        key->number = KeyNumber(digits, line[kWord.size()], number);
         *position = reader.position();
         return true;
       }
     }
-    reader.Next(&line);
-    if (line.kind == ProfileLine::Kind::kSection) {
-      *position = start;
-      return false;
-    }
-    if (line.kind == ProfileLine::Kind::kKey && ClassifyKey(line.name, key)) {
+    ProfileLineReader reader(text, start);
+    ProfileLine read;
+    reader.Next(&read);
+    if (read.kind == ProfileLine::Kind::kSection) break;
+    if (read.kind == ProfileLine::Kind::kKey && ClassifyKey(read.name, key)) {
       key->line = start;
-      key->name = line.name;
-      *value = line.value;
+      key->name = read.name;
+      *value = read.value;
       *position = reader.position();
       return true;
     }
+    start = reader.position();
   }
-  *position = text.size();
+  *position = std::min(start, text.size());
   return false;
 }
 
@@ -257,8 +278,8 @@ size_t BodyStart(std::string_view text, size_t header) {
 
 // What walking the keys of a section needs, kept from one section to the next.
 struct KeyScratch {
-  std::bitset<kNumbersTold> numbers;  // the numbered keys met in the section
-  std::vector<Occurrence> keys;       // the other keys met, told apart by the table
+  uint64_t numbers[kNumbersTold / 64];  // the numbered keys met in the section, a bit each
+  std::vector<Occurrence> keys;         // the other keys met, told apart by the table
   std::vector<std::string_view> values;
   std::vector<size_t> origins;
   NameTable table;
@@ -279,18 +300,18 @@ void ForEachCameraAt(std::string_view text, size_t header, size_t namesAtOnce, K
   // chunk at a time.
   std::vector<Occurrence>& keys = scratch->keys;
   keys.clear();
-  scratch->numbers.reset();
-  bool tableInUse = false;
+  std::memset(scratch->numbers, 0, sizeof scratch->numbers);
   size_t position = bodyStart;
   Occurrence key;
   std::string_view value;
   while (keys.size() < namesAtOnce && NextCandidateKey(text, &position, &key, &value)) {
     if (key.number != kNone) {
-      if (scratch->numbers.test(key.number)) continue;
-      scratch->numbers.set(key.number);
+      uint64_t& word = scratch->numbers[key.number / 64];
+      const uint64_t bit = uint64_t{1} << (key.number % 64);
+      if ((word & bit) != 0) continue;
+      word |= bit;
     } else {
-      if (!tableInUse) scratch->table.Reset(16);
-      tableInUse = true;
+      if (keys.empty()) scratch->table.Reset(16);
       keys.push_back(key);
       if (scratch->table.FindOrAdd(keys, keys.size() - 1) != keys.size() - 1) continue;
     }
@@ -342,11 +363,13 @@ void StreamIniReader::ForEachCameraOf(std::string_view section,
   ForEachCameraAt(text_, header, namesAtOnce_, &scratch, visit);
 }
 
-void StreamIniReader::ForEachCamera(
-    const std::function<void(std::string_view, std::string_view)>& visit) const {
+void StreamIniReader::ForEachCameraBatch(
+    const std::function<void(std::span<const Camera>)>& take) const {
   auto nextSection = [this](size_t* position, Occurrence* section) {
     return NextSection(text_, position, section);
   };
+  Camera batch[kCamerasAtOnce];
+  size_t batchSize = 0;
   // Sections a chunk at a time: each lists the cameras of the first section of its
   // name, which is most often itself.
   std::vector<Occurrence> sections;
@@ -360,17 +383,21 @@ void StreamIniReader::ForEachCamera(
     while (sections.size() < namesAtOnce_ && NextSection(text_, &position, &section)) {
       sections.push_back(section);
     }
-    if (sections.empty()) return;
+    if (sections.empty()) break;
     ResolveOrigins(0, sections, nextSection, &table, &origins);
     for (size_t index = 0; index < sections.size(); ++index) {
       const std::string_view name = sections[index].name;
-      ForEachCameraAt(text_, origins[index], namesAtOnce_, &scratch,
-                      [&visit, name](std::string_view camera) {
-                        visit(name, camera);
-                        return true;
-                      });
+      ForEachCameraAt(text_, origins[index], namesAtOnce_, &scratch, [&](std::string_view camera) {
+        batch[batchSize++] = Camera{name, camera};
+        if (batchSize == kCamerasAtOnce) {
+          take(std::span<const Camera>(batch, batchSize));
+          batchSize = 0;
+        }
+        return true;
+      });
     }
   }
+  if (batchSize > 0) take(std::span<const Camera>(batch, batchSize));
 }
 
 std::string_view StreamIniReader::GetString(std::string_view section, std::string_view key) const {

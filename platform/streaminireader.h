@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <span>
 #include <string_view>
 
 namespace platform {
@@ -31,10 +32,16 @@ class StreamIniReader {
   void ForEachCameraOf(std::string_view section,
                        const std::function<bool(std::string_view camera)>& visit) const;
 
+  // One camera of the list senderlist answers.
+  struct Camera {
+    std::string_view section;
+    std::string_view name;
+  };
   // For every section in file order, its name with each of its cameras as
-  // ForEachCameraOf gives them: the list senderlist answers.
-  void ForEachCamera(
-      const std::function<void(std::string_view section, std::string_view camera)>& visit) const;
+  // ForEachCameraOf gives them: the list senderlist answers. The cameras come a
+  // batch of at most kCamerasAtOnce at a time, in order.
+  static constexpr size_t kCamerasAtOnce = 256;
+  void ForEachCameraBatch(const std::function<void(std::span<const Camera> cameras)>& take) const;
 
   // The value Profile::GetString(section, key) gives; empty when there is none.
   std::string_view GetString(std::string_view section, std::string_view key) const;

@@ -1,9 +1,11 @@
 // senderlist: a CGI program that lists every camera of stream.ini as its server's
 // name and its own name, one line each, followed by the end marker "E#O#F".
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -35,13 +37,23 @@ class ResponseWriter {
   }
 
   void AppendLine(std::string_view text) {
-    if (used_ + text.size() + 1 > kPieceBytes) {
-      Append(text);
-      return Append("\n");
+    Append(text);
+    Append("\n");
+  }
+
+  // The two lines of one camera: its server, then its name.
+  void AppendCamera(std::string_view server, std::string_view camera) {
+    const size_t size = server.size() + camera.size() + 2;
+    if (used_ + size > kPieceBytes) {
+      AppendLine(server);
+      return AppendLine(camera);
     }
-    std::memcpy(buffer_.get() + used_, text.data(), text.size());
-    buffer_[used_ + text.size()] = '\n';
-    used_ += text.size() + 1;
+    char* out = buffer_.get() + used_;
+    CopyShort(out, server);
+    out[server.size()] = '\n';
+    CopyShort(out + server.size() + 1, camera);
+    out[size - 1] = '\n';
+    used_ += size;
   }
 
   // Writes what is collected; call it once more at the end.
@@ -53,6 +65,27 @@ class ResponseWriter {
 
  private:
   static constexpr size_t kPieceBytes = 64 * 1024;
+
+  // Copies `text` to `out`. The texts of an answer are mostly names of a few to a few
+  // dozen bytes: those are copied here in two overlapping moves of fixed width each,
+  // which costs less than a call of memcpy per name.
+  static void CopyShort(char* out, std::string_view text) {
+    const char* in = text.data();
+    const size_t size = text.size();
+    auto copyPair = [out, in, size](auto word) {
+      decltype(word) first;
+      decltype(word) last;
+      std::memcpy(&first, in, sizeof first);
+      std::memcpy(&last, in + size - sizeof last, sizeof last);
+      std::memcpy(out, &first, sizeof first);
+      std::memcpy(out + size - sizeof last, &last, sizeof last);
+    };
+    if (size >= 16 && size <= 32) return copyPair(__uint128_t{});
+    if (size >= 8 && size < 16) return copyPair(uint64_t{});
+    if (size >= 4 && size < 8) return copyPair(uint32_t{});
+    std::memcpy(out, in, size);
+  }
+
   std::unique_ptr<char[]> buffer_{new char[kPieceBytes]};
   size_t used_ = 0;
 };
@@ -74,10 +107,12 @@ int main() {
     const platform::ReadResult configuration = platform::ReadRegularFile(
         ConfigurationPath(CgiFoldersFromEnvironment()), platform::kStreamIniSizeLimit);
     platform::StreamIniReader(configuration.content.text())
-        .ForEachCamera([&response](std::string_view section, std::string_view camera) {
-          response.AppendLine(section);
-          response.AppendLine(camera);
-        });
+        .ForEachCameraBatch(
+            [&response](std::span<const platform::StreamIniReader::Camera> cameras) {
+              for (const platform::StreamIniReader::Camera& camera : cameras) {
+                response.AppendCamera(camera.section, camera.name);
+              }
+            });
     response.AppendLine(kEndMarker);
   }
 

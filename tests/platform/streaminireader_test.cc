@@ -30,8 +30,11 @@ std::string CamerasFromProfile(const Profile& profile) {
 
 std::string CamerasFromReader(const StreamIniReader& reader) {
   std::string list;
-  reader.ForEachCamera([&list](std::string_view section, std::string_view camera) {
-    list += "[" + std::string(section) + "]" + std::string(camera);
+  reader.ForEachCameraBatch([&list](std::span<const StreamIniReader::Camera> cameras) {
+    EXPECT_LE(cameras.size(), StreamIniReader::kCamerasAtOnce);
+    for (const StreamIniReader::Camera& camera : cameras) {
+      list += "[" + std::string(camera.section) + "]" + std::string(camera.name);
+    }
   });
   return list;
 }
