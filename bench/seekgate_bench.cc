@@ -48,8 +48,7 @@ struct Row {
   std::vector<double> seconds;
 };
 
-void ExpectAnswer(const e2e::ChildResult& result, const std::string& body,
-                  const std::string& who) {
+void ExpectAnswer(const e2e::ChildResult& result, const std::string& body, const std::string& who) {
   if (result.exitCode != 0 || result.standardOutput != kHeader + body) {
     throw std::runtime_error(who + " answered: " + result.standardOutput);
   }
@@ -127,18 +126,24 @@ int Run(int repetitions) {
     }
   }
 
-  const double baseline = bench::Median(rows[kBaseline].seconds);
   std::printf("vipsim on %s, %d runs of each, interleaved\n\n", videoServer.serverName().c_str(),
               repetitions);
   std::printf("%-34s %12s %12s %9s\n", "", "median", "best", "ratio");
   for (const Row& row : rows) {
-    const double median = bench::Median(row.seconds);
-    std::printf("%-34s %9.0f us %9.0f us %8.2fx\n", row.name.c_str(), median * 1e6,
-                bench::Minimum(row.seconds) * 1e6, median / baseline);
+    // Each run against the floor's run of the same round: both saw the same state of
+    // the machine, which on a shared machine moves more than the programs.
+    std::vector<double> ratios;
+    for (size_t i = 0; i < row.seconds.size(); ++i) {
+      ratios.push_back(row.seconds[i] / rows[kBaseline].seconds[i]);
+    }
+    std::printf("%-34s %9.0f us %9.0f us %8.2fx\n", row.name.c_str(),
+                bench::Median(row.seconds) * 1e6, bench::Minimum(row.seconds) * 1e6,
+                bench::Median(ratios));
   }
   std::printf(
-      "\nratio: median time against that of navigation_floor, the same exchange in a\n"
-      "static C program (goal for the seekgate navigation: at most 1.10x)\n");
+      "\nratio: the median of the time of each run against that of navigation_floor, the\n"
+      "same exchange in a static C program, in the same round (goal for the seekgate\n"
+      "navigation: at most 1.10x)\n");
   return 0;
 }
 

@@ -304,16 +304,18 @@ void ForEachCameraAt(std::string_view text, size_t header, size_t namesAtOnce, K
   size_t position = bodyStart;
   Occurrence key;
   std::string_view value;
-  while (keys.size() < namesAtOnce && NextCandidateKey(text, &position, &key, &value)) {
+  size_t named = 0;  // keys.size(), kept at hand
+  while (named < namesAtOnce && NextCandidateKey(text, &position, &key, &value)) {
     if (key.number != kNone) {
       uint64_t& word = scratch->numbers[key.number / 64];
       const uint64_t bit = uint64_t{1} << (key.number % 64);
       if ((word & bit) != 0) continue;
       word |= bit;
     } else {
-      if (keys.empty()) scratch->table.Reset(16);
+      if (named == 0) scratch->table.Reset(16);
       keys.push_back(key);
-      if (scratch->table.FindOrAdd(keys, keys.size() - 1) != keys.size() - 1) continue;
+      const size_t index = named++;
+      if (scratch->table.FindOrAdd(keys, index) != index) continue;
     }
     if (key.camera && !visit(value)) return;
   }
