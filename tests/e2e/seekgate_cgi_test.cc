@@ -17,8 +17,10 @@
 #include <thread>
 #include <vector>
 
+#include "cgirun.h"
 #include "childprocess.h"
 #include "files.h"
+#include "loglines.h"
 #include "support/temporaryfolder.h"
 #include "videoserver.h"
 
@@ -30,25 +32,11 @@ namespace fs = std::filesystem;
 
 const std::string kHeader = "Content-type: video/kavex\nCache-Control: no-cache\n\n";
 
-// A folder laid out as cgi-bin is: ini/stream.ini and an empty log/.
-class CgiFolder : public testsupport::TemporaryFolder {
- public:
-  explicit CgiFolder(const std::string& streamIni) : TemporaryFolder("kit-seekgate-") {
-    WriteFile(path() / "ini" / "stream.ini", streamIni);
-    fs::create_directory(path() / "log");
-  }
-  fs::path GatewayLog() const { return path() / "log" / "lm_log.txt"; }
-};
-
 // Runs seekgate in `folder`; no QUERY_STRING at all when `query` is empty. A
 // hang guard only: a request that waits on nothing ends at once.
 ChildResult RunSeekgate(const CgiFolder& folder, const std::optional<std::string>& query,
                         std::chrono::milliseconds limit = 20s) {
-  ChildRun run;
-  run.arguments = {SEEKGATE_PATH};
-  run.environment = {"PATH=/usr/bin:/bin", "GATEWAY_INTERFACE=CGI/1.1", "REQUEST_METHOD=GET"};
-  if (query) run.environment.push_back("QUERY_STRING=" + *query);
-  run.workingDirectory = folder.path();
+  ChildRun run = CgiRun(SEEKGATE_PATH, folder.path(), query);
   run.timeout = limit;
   return RunChild(run);
 }
@@ -122,18 +110,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- The logs under many processes at once -----------------------------------
 
-// The lines of a log; each must end with CR LF.
-std::vector<std::string> LogLines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  for (size_t end = bytes.find("\r\n"); end != std::string::npos;
-       start = end + 2, end = bytes.find("\r\n", start)) {
-    lines.push_back(bytes.substr(start, end - start));
-  }
-  EXPECT_EQ(start, bytes.size()) << "a log line without CR LF at byte " << start;
-  return lines;
-}
-
 // Many requests at once, each logging a line of tens of KiB (a server that
 // stream.ini does not hold, with a long name): every line arrives whole, none
 // broken by another process's line. The names end with an escape a client
@@ -142,7 +118,7 @@ TEST(SeekgateLogUnderLoad, EveryLongLineArrivesWhole) {
   constexpr int kProcesses = 60;
   constexpr size_t kNameLength = 40 * 1024;
   CgiFolder folder(kStreamIni);
-  WriteFile(folder.GatewayLog(), "");
+  WriteFile(folder.GatewayLogPath(), "");
 
   std::vector<std::string> names;
   for (int process = 0; process < kProcesses; ++process) {
@@ -173,7 +149,7 @@ TEST(SeekgateLogUnderLoad, EveryLongLineArrivesWhole) {
   for (const std::string& name : names) {
     expectedEnds.insert(serverNotConfigured + name + "\\x5Cx0D");
   }
-  const std::vector<std::string> lines = LogLines(ReadFile(folder.GatewayLog()));
+  const std::vector<std::string> lines = LogLines(ReadFile(folder.GatewayLogPath()));
   ASSERT_EQ(lines.size(), static_cast<size_t>(kProcesses));
   for (const std::string& line : lines) {
     const size_t end = line.rfind(serverNotConfigured);
@@ -258,9 +234,9 @@ class SeekgateConfigurationPlace : public testing::TestWithParam<ConfigurationPl
 TEST_P(SeekgateConfigurationPlace, AnswersAsWithoutTheFile) {
   const ConfigurationPlaceCase& placeCase = GetParam();
   CgiFolder folder(kStreamIni);
-  WriteFile(folder.GatewayLog(), "");
-  fs::remove(folder.path() / "ini" / "stream.ini");
-  placeCase.make(folder.path() / "ini" / "stream.ini");
+  WriteFile(folder.GatewayLogPath(), "");
+  fs::remove(folder.StreamIniPath());
+  placeCase.make(folder.StreamIniPath());
 
   const ChildResult result =
       RunSeekgate(folder,
@@ -268,13 +244,12 @@ TEST_P(SeekgateConfigurationPlace, AnswersAsWithoutTheFile) {
                   "&command=5&nav_type=change_direction");
 
   EXPECT_EQ(result.standardOutput, kHeader + "207\n");
-  const std::vector<std::string> lines = LogLines(ReadFile(folder.GatewayLog()));
+  const std::vector<std::string> lines = LogLines(ReadFile(folder.GatewayLogPath()));
   // "<time stamp> В конфигурационном файле не существует сервер 192.0.2.1" comes last.
   ASSERT_EQ(lines.size(), placeCase.why.empty() ? 1u : 2u);
   EXPECT_TRUE(lines.back().ends_with(" 192.0.2.1")) << lines.back();
   if (!placeCase.why.empty()) {
-    EXPECT_NE(lines.front().find((folder.path() / "ini" / "stream.ini").string()),
-              std::string::npos)
+    EXPECT_NE(lines.front().find(folder.StreamIniPath().string()), std::string::npos)
         << lines.front();
     EXPECT_TRUE(lines.front().ends_with(placeCase.why)) << lines.front();
   }

@@ -12,6 +12,7 @@
 #include <ostream>
 #include <string>
 
+#include "cgirun.h"
 #include "childprocess.h"
 #include "files.h"
 #include "senderlistsample.h"
@@ -21,27 +22,9 @@
 namespace e2e::senderlist {
 namespace {
 
-// A temporary current directory with ini/stream.ini, removed afterwards.
-class CgiFolder : public testsupport::TemporaryFolder {
- public:
-  explicit CgiFolder(const std::optional<std::string>& streamIni)
-      : TemporaryFolder("kit-senderlist-") {
-    if (streamIni) {
-      WriteFile(path() / "ini" / "stream.ini", *streamIni);
-    }
-  }
-};
-
 // Runs senderlist in `folder`; no QUERY_STRING at all when `query` is empty.
 ChildResult RunSenderList(const CgiFolder& folder, const std::optional<std::string>& query) {
-  ChildRun run;
-  run.arguments = {SENDERLIST_PATH};
-  run.environment = {"PATH=/usr/bin:/bin", "GATEWAY_INTERFACE=CGI/1.1", "REQUEST_METHOD=GET"};
-  if (query) {
-    run.environment.push_back("QUERY_STRING=" + *query);
-  }
-  run.workingDirectory = folder.path();
-  return RunChild(run);
+  return RunChild(CgiRun(SENDERLIST_PATH, folder.path(), query));
 }
 
 struct QueryCase {
@@ -114,8 +97,7 @@ TEST(SenderListConfiguration, WhatIsNoReadableFileListsAsMissing) {
   };
   for (const PlaceCase& placeCase : cases) {
     CgiFolder folder(std::nullopt);
-    std::filesystem::create_directories(folder.path() / "ini");
-    placeCase.make(folder.path() / "ini" / "stream.ini");
+    placeCase.make(folder.StreamIniPath());
 
     const ChildResult result = RunSenderList(folder, "server_name=x");
 

@@ -11,9 +11,9 @@
 #include <ostream>
 #include <string>
 
+#include "cgirun.h"
 #include "childprocess.h"
 #include "files.h"
-#include "support/temporaryfolder.h"
 
 namespace faults {
 namespace {
@@ -44,16 +44,15 @@ void PrintTo(const ShapeCase& shapeCase, std::ostream* output) { *output << shap
 class ConfigurationMemory : public testing::TestWithParam<ShapeCase> {
  protected:
   void SetUp() override {
-    e2e::WriteFile(folder_.path() / "ini" / "stream.ini", GetParam().make());
-    fileSize_ = std::filesystem::file_size(folder_.path() / "ini" / "stream.ini");
+    e2e::WriteFile(folder_.StreamIniPath(), GetParam().make());
+    fileSize_ = std::filesystem::file_size(folder_.StreamIniPath());
   }
 
   e2e::ChildResult Run(const char* program, const std::string& query) {
-    return e2e::RunChild({.arguments = {program},
-                          .environment = {"QUERY_STRING=" + query},
-                          .workingDirectory = folder_.path(),
-                          .timeout = 60s,
-                          .peakMemory = e2e::PeakMemory::kMeasured});
+    e2e::ChildRun run = e2e::CgiRun(program, folder_.path(), query);
+    run.timeout = 60s;
+    run.peakMemory = e2e::PeakMemory::kMeasured;
+    return e2e::RunChild(run);
   }
 
   void ExpectWithinAllowance(const e2e::ChildResult& result, const char* program) {
@@ -64,7 +63,7 @@ class ConfigurationMemory : public testing::TestWithParam<ShapeCase> {
         << fileSize_ / 1024 << " KiB";
   }
 
-  testsupport::TemporaryFolder folder_{"kit-memory-"};
+  e2e::CgiFolder folder_{std::nullopt};
   std::uint64_t fileSize_ = 0;
 };
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "cgirun.h"
 #include "childprocess.h"
 #include "files.h"
-#include "support/temporaryfolder.h"
 #include "videoserver.h"
 #include "webserver.h"
 
@@ -54,20 +54,17 @@ TEST_P(SeekgateMisbehavingServer, AnswersEndsAndKeepsMemorySmall) {
   std::vector<std::string> options = faultCase.simulator;
   options.insert(options.end(), {"--connections", "1"});
   e2e::VideoServer video(options);
-  testsupport::TemporaryFolder cgi("kit-seekgate-");
-  e2e::WriteFile(
-      cgi.path() / "ini" / "stream.ini",
-      "[" + video.serverName() + "]\r\nLogin=guest\r\nPassword=guest\r\nsender0=Gate\r\n");
+  const e2e::CgiFolder cgi("[" + video.serverName() +
+                           "]\r\nLogin=guest\r\nPassword=guest\r\nsender0=Gate\r\n");
 
-  const e2e::ChildRun run{
-      .arguments = {SEEKGATE_PATH},
-      .environment = {"QUERY_STRING=server_name=" + video.serverName() +
+  e2e::ChildRun run =
+      e2e::CgiRun(SEEKGATE_PATH, cgi.path(),
+                  "server_name=" + video.serverName() +
                       "&sender_name=Gate&zorivex_l=b3BlcmF0b3IlMjAx&zorivex_pswd=cGElMjQlMjR3MHJk"
-                      "&descriptor=1&command=5&nav_type=change_direction"},
-      .workingDirectory = cgi.path(),
-      .timeout = kRequestBound,
-      .addressSpaceLimit = kCapAddressSpace ? std::optional(kAddressSpaceCap) : std::nullopt,
-      .peakMemory = e2e::PeakMemory::kMeasured};
+                      "&descriptor=1&command=5&nav_type=change_direction");
+  run.timeout = kRequestBound;
+  if (kCapAddressSpace) run.addressSpaceLimit = kAddressSpaceCap;
+  run.peakMemory = e2e::PeakMemory::kMeasured;
   const e2e::ChildResult result = e2e::RunChild(run);
 
   EXPECT_EQ(result.exitCode, 0);
