@@ -1,48 +1,28 @@
 #include "benchsupport.h"
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <numeric>
 #include <stdexcept>
-#include <thread>
 
 namespace bench {
 
 namespace {
 
 constexpr int kReceiveLimitMilliseconds = 30'000;
-constexpr auto kProcessLimit = std::chrono::seconds(60);
-constexpr auto kStartLimit = std::chrono::seconds(10);
-constexpr auto kStopLimit = std::chrono::seconds(5);
 
 std::runtime_error SystemError(const std::string& what) {
   return std::runtime_error(what + ": " + std::strerror(errno));
-}
-
-// Pointers to the strings plus the closing null, as execve wants them.
-std::vector<char*> PointerList(std::vector<std::string>& strings) {
-  std::vector<char*> pointers;
-  for (std::string& text : strings) pointers.push_back(text.data());
-  pointers.push_back(nullptr);
-  return pointers;
 }
 
 // Waits for readable data on `descriptor` for at most `milliseconds`.
@@ -55,198 +35,7 @@ bool WaitReadable(int descriptor, int milliseconds) {
   return ready == 1;
 }
 
-// Ends a child: TERM, and KILL when it is still there after kStopLimit.
-void StopProcess(pid_t process) {
-  ::kill(process, SIGTERM);
-  const auto deadline = std::chrono::steady_clock::now() + kStopLimit;
-  int status = 0;
-  while (::waitpid(process, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() >= deadline) {
-      ::kill(process, SIGKILL);
-      ::waitpid(process, &status, 0);
-      return;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-}
-
 }  // namespace
-
-TemporaryFolder::TemporaryFolder(const std::string& prefix) {
-  std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "XXXXXX")).string();
-  if (::mkdtemp(pattern.data()) == nullptr) throw SystemError("mkdtemp " + pattern);
-  path_ = pattern;
-}
-
-TemporaryFolder::~TemporaryFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
-void WriteFile(const std::string& path, std::string_view bytes) {
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  std::ofstream output(path, std::ios::binary | std::ios::trunc);
-  output.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  output.close();
-  if (!output) throw std::runtime_error("cannot write " + path);
-}
-
-std::string InstallProgram(const std::string& program, const std::string& folder) {
-  std::filesystem::create_directories(folder);
-  const std::string copy = folder + "/" + std::filesystem::path(program).filename().string();
-  std::filesystem::copy_file(program, copy, std::filesystem::copy_options::overwrite_existing);
-  if (::chmod(copy.c_str(), 0755) != 0) throw SystemError("chmod " + copy);
-  return copy;
-}
-
-// Starts `arguments` with standard input from /dev/null, standard output into a pipe
-// whose reading end it returns in `output`, and standard error into `errorPath`
-// (appended to). A null `environment` passes on this process's own.
-pid_t SpawnWithOutputPipe(const std::vector<std::string>& arguments,
-                          const std::vector<std::string>* environment, const std::string& errorPath,
-                          const std::string& workingDirectory, int* output) {
-  int pipeEnds[2];
-  if (::pipe2(pipeEnds, O_CLOEXEC) != 0) throw SystemError("pipe");
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorPath.c_str(),
-                                   O_WRONLY | O_CREAT | O_APPEND, 0644);
-  if (!workingDirectory.empty()) {
-    posix_spawn_file_actions_addchdir_np(&actions, workingDirectory.c_str());
-  }
-  std::vector<std::string> argumentCopy = arguments;
-  std::vector<std::string> environmentCopy =
-      environment ? *environment : std::vector<std::string>();
-  pid_t process = -1;
-  const int spawnError = ::posix_spawn(&process, argumentCopy[0].c_str(), &actions, nullptr,
-                                       PointerList(argumentCopy).data(),
-                                       environment ? PointerList(environmentCopy).data() : environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(pipeEnds[1]);
-  if (spawnError != 0) {
-    ::close(pipeEnds[0]);
-    errno = spawnError;
-    throw SystemError("cannot start " + arguments[0]);
-  }
-  *output = pipeEnds[0];
-  return process;
-}
-
-ProcessResult RunProcess(const ProcessRun& run) {
-  const std::vector<std::string>& arguments = run.arguments;
-  int output = -1;
-  const pid_t process =
-      SpawnWithOutputPipe(arguments, &run.environment, "/dev/null", run.workingDirectory, &output);
-
-  ProcessResult result;
-  const auto deadline = std::chrono::steady_clock::now() + kProcessLimit;
-  char buffer[65536];
-  for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0 || !WaitReadable(output, static_cast<int>(left.count()))) {
-      ::close(output);
-      StopProcess(process);
-      throw std::runtime_error(arguments[0] + " did not end within 60 seconds");
-    }
-    const ssize_t count = ::read(output, buffer, sizeof buffer);
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) break;
-    result.standardOutput.append(buffer, static_cast<size_t>(count));
-  }
-  ::close(output);
-  int status = 0;
-  rusage usage{};
-  while (::wait4(process, &status, 0, &usage) < 0 && errno == EINTR) {
-  }
-  result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  result.minorFaults = usage.ru_minflt;
-  result.userSeconds = static_cast<double>(usage.ru_utime.tv_sec) + usage.ru_utime.tv_usec / 1e6;
-  result.systemSeconds = static_cast<double>(usage.ru_stime.tv_sec) + usage.ru_stime.tv_usec / 1e6;
-  return result;
-}
-
-BackgroundProcess::~BackgroundProcess() { Stop(); }
-
-void BackgroundProcess::Start(const std::vector<std::string>& arguments,
-                              const std::string& logPath) {
-  process_ = SpawnWithOutputPipe(arguments, nullptr, logPath.empty() ? "/dev/null" : logPath, "",
-                                 &output_);
-}
-
-std::string BackgroundProcess::FirstLine() {
-  std::string line;
-  const auto deadline = std::chrono::steady_clock::now() + kStartLimit;
-  for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    char byte;
-    if (left.count() <= 0 || !WaitReadable(output_, static_cast<int>(left.count())) ||
-        ::read(output_, &byte, 1) != 1) {
-      throw std::runtime_error("a child wrote no first line within 10 seconds");
-    }
-    if (byte == '\n') return line;
-    line += byte;
-  }
-}
-
-bool BackgroundProcess::Running() {
-  int status = 0;
-  if (process_ < 0) return false;
-  if (::waitpid(process_, &status, WNOHANG) == 0) return true;
-  process_ = -1;
-  return false;
-}
-
-void BackgroundProcess::Stop() {
-  if (output_ >= 0) ::close(output_);
-  output_ = -1;
-  if (process_ >= 0) StopProcess(process_);
-  process_ = -1;
-}
-
-VideoServer::VideoServer(const std::string& vipsimPath) {
-  // The simulator reports the port it picked on its first line.
-  process_.Start({vipsimPath, "--listen", "127.0.0.1:0", "--idle-seconds", "30"}, "");
-  const std::string line = process_.FirstLine();
-  const std::string prefix = "listening on ";
-  if (line.rfind(prefix, 0) != 0) throw std::runtime_error("vipsim said: " + line);
-  address_ = line.substr(prefix.size());
-  port_ = static_cast<std::uint16_t>(std::stoi(address_.substr(address_.rfind(':') + 1)));
-}
-
-WebServer::WebServer(const std::string& lighttpdPath, const std::string& rootFolder,
-                     const std::string& cgiFolder) {
-  std::filesystem::create_directories(rootFolder + "/www");
-  // A port found free may be taken before lighttpd binds it: try a few.
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    port_ = FindFreePort();
-    WriteFile(rootFolder + "/lighttpd.conf",
-              "server.modules = (\"mod_alias\", \"mod_cgi\")\n"
-              "server.document-root = \"" +
-                  rootFolder + "/www\"\n" + "server.bind = \"127.0.0.1\"\n" +
-                  "server.port = " + std::to_string(port_) + "\n" +
-                  "server.http-parseopts = (\"url-normalize\" => \"disable\")\n" +
-                  "alias.url = (\"/cgi-bin/\" => \"" + cgiFolder + "/\")\n" +
-                  "$HTTP[\"url\"] =~ \"^/cgi-bin/\" {\n" + "  cgi.assign = (\"\" => \"\")\n" +
-                  "  cgi.execute-x-only = \"enable\"\n" + "}\n");
-    process_.Start({lighttpdPath, "-D", "-f", rootFolder + "/lighttpd.conf"},
-                   rootFolder + "/lighttpd.log");
-    const auto deadline = std::chrono::steady_clock::now() + kStartLimit;
-    while (process_.Running() && std::chrono::steady_clock::now() < deadline) {
-      try {
-        ::close(ConnectLoopback(port_));
-        return;
-      } catch (const std::runtime_error&) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      }
-    }
-    process_.Stop();
-  }
-  throw std::runtime_error("lighttpd did not come up; see " + rootFolder + "/lighttpd.log");
-}
 
 HttpClient::HttpClient(std::uint16_t port) : port_(port) {}
 
@@ -374,22 +163,6 @@ std::string ReceiveExact(int socket, size_t count) {
     received += static_cast<size_t>(got);
   }
   return bytes;
-}
-
-std::uint16_t FindFreePort() {
-  const int probe = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (probe < 0) throw SystemError("socket");
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  if (::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-    ::close(probe);
-    throw SystemError("cannot find a free port");
-  }
-  ::close(probe);
-  return ntohs(address.sin_port);
 }
 
 double Now() {

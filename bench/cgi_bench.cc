@@ -1,7 +1,9 @@
 // Measures what one request costs through lighttpd for each CGI program of the
 // kit, against the floor of the CGI model: cgi_floor, a C program that prints
-// a fixed answer, built as usual and linked fully static. All are served by the same lighttpd on
-// 127.0.0.1 and asked by the same client, one request after the other over a kept-alive connection.
+// a fixed answer, built as usual and linked fully static; and a navigation against
+// navigation_floor, a static C program making the same exchange with the video
+// server. All are served by the same lighttpd on 127.0.0.1 and asked by the same
+// client, one request after the other over a kept-alive connection.
 //
 //   build/bin/cgi_bench [requests per program]      (default 500)
 //
@@ -12,11 +14,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "benchsupport.h"
+#include "files.h"
+#include "support/temporaryfolder.h"
+#include "videoserver.h"
+#include "webserver.h"
 
 namespace {
 
@@ -68,20 +75,15 @@ void Ask(bench::HttpClient& client, Target& target, bool timed) {
 }
 
 int Run(int requestsPerProgram) {
-  bench::TemporaryFolder folder("cgi_bench.");
-  const std::string cgiFolder = folder.path() + "/cgi-bin";
-  bench::InstallProgram(CGI_FLOOR_PATH, cgiFolder);
-  const bool staticFloor = *CGI_FLOOR_STATIC_PATH != '\0';
-  if (staticFloor) bench::InstallProgram(CGI_FLOOR_STATIC_PATH, cgiFolder);
-  bench::InstallProgram(SENDERLIST_PATH, cgiFolder);
-  bench::InstallProgram(SEEKGATE_PATH, cgiFolder);
-
-  bench::VideoServer videoServer(VIPSIM_PATH);
+  e2e::VideoServer videoServer({"--idle-seconds", "30"}, "/dev/null");
   std::string senderListBody;
-  bench::WriteFile(cgiFolder + "/ini/stream.ini",
-                   StreamIni(videoServer.address(), &senderListBody));
-  bench::WebServer webServer(LIGHTTPD_PATH, folder.path(), cgiFolder);
+  const std::string streamIni = StreamIni(videoServer.serverName(), &senderListBody);
+  const bool staticFloor = *CGI_FLOOR_STATIC_PATH != '\0';
+  std::vector<std::filesystem::path> programs = {CGI_FLOOR_PATH, SENDERLIST_PATH, SEEKGATE_PATH};
+  if (staticFloor) programs.insert(programs.end(), {CGI_FLOOR_STATIC_PATH, NAVIGATION_FLOOR_PATH});
+  e2e::WebServer webServer({.cgiPrograms = programs, .streamIni = streamIni});
   bench::HttpClient client(webServer.port());
+  const std::string videoServerAddress = videoServer.serverName();
 
   std::vector<Target> targets = {
       {"cgi_floor (C, fixed answer)", "/cgi-bin/cgi_floor", "200\n", {}},
@@ -91,13 +93,20 @@ int Run(int requestsPerProgram) {
        std::string("/cgi-bin/seekgate?server_name=192.0.2.99") + kNavigation,
        "207\n",
        {}},
+      {"navigation_floor (static C)",
+       "/cgi-bin/navigation_floor?server_name=" + videoServerAddress + kNavigation,
+       "200\n",
+       {}},
       {"seekgate, navigation",
-       "/cgi-bin/seekgate?server_name=" + videoServer.address() + kNavigation,
+       "/cgi-bin/seekgate?server_name=" + videoServerAddress + kNavigation,
        "200\n",
        {}},
   };
 
-  if (!staticFloor) targets.erase(targets.begin() + 1);
+  if (!staticFloor) {
+    targets.erase(targets.begin() + 4);
+    targets.erase(targets.begin() + 1);
+  }
 
   for (Target& target : targets) {
     for (int i = 0; i < kWarmUpRequests; ++i) Ask(client, target, false);

@@ -1,14 +1,15 @@
-// Measures a full navigation request through seekgate, run directly as a CGI
-// program (QUERY_STRING in its environment, started in a folder with
-// ini/stream.ini), against a bare TCP connect and round trip to the same video
-// server simulator on 127.0.0.1.
+// Measures a full navigation through seekgate, run directly as a CGI program
+// (QUERY_STRING in its environment, started in a folder with ini/stream.ini),
+// against navigation_floor: a plain C program linked fully static that makes the
+// same exchange with the same video server simulator on 127.0.0.1 and nothing
+// else. The goal is at most 1.10 times the floor.
 //
 //   build/bin/seekgate_bench [repetitions]      (default 300)
 //
-// Rows in between split the difference: the whole exchange of a navigation
-// done inside this process, the least a process costs (cgi_floor, built as
-// usual and linked fully static), and
-// seekgate refusing a server it does not know, which never touches the network.
+// The other rows place the two: the exchange done inside this process (no
+// process at all), the least a process costs (cgi_floor, built as usual and
+// linked fully static), and seekgate refusing a server it does not know, which
+// never touches the network.
 
 #include <unistd.h>
 
@@ -21,6 +22,10 @@
 #include <vector>
 
 #include "benchsupport.h"
+#include "childprocess.h"
+#include "files.h"
+#include "support/temporaryfolder.h"
+#include "videoserver.h"
 
 namespace {
 
@@ -43,50 +48,43 @@ struct Row {
   std::vector<double> seconds;
 };
 
-void ExpectAnswer(const bench::ProcessResult& result, const std::string& body,
-                  const std::string& who) {
-  if (result.exitStatus != 0 || result.standardOutput != kHeader + body) {
+void ExpectAnswer(const e2e::ChildResult& result, const std::string& body, const std::string& who) {
+  if (result.exitCode != 0 || result.standardOutput != kHeader + body) {
     throw std::runtime_error(who + " answered: " + result.standardOutput);
   }
 }
 
 int Run(int repetitions) {
-  bench::TemporaryFolder folder("seekgate_bench.");
-  const std::string seekgate = bench::InstallProgram(SEEKGATE_PATH, folder.path());
-  const std::string cgiFloor = bench::InstallProgram(CGI_FLOOR_PATH, folder.path());
-  const bool staticFloor = *CGI_FLOOR_STATIC_PATH != '\0';
-  const std::string cgiFloorStatic =
-      staticFloor ? bench::InstallProgram(CGI_FLOOR_STATIC_PATH, folder.path()) : "";
-  bench::VideoServer videoServer(VIPSIM_PATH);
-  bench::WriteFile(folder.path() + "/ini/stream.ini",
-                   "[" + videoServer.address() +
-                       "]\r\nLogin=guest\r\nPassword=guest\r\nsender0=camera0\r\n"
-                       "sender1=camera1\r\n");
+  if (*NAVIGATION_FLOOR_PATH == '\0') {
+    throw std::runtime_error("built without the static floors (a sanitizer build)");
+  }
+  testsupport::TemporaryFolder folder("seekgate_bench.");
+  const std::string seekgate = e2e::InstallProgram(SEEKGATE_PATH, folder.path());
+  const std::string cgiFloor = e2e::InstallProgram(CGI_FLOOR_PATH, folder.path());
+  const std::string cgiFloorStatic = e2e::InstallProgram(CGI_FLOOR_STATIC_PATH, folder.path());
+  const std::string navigationFloor = e2e::InstallProgram(NAVIGATION_FLOOR_PATH, folder.path());
+  e2e::VideoServer videoServer({"--idle-seconds", "30"}, "/dev/null");
+  e2e::WriteFile(folder.path() / "ini" / "stream.ini",
+                 "[" + videoServer.serverName() +
+                     "]\r\nLogin=guest\r\nPassword=guest\r\nsender0=camera0\r\n"
+                     "sender1=camera1\r\n");
 
   auto cgi = [&](const std::string& program, const std::string& query) {
-    return bench::ProcessRun{
-        {program},
-        {"QUERY_STRING=" + query, "REQUEST_METHOD=GET", "GATEWAY_INTERFACE=CGI/1.1"},
-        folder.path()};
+    return e2e::ChildRun{
+        .arguments = {program},
+        .environment = {"QUERY_STRING=" + query, "REQUEST_METHOD=GET", "GATEWAY_INTERFACE=CGI/1.1"},
+        .workingDirectory = folder.path(),
+        .standardError = "/dev/null"};
   };
-  const bench::ProcessRun navigation =
-      cgi(seekgate, "server_name=" + videoServer.address() + kNavigation);
-  const bench::ProcessRun refusal =
-      cgi(seekgate, std::string("server_name=192.0.2.99") + kNavigation);
-  const bench::ProcessRun floor = cgi(cgiFloor, "");
-  const bench::ProcessRun floorStatic = cgi(cgiFloorStatic, "");
+  const std::string navigationQuery = "server_name=" + videoServer.serverName() + kNavigation;
+  const e2e::ChildRun navigation = cgi(seekgate, navigationQuery);
+  const e2e::ChildRun floorNavigation = cgi(navigationFloor, navigationQuery);
+  const e2e::ChildRun refusal = cgi(seekgate, std::string("server_name=192.0.2.99") + kNavigation);
+  const e2e::ChildRun floor = cgi(cgiFloor, "");
+  const e2e::ChildRun floorStatic = cgi(cgiFloorStatic, "");
 
   std::vector<Row> rows = {
-      {"TCP connect, login, reply line",
-       [&] {
-         const int connection = bench::ConnectLoopback(videoServer.port());
-         bench::SendAll(connection, kLogin);
-         const bool positive = bench::ReceiveExact(connection, 4) == kPositiveReply;
-         ::close(connection);
-         if (!positive) throw std::runtime_error("vipsim refused the login");
-       },
-       {}},
-      {"the whole exchange, in process",
+      {"the exchange, in this process",
        [&] {
          const int connection = bench::ConnectLoopback(videoServer.port());
          bench::SendAll(connection, kLogin);
@@ -98,20 +96,22 @@ int Run(int repetitions) {
        },
        {}},
       {"cgi_floor, run directly",
-       [&] { ExpectAnswer(bench::RunProcess(floor), "200\n", "cgi_floor"); },
+       [&] { ExpectAnswer(e2e::RunChild(floor), "200\n", "cgi_floor"); },
        {}},
       {"cgi_floor_static, run directly",
-       [&] { ExpectAnswer(bench::RunProcess(floorStatic), "200\n", "cgi_floor_static"); },
+       [&] { ExpectAnswer(e2e::RunChild(floorStatic), "200\n", "cgi_floor_static"); },
+       {}},
+      {"navigation_floor (static C)",
+       [&] { ExpectAnswer(e2e::RunChild(floorNavigation), "200\n", "navigation_floor"); },
        {}},
       {"seekgate refused (207), directly",
-       [&] { ExpectAnswer(bench::RunProcess(refusal), "207\n", "seekgate"); },
+       [&] { ExpectAnswer(e2e::RunChild(refusal), "207\n", "seekgate"); },
        {}},
       {"seekgate navigation, directly",
-       [&] { ExpectAnswer(bench::RunProcess(navigation), "200\n", "seekgate"); },
+       [&] { ExpectAnswer(e2e::RunChild(navigation), "200\n", "seekgate"); },
        {}},
   };
-
-  if (!staticFloor) rows.erase(rows.begin() + 3);
+  constexpr size_t kBaseline = 3;  // navigation_floor
 
   // A few unmeasured runs first, then every row in turn, so that all rows
   // see the same state of the machine.
@@ -126,16 +126,24 @@ int Run(int repetitions) {
     }
   }
 
-  const double baseline = bench::Median(rows.front().seconds);
-  std::printf("vipsim on %s, %d runs of each, interleaved\n\n", videoServer.address().c_str(),
+  std::printf("vipsim on %s, %d runs of each, interleaved\n\n", videoServer.serverName().c_str(),
               repetitions);
   std::printf("%-34s %12s %12s %9s\n", "", "median", "best", "ratio");
   for (const Row& row : rows) {
-    const double median = bench::Median(row.seconds);
-    std::printf("%-34s %9.0f us %9.0f us %8.2fx\n", row.name.c_str(), median * 1e6,
-                bench::Minimum(row.seconds) * 1e6, median / baseline);
+    // Each run against the floor's run of the same round: both saw the same state of
+    // the machine, which on a shared machine moves more than the programs.
+    std::vector<double> ratios;
+    for (size_t i = 0; i < row.seconds.size(); ++i) {
+      ratios.push_back(row.seconds[i] / rows[kBaseline].seconds[i]);
+    }
+    std::printf("%-34s %9.0f us %9.0f us %8.2fx\n", row.name.c_str(),
+                bench::Median(row.seconds) * 1e6, bench::Minimum(row.seconds) * 1e6,
+                bench::Median(ratios));
   }
-  std::printf("\nratio: median time against that of the bare connect and round trip\n");
+  std::printf(
+      "\nratio: the median of the time of each run against that of navigation_floor, the\n"
+      "same exchange in a static C program, in the same round (goal for the seekgate\n"
+      "navigation: at most 1.10x)\n");
   return 0;
 }
 

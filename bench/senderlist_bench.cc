@@ -1,9 +1,10 @@
-// Measures senderlist on a large configuration against cat of the same file,
-// both run as a web server runs a CGI program (a process whose standard output
-// is read through a pipe to its end), and the INI reader's time against the
-// file's size, which must grow linearly.
+// Measures senderlist on a large configuration against cat of the same file, both
+// run as a web server runs a CGI program (a process whose standard output is read
+// through a pipe to its end), with the most memory each holds; then the reader's
+// time against the file's size, which must grow linearly. The goal: senderlist at
+// most 2.0 times cat.
 //
-//   build/bin/senderlist_bench [repetitions]      (default 20)
+//   build/bin/senderlist_bench [repetitions]      (default 40)
 //
 // The configuration has 2,000 video servers with 50 cameras each, camera names
 // in Windows-1251 as administrators write them, lines ended with CR LF.
@@ -13,11 +14,14 @@
 #include <exception>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "benchsupport.h"
-#include "platform/profile.h"
-#include "platform/streamini.h"
+#include "childprocess.h"
+#include "files.h"
+#include "platform/streaminireader.h"
+#include "support/temporaryfolder.h"
 
 namespace {
 
@@ -25,6 +29,9 @@ constexpr int kServers = 2000;
 constexpr int kCamerasPerServer = 50;
 // Sizes of the scaling run, in servers of 50 cameras each.
 constexpr int kScalingServers[] = {250, 500, 1000, 2000, 4000, 8000, 16000};
+// Runs of each program that measure its memory, apart from the timed ones: measuring
+// starts a program through a helper, which costs time.
+constexpr int kMemoryRuns = 5;
 
 // "Камера " in Windows-1251.
 constexpr char kCameraWord[] = "\xCA\xE0\xEC\xE5\xF0\xE0 ";
@@ -49,119 +56,142 @@ std::string StreamIni(int servers, std::string* listing) {
   return text;
 }
 
-// What senderlist does with the text once it has it: parse, then walk every
-// camera key of every section.
-size_t ParseAndList(const std::string& text) {
-  const platform::Profile configuration(text);
+// What senderlist does with the text once it has it: walk every camera key of every
+// section, here adding up the bytes it would answer.
+size_t ListCameras(const std::string& text) {
   size_t bytes = 0;
-  for (std::string_view section : configuration.SectionNames()) {
-    for (const platform::Profile::Key& key : configuration.Keys(section)) {
-      if (platform::IsCameraKey(key.name)) bytes += section.size() + key.value.size() + 2;
-    }
-  }
+  platform::StreamIniReader(text).ForEachCameraBatch(
+      [&bytes](std::span<const platform::StreamIniReader::Camera> cameras) {
+        for (const platform::StreamIniReader::Camera& camera : cameras) {
+          bytes += camera.section.size() + camera.name.size() + 2;
+        }
+      });
   return bytes;
 }
 
-// The median of one figure of a set of process runs.
-double MedianOf(const std::vector<bench::ProcessResult>& runs,
-                double (*figure)(const bench::ProcessResult&)) {
-  std::vector<double> values;
-  for (const bench::ProcessResult& run : runs) values.push_back(figure(run));
-  return bench::Median(values);
+// One program's runs: their times, and what each cost the system.
+struct Runs {
+  std::vector<double> seconds;
+  std::vector<double> faults;
+  std::vector<double> userSeconds;
+  std::vector<double> systemSeconds;
+  std::vector<double> peakKiB;
+
+  void Add(double elapsed, const e2e::ChildResult& result) {
+    seconds.push_back(elapsed);
+    faults.push_back(static_cast<double>(result.minorFaults));
+    userSeconds.push_back(result.userSeconds);
+    systemSeconds.push_back(result.systemSeconds);
+  }
+};
+
+// Runs `run` and checks that it printed `expected`; the time it took.
+double TimedRun(const e2e::ChildRun& run, const std::string& expected, e2e::ChildResult* result) {
+  const double start = bench::Now();
+  *result = e2e::RunChild(run);
+  const double elapsed = bench::Now() - start;
+  if (result->exitCode != 0 || result->standardOutput != expected) {
+    throw std::runtime_error(run.arguments[0] + " answered wrongly");
+  }
+  result->standardOutput.clear();  // only the costs are kept
+  return elapsed;
 }
 
-void PrintProcessRow(const char* what, const std::vector<double>& seconds, double floorMedian,
-                     size_t outputBytes, const std::vector<bench::ProcessResult>& runs) {
-  const double median = bench::Median(seconds);
+// The median of the ratios of runs made one right after the other: each pair saw the
+// same state of the machine, which on a shared machine moves more than the programs.
+double PairedRatio(const std::vector<double>& seconds, const std::vector<double>& baseline) {
+  std::vector<double> ratios;
+  for (size_t i = 0; i < seconds.size() && i < baseline.size(); ++i) {
+    ratios.push_back(seconds[i] / baseline[i]);
+  }
+  return bench::Median(ratios);
+}
+
+void PrintProcessRow(const char* what, const Runs& runs, const Runs& cat, size_t outputBytes) {
+  const double median = bench::Median(runs.seconds);
   std::printf("%-26s %8.2f ms %8.2f ms %7.1f MB/s %7.2fx", what, median * 1e3,
-              bench::Minimum(seconds) * 1e3, static_cast<double>(outputBytes) / 1e6 / median,
-              median / floorMedian);
-  if (runs.empty()) {
+              bench::Minimum(runs.seconds) * 1e3, static_cast<double>(outputBytes) / 1e6 / median,
+              PairedRatio(runs.seconds, cat.seconds));
+  if (runs.faults.empty()) {
     std::printf("\n");
     return;
   }
-  std::printf(
-      " %8.0f %7.1f ms %7.1f ms\n",
-      MedianOf(
-          runs,
-          [](const bench::ProcessResult& run) { return static_cast<double>(run.minorFaults); }),
-      MedianOf(runs, [](const bench::ProcessResult& run) { return run.userSeconds; }) * 1e3,
-      MedianOf(runs, [](const bench::ProcessResult& run) { return run.systemSeconds; }) * 1e3);
+  std::printf(" %8.0f %7.1f ms %7.1f ms %8.1f MiB\n", bench::Median(runs.faults),
+              bench::Median(runs.userSeconds) * 1e3, bench::Median(runs.systemSeconds) * 1e3,
+              bench::Median(runs.peakKiB) / 1024);
 }
 
 int Run(int repetitions) {
-  bench::TemporaryFolder folder("senderlist_bench.");
-  const std::string program = bench::InstallProgram(SENDERLIST_PATH, folder.path());
+  testsupport::TemporaryFolder folder("senderlist_bench.");
+  const std::string program = e2e::InstallProgram(SENDERLIST_PATH, folder.path());
   std::string listing = "Content-type: video/kavex\nCache-Control: no-cache\n\n";
   const std::string text = StreamIni(kServers, &listing);
-  bench::WriteFile(folder.path() + "/ini/stream.ini", text);
+  e2e::WriteFile(folder.path() / "ini" / "stream.ini", text);
 
-  const bench::ProcessRun senderlist{
-      {program}, {"QUERY_STRING=server_name=any", "REQUEST_METHOD=GET"}, folder.path()};
-  const bench::ProcessRun cat{{CAT_PATH, "ini/stream.ini"}, {}, folder.path()};
+  e2e::ChildRun senderlist{.arguments = {program},
+                           .environment = {"QUERY_STRING=server_name=any", "REQUEST_METHOD=GET"},
+                           .workingDirectory = folder.path(),
+                           .standardError = "/dev/null"};
+  e2e::ChildRun cat{.arguments = {CAT_PATH, "ini/stream.ini"},
+                    .environment = {},
+                    .workingDirectory = folder.path(),
+                    .standardError = "/dev/null"};
 
-  // Interleaved, so that both see the same state of the machine.
-  std::vector<double> senderlistSeconds;
-  std::vector<double> catSeconds;
-  std::vector<bench::ProcessResult> senderlistRuns;
-  std::vector<bench::ProcessResult> catRuns;
+  // Interleaved, so that both see the same state of the machine; the first of each
+  // warms the page cache.
+  Runs senderlistRuns;
+  Runs catRuns;
+  e2e::ChildResult result;
   for (int i = 0; i <= repetitions; ++i) {
-    double start = bench::Now();
-    const bench::ProcessResult listed = bench::RunProcess(senderlist);
-    const double listedSeconds = bench::Now() - start;
-    start = bench::Now();
-    const bench::ProcessResult copied = bench::RunProcess(cat);
-    const double copiedSeconds = bench::Now() - start;
-    if (listed.exitStatus != 0 || listed.standardOutput != listing) {
-      throw std::runtime_error("senderlist answered wrongly");
-    }
-    if (copied.exitStatus != 0 || copied.standardOutput != text) {
-      throw std::runtime_error("cat answered wrongly");
-    }
-    if (i == 0) continue;  // the first of each warms the page cache
-    senderlistSeconds.push_back(listedSeconds);
-    catSeconds.push_back(copiedSeconds);
-    senderlistRuns.push_back(
-        {listed.exitStatus, {}, listed.minorFaults, listed.userSeconds, listed.systemSeconds});
-    catRuns.push_back(
-        {copied.exitStatus, {}, copied.minorFaults, copied.userSeconds, copied.systemSeconds});
+    const double listed = TimedRun(senderlist, listing, &result);
+    if (i > 0) senderlistRuns.Add(listed, result);
+    const double copied = TimedRun(cat, text, &result);
+    if (i > 0) catRuns.Add(copied, result);
+  }
+  senderlist.peakMemory = cat.peakMemory = e2e::PeakMemory::kMeasured;
+  for (int i = 0; i < kMemoryRuns; ++i) {
+    TimedRun(senderlist, listing, &result);
+    senderlistRuns.peakKiB.push_back(static_cast<double>(result.peakResidentKiB));
+    TimedRun(cat, text, &result);
+    catRuns.peakKiB.push_back(static_cast<double>(result.peakResidentKiB));
   }
   // The same work inside this process, without starting one.
-  std::vector<double> inProcessSeconds = bench::Measure(repetitions, [&] {
-    const size_t bytes = ParseAndList(text);
+  Runs inProcess;
+  inProcess.seconds = bench::Measure(repetitions, [&] {
+    const size_t bytes = ListCameras(text);
     bench::KeepAlive(&bytes);
   });
 
   std::printf("stream.ini: %d servers x %d cameras, %zu bytes; senderlist answers %zu bytes\n",
               kServers, kCamerasPerServer, text.size(), listing.size());
   std::printf("each a process read through a pipe, %d runs each, interleaved\n\n", repetitions);
-  std::printf("%-26s %11s %11s %12s %8s %8s %10s %10s\n", "", "median", "best", "output", "ratio",
-              "faults", "user", "system");
-  const double catMedian = bench::Median(catSeconds);
-  PrintProcessRow("cat ini/stream.ini", catSeconds, catMedian, text.size(), catRuns);
-  PrintProcessRow("senderlist", senderlistSeconds, catMedian, listing.size(), senderlistRuns);
-  PrintProcessRow("  its parse and list alone", inProcessSeconds, catMedian, listing.size(), {});
+  std::printf("%-26s %11s %11s %12s %8s %8s %10s %10s %12s\n", "", "median", "best", "output",
+              "ratio", "faults", "user", "system", "peak memory");
+  PrintProcessRow("cat ini/stream.ini", catRuns, catRuns, text.size());
+  PrintProcessRow("senderlist", senderlistRuns, catRuns, listing.size());
+  PrintProcessRow("  its listing alone", inProcess, catRuns, listing.size());
   std::printf(
-      "\nratio: median time against that of cat; faults: page faults of fresh memory per run;\n"
-      "user, system: processor time per run. \"its parse and list alone\": the same work\n"
-      "repeated inside this benchmark, where the memory is no longer fresh.\n\n");
+      "\nratio: the median of the time of each run against that of the run of cat made\n"
+      "right beside it (goal for senderlist: at most 2.00x);\n"
+      "faults: page faults of fresh memory per run; user, system: processor time per run;\n"
+      "peak memory: the most the process held resident (median of %d runs). \"its listing\n"
+      "alone\": the same work repeated inside this benchmark, where the memory is no\n"
+      "longer fresh.\n\n",
+      kMemoryRuns);
 
-  std::printf("platform::Profile on growing files (best of %d parses each)\n\n", repetitions);
-  std::printf("%8s %8s %9s %10s %10s %10s %9s %9s %10s\n", "servers", "MB", "lines", "parse",
-              "per MB", "per line", "vs first", "vs half", "faults/MB");
+  std::printf("platform::StreamIniReader listing growing files (best of %d each)\n\n", repetitions);
+  std::printf("%8s %8s %9s %10s %10s %10s %9s %9s\n", "servers", "MB", "lines", "listing", "per MB",
+              "per line", "vs first", "vs half");
   double firstPerMegabyte = 0;
   double previousSeconds = 0;
   for (const int servers : kScalingServers) {
     const std::string sized = StreamIni(servers, nullptr);
     size_t lines = 0;
     for (const char byte : sized) lines += byte == '\n';
-    const long faultsBefore = bench::MinorFaultsSoFar();
     const double best = bench::Minimum(bench::Measure(repetitions, [&] {
-      const platform::Profile configuration(sized);
-      bench::KeepAlive(&configuration);
+      const size_t bytes = ListCameras(sized);
+      bench::KeepAlive(&bytes);
     }));
-    const double faults =
-        static_cast<double>(bench::MinorFaultsSoFar() - faultsBefore) / repetitions;
     const double megabytes = static_cast<double>(sized.size()) / 1e6;
     const double perMegabyte = best / megabytes;
     if (firstPerMegabyte == 0) firstPerMegabyte = perMegabyte;
@@ -169,24 +199,22 @@ int Run(int repetitions) {
                 best * 1e3, perMegabyte * 1e3, best / static_cast<double>(lines) * 1e9,
                 perMegabyte / firstPerMegabyte);
     if (previousSeconds > 0) {
-      std::printf(" %8.2fx", best / previousSeconds);
+      std::printf(" %8.2fx\n", best / previousSeconds);
     } else {
-      std::printf(" %9s", "");
+      std::printf("\n");
     }
-    std::printf(" %10.0f\n", faults / megabytes);
     previousSeconds = best;
   }
   std::printf(
       "\nvs first: time per MB against that of the smallest file (1.00x: linear);\n"
-      "vs half: time against that of the file half the size (2.00x: linear);\n"
-      "faults/MB: page faults per parse and MB, memory taken afresh from the system\n");
+      "vs half: time against that of the file half the size (2.00x: linear)\n");
   return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int repetitions = argc > 1 ? std::atoi(argv[1]) : 20;
+  const int repetitions = argc > 1 ? std::atoi(argv[1]) : 40;
   if (repetitions <= 0) {
     std::fprintf(stderr, "senderlist_bench: the number of repetitions must be positive\n");
     return 2;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/codepage.h"
-#include "platform/profile.h"
+#include "platform/profileline.h"
 
 TextCheck CheckStorableText(std::u16string_view text, TextDestination destination) {
   if (const std::optional<char32_t> outside = platform::FirstCharacterOutsideWindows1251(text)) {
@@ -13,11 +13,11 @@ TextCheck CheckStorableText(std::u16string_view text, TextDestination destinatio
   const std::string bytes = platform::Utf16ToWindows1251(text);
   switch (destination) {
     case TextDestination::kSectionName:
-      if (platform::SectionNameAsRead(bytes) != bytes) return {TextProblem::kBlankAtEnd};
+      if (platform::TrimProfileBlanks(bytes) != bytes) return {TextProblem::kBlankAtEnd};
       break;
     case TextDestination::kKeyValue:
-      if (platform::SectionNameAsRead(bytes) != bytes) return {TextProblem::kBlankAtEnd};
-      if (platform::KeyValueAsRead(bytes) != bytes) return {TextProblem::kEnclosingQuotes};
+      if (platform::TrimProfileBlanks(bytes) != bytes) return {TextProblem::kBlankAtEnd};
+      if (platform::ProfileValueAsRead(bytes) != bytes) return {TextProblem::kEnclosingQuotes};
       break;
     case TextDestination::kPage:
       break;

@@ -1,6 +1,7 @@
 // Reads an arbitrary stream.ini, writes it and reads it back; then rewrites it key by
 // key as the configurator saves it and reads that back. Both times the sections, keys
-// and values a reader sees must be the same.
+// and values a reader sees must be the same. The CGI programs' reader, which reads
+// the text without parsing it whole, must answer as the profile does.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +12,8 @@
 
 #include "fuzz/require.h"
 #include "platform/profile.h"
+#include "platform/streamini.h"
+#include "platform/streaminireader.h"
 
 namespace {
 
@@ -54,10 +57,49 @@ void CheckKeys(const Profile& read, const Profile& written, std::string_view sec
   }
 }
 
+// The CGI programs' reader against the profile: the sections, every section's cameras
+// as senderlist lists them, and the credentials seekgate looks up.
+void CheckStreamIniReader(const Profile& profile, std::string_view text, size_t namesAtOnce) {
+  const platform::StreamIniReader reader(text, namesAtOnce);
+  std::vector<std::string_view> sections;
+  reader.ForEachSection([&sections](std::string_view name) {
+    sections.push_back(name);
+    return true;
+  });
+  Require(sections == profile.SectionNames(), "the reader lists the same sections");
+
+  std::vector<std::string_view> expected;
+  for (std::string_view section : sections) {
+    for (const Profile::Key& key : profile.Keys(section)) {
+      if (!platform::IsCameraKey(key.name)) continue;
+      expected.push_back(section);
+      expected.push_back(key.value);
+    }
+  }
+  std::vector<std::string_view> listed;
+  reader.ForEachCameraBatch([&listed](std::span<const platform::StreamIniReader::Camera> cameras) {
+    for (const platform::StreamIniReader::Camera& camera : cameras) {
+      listed.push_back(camera.section);
+      listed.push_back(camera.name);
+    }
+  });
+  Require(listed == expected, "the reader lists the same cameras");
+
+  for (std::string_view section : sections) {
+    for (std::string_view key : {"Login", "Password", "sender0"}) {
+      Require(reader.GetString(section, key) == profile.GetString(section, key),
+              "the reader finds the same values");
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const Profile read(std::string(reinterpret_cast<const char*>(data), size));
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  const Profile read{std::string(input)};
+  CheckStreamIniReader(read, input, 2);
+  CheckStreamIniReader(read, input, platform::StreamIniReader::kNamesAtOnce);
 
   // Written as it is and read back: every line is kept, so nothing differs, and
   // writing the second reading gives the same text again.

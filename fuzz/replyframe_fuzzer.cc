@@ -108,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CLogger gatewayLog(logPaths.gateway);
   const SessionLimits limits;
   {
-    CArchiveNavigator navigator(gatewayLog, logPaths, "time stamp", limits);
+    CArchiveNavigator navigator(gatewayLog, logPaths, limits);
     navigator.Init(request);
     largestAllocation = 0;
     watchingAllocations = true;

@@ -9,9 +9,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <ctime>
+#include <cstring>
+#include <thread>
 
 #include "gateway/packeddatetime.h"
 #include "gateway/vipprotocol.h"
@@ -29,25 +31,9 @@ constexpr std::string_view kServerClosed =
 constexpr std::string_view kConnectFailed = "Privet2";
 constexpr size_t kReplyLineCapacity = 400;
 
-int64_t NowMilliseconds() {
-  timespec now{};
-  ::clock_gettime(CLOCK_MONOTONIC, &now);
-  return int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1000000;
-}
+using std::chrono::milliseconds;
 
 void PrintStatus(int status) { std::printf("%d\n", status); }
-
-// Pauses about `seconds` whole seconds: polls the clock every 200 milliseconds until
-// a reading reaches the start plus `seconds`, then sleeps once more.
-void vip_wait_seconds(int seconds) {
-  const std::time_t start = std::time(nullptr);
-  if (seconds <= 0) return;
-  for (;;) {
-    const std::time_t now = std::time(nullptr);
-    ::usleep(200 * 1000);
-    if (now >= start + seconds) return;
-  }
-}
 
 // The IPv4 address of `url`'s host and its port: a dotted address as it is,
 // otherwise the first IPv4 address a name lookup gives.
@@ -70,33 +56,34 @@ bool vip_resolve(const VipUrl& url, sockaddr_in* address) {
   return true;
 }
 
-// The reason a wait for data ended.
-enum class Readiness { kReadable, kTimedOut, kFailed };
+// The reason a wait for the connection ended.
+enum class Readiness { kReady, kTimedOut, kFailed };
 
-Readiness WaitReadable(int connection, int receiveSeconds, int64_t deadline) {
-  const int64_t remaining = deadline - NowMilliseconds();
-  if (remaining <= 0) return Readiness::kTimedOut;
-  pollfd watched{connection, POLLIN | POLLPRI, 0};
+// Waits at most `wait` for `events` on `connection`.
+Readiness WaitFor(int connection, short events, milliseconds wait) {
+  if (wait.count() <= 0) return Readiness::kTimedOut;
+  pollfd watched{connection, events, 0};
   int ready;
   do {
-    ready =
-        ::poll(&watched, 1, static_cast<int>(std::min<int64_t>(remaining, receiveSeconds * 1000)));
+    ready = ::poll(&watched, 1, static_cast<int>(wait.count()));
   } while (ready < 0 && errno == EINTR);
   if (ready < 0) return Readiness::kFailed;
-  if (ready == 0) return Readiness::kTimedOut;
-  return Readiness::kReadable;
+  return ready == 0 ? Readiness::kTimedOut : Readiness::kReady;
 }
 
 }  // namespace
 
 CArchiveNavigator::CArchiveNavigator(CLogger& gatewayLog, const LogPaths& logPaths,
-                                     std::string_view requestTimeStamp, SessionLimits limits)
-    : gatewayLog_(gatewayLog),
-      logPaths_(logPaths),
-      requestTimeStamp_(requestTimeStamp),
-      limits_(limits) {}
+                                     SessionLimits limits)
+    : gatewayLog_(gatewayLog), logPaths_(logPaths), limits_(limits) {}
 
 CArchiveNavigator::~CArchiveNavigator() { CloseConnection(); }
+
+milliseconds CArchiveNavigator::Remaining(milliseconds wait) const {
+  const auto now = std::chrono::steady_clock::now();
+  if (now >= limits_.deadline) return milliseconds(0);
+  return std::min(wait, std::chrono::ceil<milliseconds>(limits_.deadline - now));
+}
 
 bool CArchiveNavigator::Init(const NavigationRequest& request) {
   request_ = &request;
@@ -119,22 +106,19 @@ bool CArchiveNavigator::ConnectWithTimeout(const sockaddr_in& address) {
   ::fcntl(connection_, F_SETFL, flags | O_NONBLOCK);
   bool connected =
       ::connect(connection_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-  if (!connected && errno == EINPROGRESS) {
-    pollfd watched{connection_, POLLOUT, 0};
-    int ready;
-    do {
-      ready = ::poll(&watched, 1, limits_.connectSeconds * 1000);
-    } while (ready < 0 && errno == EINTR);
+  if (!connected && errno == EINPROGRESS &&
+      WaitFor(connection_, POLLOUT, Remaining(limits_.connectWait)) == Readiness::kReady) {
     int error = 0;
     socklen_t length = sizeof error;
-    connected = ready == 1 &&
-                ::getsockopt(connection_, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0;
+    connected = ::getsockopt(connection_, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0;
   }
   ::fcntl(connection_, F_SETFL, flags);
   if (!connected) return false;
 
-  // A server that stops reading must not hold a send for ever either.
-  timeval sendTimeout{limits_.receiveSeconds, 0};
+  // A server that stops reading must not hold a send for long either.
+  const milliseconds sendWait = std::max(Remaining(limits_.receiveWait), milliseconds(1));
+  const timeval sendTimeout{static_cast<time_t>(sendWait.count() / 1000),
+                            static_cast<suseconds_t>(sendWait.count() % 1000 * 1000)};
   ::setsockopt(connection_, SOL_SOCKET, SO_SNDTIMEO, &sendTimeout, sizeof sendTimeout);
   // The session sends each message in a few small pieces. Nagle's algorithm would hold
   // a piece back until the server acknowledges the one before, and the server delays
@@ -153,11 +137,13 @@ bool CArchiveNavigator::vip_connect(const std::string& firstLine) {
     return false;
   }
 
-  // Two attempts, each on a fresh socket and each followed by a pause when it fails.
+  // Two attempts, each on a fresh socket and each followed by a pause of a second
+  // when it fails; none begins once the session's time is up.
   bool connected = false;
   for (int attempt = 0; attempt < 2 && !connected; ++attempt) {
+    if (Remaining(limits_.connectWait).count() == 0) break;
     connected = ConnectWithTimeout(address);
-    if (!connected) vip_wait_seconds(1);
+    if (!connected) std::this_thread::sleep_for(Remaining(milliseconds(1000)));
   }
   if (!connected) return false;
 
@@ -168,41 +154,54 @@ bool CArchiveNavigator::vip_connect(const std::string& firstLine) {
 }
 
 bool CArchiveNavigator::vip_send_line(std::string_view line, std::string_view logged) {
-  WriteCommandLog(logPaths_.command,
-                  "send: " + VisibleControlCharacters(logged.empty() ? line : logged));
+  WriteCommandLog(logPaths_.command, "send: " + EscapeForLog(logged.empty() ? line : logged));
   std::string bytes(line);
   bytes += '\0';
   return ::send(connection_, bytes.data(), bytes.size(), MSG_NOSIGNAL) >= 0;
 }
 
-int CArchiveNavigator::read_wait_buf(char* buffer, size_t count, int64_t deadline) {
-  if (connection_ < 0) return -1;
-  switch (WaitReadable(connection_, limits_.receiveSeconds, deadline)) {
-    case Readiness::kTimedOut:
-      return kReceiveTimedOut;
-    case Readiness::kFailed:
-      return -1;
-    case Readiness::kReadable:
-      break;
+int CArchiveNavigator::read_wait_buf(char* buffer, size_t count, int flags, size_t* received) {
+  for (;;) {
+    if (connection_ < 0) return -1;
+    const ssize_t got = ::recv(connection_, buffer, count, flags | MSG_DONTWAIT);
+    if (got > 0) {
+      *received = static_cast<size_t>(got);
+      return 0;
+    }
+    if (got == 0) {
+      CloseConnection();
+      WriteNetworkLog(logPaths_.network, kServerClosed);
+      return kReceiveConnectionClosed;
+    }
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN && errno != EWOULDBLOCK) return -1;
+    switch (WaitFor(connection_, POLLIN | POLLPRI, Remaining(limits_.receiveWait))) {
+      case Readiness::kTimedOut:
+        return kReceiveTimedOut;
+      case Readiness::kFailed:
+        return -1;
+      case Readiness::kReady:
+        break;
+    }
   }
-  const ssize_t received = ::recv(connection_, buffer, count, 0);
-  if (received < 0) return -1;
-  if (received == 0) {
-    CloseConnection();
-    WriteNetworkLog(logPaths_.network, kServerClosed);
-    return kReceiveConnectionClosed;
-  }
-  return 0;
 }
 
 std::string CArchiveNavigator::vip_read_line(size_t capacity) {
-  // One byte a receive, so that nothing after the line's NUL is taken off the connection.
-  const int64_t deadline = NowMilliseconds() + limits_.replySeconds * 1000;
+  // What has arrived is looked at without taking it, and only the bytes up to and
+  // including the line's NUL are taken: whatever follows stays on the connection.
   std::string line;
+  std::vector<char> buffer(capacity);
   while (line.size() < capacity) {
-    char byte = 0;
-    if (read_wait_buf(&byte, 1, deadline) != 0 || byte == '\0') break;
-    line += byte;
+    size_t available = 0;
+    if (read_wait_buf(buffer.data(), capacity - line.size(), MSG_PEEK, &available) != 0) break;
+    const void* end = std::memchr(buffer.data(), '\0', available);
+    const size_t length = end == nullptr
+                              ? available
+                              : static_cast<size_t>(static_cast<const char*>(end) - buffer.data());
+    const size_t take = end == nullptr ? length : length + 1;
+    if (::recv(connection_, buffer.data(), take, MSG_DONTWAIT) != static_cast<ssize_t>(take)) break;
+    line.append(buffer.data(), length);
+    if (end != nullptr) break;
   }
   return line;
 }
@@ -224,11 +223,10 @@ bool CArchiveNavigator::OpenArchiveStream(bool anonymous) {
     return true;
   }
 
-  gatewayLog_.Write(VisibleControlCharacters(reply));
+  gatewayLog_.Write(EscapeForLog(reply));
   if (anonymous) {
     PrintStatus(207);
-    gatewayLog_.Write(requestTimeStamp_ + std::string(kAnonymousRefused) +
-                      VisibleControlCharacters(request_->server_name));
+    gatewayLog_.WriteStamped(std::string(kAnonymousRefused) + EscapeForLog(request_->server_name));
   } else {
     PrintStatus(202);
   }
@@ -237,41 +235,32 @@ bool CArchiveNavigator::OpenArchiveStream(bool anonymous) {
 
 bool CArchiveNavigator::vip_send_frame(int32_t type, const std::string& payload) {
   const FrameHeader header = EncodeFrameHeader(static_cast<int32_t>(payload.size()), type);
+  std::string frame(header.begin(), header.end());
+  frame += payload;
   // A partial send is not continued: the frame counts as not sent.
-  if (::send(connection_, header.data(), header.size(), MSG_NOSIGNAL) !=
-      static_cast<ssize_t>(header.size())) {
-    return false;
-  }
-  return ::send(connection_, payload.data(), payload.size(), MSG_NOSIGNAL) ==
-         static_cast<ssize_t>(payload.size());
+  return ::send(connection_, frame.data(), frame.size(), MSG_NOSIGNAL) ==
+         static_cast<ssize_t>(frame.size());
 }
 
-bool CArchiveNavigator::vip_recv_exact(char* buffer, size_t count, int64_t deadline) {
+bool CArchiveNavigator::vip_recv_exact(char* buffer, size_t count) {
   size_t received = 0;
   while (received < count) {
-    if (connection_ < 0 ||
-        WaitReadable(connection_, limits_.receiveSeconds, deadline) != Readiness::kReadable) {
-      return false;
-    }
-    const ssize_t got = ::recv(connection_, buffer + received, count - received, 0);
-    if (got <= 0) return false;
-    received += static_cast<size_t>(got);
+    size_t got = 0;
+    if (read_wait_buf(buffer + received, count - received, 0, &got) != 0) return false;
+    received += got;
   }
   return true;
 }
 
 bool CArchiveNavigator::vip_recv_frame() {
-  const int64_t deadline = NowMilliseconds() + limits_.replySeconds * 1000;
   FrameHeader header{};
-  if (!vip_recv_exact(reinterpret_cast<char*>(header.data()), header.size(), deadline)) {
-    return false;
-  }
+  if (!vip_recv_exact(reinterpret_cast<char*>(header.data()), header.size())) return false;
   DecodeFrameHeader(header, &dataLength_, &replyType_);
   // The length comes from the server: past the cap nothing is allocated or read.
   if (dataLength_ > limits_.replyFrameCap) return false;
   if (dataLength_ <= 0) return false;
   replyBuffer_.resize(static_cast<size_t>(dataLength_));
-  return vip_recv_exact(replyBuffer_.data(), replyBuffer_.size(), deadline);
+  return vip_recv_exact(replyBuffer_.data(), replyBuffer_.size());
 }
 
 void CArchiveNavigator::SendCommand(const std::string& payload) {

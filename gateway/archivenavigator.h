@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,14 +13,15 @@
 constexpr int kReceiveTimedOut = 258;            // nothing arrived within the wait
 constexpr int kReceiveConnectionClosed = 10100;  // the video server closed the connection
 
-// Every wait on the video server is bounded: a connect attempt, each receive, and a
-// whole reply (line or frame), so a silent or dribbling server cannot hold the
-// process for long. A reply frame longer than kReplyFrameCap is not read.
+// Every wait on the video server is bounded: each connection attempt, each wait for
+// its bytes, and, over all of them, the whole session, so that a silent or trickling
+// server cannot hold the process. A reply frame longer than replyFrameCap is not read.
 struct SessionLimits {
-  int connectSeconds = 10;
-  int receiveSeconds = 10;
-  int replySeconds = 30;
+  std::chrono::seconds connectWait{10};
+  std::chrono::seconds receiveWait{10};
   int32_t replyFrameCap = 1 << 20;  // 1 MiB
+  // Every wait and pause of the session ends by then at the latest.
+  std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
 };
 
 // One session with a video server: connect, log in, attach to the viewer's archive
@@ -27,8 +29,7 @@ struct SessionLimits {
 // standard output. The logger and the log paths must outlive the navigator.
 class CArchiveNavigator {
  public:
-  CArchiveNavigator(CLogger& gatewayLog, const LogPaths& logPaths,
-                    std::string_view requestTimeStamp, SessionLimits limits = {});
+  CArchiveNavigator(CLogger& gatewayLog, const LogPaths& logPaths, SessionLimits limits = {});
   ~CArchiveNavigator();
   CArchiveNavigator(const CArchiveNavigator&) = delete;
   CArchiveNavigator& operator=(const CArchiveNavigator&) = delete;
@@ -51,20 +52,24 @@ class CArchiveNavigator {
   int CloseSession();
 
  private:
+  // The time left of the session, at most `wait`; zero once the deadline passed.
+  std::chrono::milliseconds Remaining(std::chrono::milliseconds wait) const;
   bool vip_connect(const std::string& firstLine);
   bool ConnectWithTimeout(const struct sockaddr_in& address);
   bool vip_send_line(std::string_view line, std::string_view logged);
   std::string vip_read_line(size_t capacity);
-  int read_wait_buf(char* buffer, size_t count, int64_t deadline);
+  // Receives up to `count` bytes (with MSG_PEEK in `flags`: looks at them without
+  // taking them), waiting for the first within the bounds. 0 once `*received` bytes
+  // came; kReceiveTimedOut, kReceiveConnectionClosed, or -1 on an error.
+  int read_wait_buf(char* buffer, size_t count, int flags, size_t* received);
   bool vip_send_frame(int32_t type, const std::string& payload);
-  bool vip_recv_exact(char* buffer, size_t count, int64_t deadline);
+  bool vip_recv_exact(char* buffer, size_t count);
   bool vip_recv_frame();
   void SendCommand(const std::string& payload);
   void CloseConnection();
 
   CLogger& gatewayLog_;
   const LogPaths& logPaths_;
-  std::string requestTimeStamp_;
   SessionLimits limits_;
   int connection_ = -1;
   const NavigationRequest* request_ = nullptr;

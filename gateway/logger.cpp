@@ -3,6 +3,9 @@
 #include <sys/time.h>
 
 #include <array>
+#include <cstdint>
+#include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -24,38 +27,29 @@ std::tm LocalTimeNow(int* millisecond) {
   return local;
 }
 
-// Appends one line to a log that exists; the file is opened and closed around it.
-void AppendToExistingLog(const std::string& fileName, const std::string& line) {
-  std::FILE* probe = std::fopen(fileName.c_str(), "rb");
-  if (probe == nullptr) return;
-  std::fclose(probe);
-  std::FILE* file = std::fopen(fileName.c_str(), "ab");
-  if (file == nullptr) return;
-  std::fwrite(line.data(), 1, line.size(), file);
-  std::fclose(file);
+// Appends the line `makeLine` makes to a log that is on; the file is opened and closed
+// around it. The line (with its time) is made only then: most requests keep these
+// logs off, and should not pay for reading the time zone.
+template <typename MakeLine>
+void AppendToExistingLog(const std::string& path, MakeLine makeLine) {
+  platform::AppendingFile file(path);
+  if (file.IsOpen()) file.Append(makeLine());
 }
 
 }  // namespace
 
-CLogger::CLogger(const std::string& path) {
-  std::FILE* probe = std::fopen(path.c_str(), "rb");
-  if (probe == nullptr) return;
-  std::fseek(probe, 0, SEEK_END);
-  const long size = std::ftell(probe);
-  std::fclose(probe);
-  file_ = std::fopen(path.c_str(), size > kSizeLimit ? "wb" : "ab");
-}
-
-CLogger::~CLogger() {
-  if (file_ != nullptr) std::fclose(file_);
+CLogger::CLogger(const std::string& path, TimeStampSource timeStamp)
+    : file_(path), timeStampSource_(std::move(timeStamp)) {
+  if (file_.SizeAtOpening() > static_cast<std::uint64_t>(kSizeLimit)) file_.Truncate();
 }
 
 void CLogger::Write(std::string_view line) {
-  if (file_ == nullptr) return;
-  std::string whole(line);
+  if (!IsOn()) return;
+  std::string whole;
+  whole.reserve(line.size() + kLineEnd.size());
+  whole += line;
   whole += kLineEnd;
-  std::fwrite(whole.data(), 1, whole.size(), file_);
-  std::fflush(file_);
+  file_.Append(whole);
 }
 
 LogPaths LogPathsIn(std::string_view logFolder) {
@@ -65,6 +59,14 @@ LogPaths LogPathsIn(std::string_view logFolder) {
   const std::string_view gatewayFolder = logFolder.empty() ? kDefaultGatewayLogFolder : logFolder;
   return LogPaths{inFolder(gatewayFolder, kGatewayLogName), inFolder(logFolder, kCommandLogName),
                   inFolder(logFolder, kNetworkLogName)};
+}
+
+void CLogger::WriteStamped(std::string_view text) {
+  if (!IsOn()) return;
+  if (!timeStamp_) timeStamp_ = timeStampSource_ ? timeStampSource_() : std::string();
+  std::string line = *timeStamp_;
+  line += text;
+  Write(line);
 }
 
 std::string CommandLogTime(const std::tm& localTime, int millisecond) {
@@ -101,12 +103,12 @@ std::string RequestTimeStamp(const std::tm& localTime) {
   return stamp;
 }
 
-std::string VisibleControlCharacters(std::string_view text) {
+std::string EscapeForLog(std::string_view text) {
   std::string visible;
   visible.reserve(text.size());
   for (char character : text) {
     const unsigned char byte = static_cast<unsigned char>(character);
-    if (byte < 0x20 || byte == 0x7F) {
+    if (byte < 0x20 || byte == 0x7F || byte == '\\') {
       static constexpr char kDigits[] = "0123456789ABCDEF";
       visible += "\\x";
       visible += kDigits[byte >> 4];
@@ -119,21 +121,25 @@ std::string VisibleControlCharacters(std::string_view text) {
 }
 
 void WriteCommandLog(const std::string& path, std::string_view message) {
-  int millisecond = 0;
-  const std::tm now = LocalTimeNow(&millisecond);
-  std::string line(message);
-  line += " Time=";
-  line += CommandLogTime(now, millisecond);
-  line += kLineEnd;
-  AppendToExistingLog(path, line);
+  AppendToExistingLog(path, [message] {
+    int millisecond = 0;
+    const std::tm now = LocalTimeNow(&millisecond);
+    std::string line(message);
+    line += " Time=";
+    line += CommandLogTime(now, millisecond);
+    line += kLineEnd;
+    return line;
+  });
 }
 
 void WriteNetworkLog(const std::string& path, std::string_view message) {
-  const std::tm now = LocalTimeNow(nullptr);
-  std::string line = "Mess=";
-  line += message;
-  line += " Time:";
-  line += NetworkLogTime(now);
-  line += kLineEnd;
-  AppendToExistingLog(path, line);
+  AppendToExistingLog(path, [message] {
+    const std::tm now = LocalTimeNow(nullptr);
+    std::string line = "Mess=";
+    line += message;
+    line += " Time:";
+    line += NetworkLogTime(now);
+    line += kLineEnd;
+    return line;
+  });
 }

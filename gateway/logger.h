@@ -1,13 +1,19 @@
 #pragma once
 
-#include <cstdio>
 #include <ctime>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/appendingfile.h"
+
 // seekgate's three diagnostic logs. None is ever created: each is written only
-// while a file of its name exists, so an administrator switches a log on by
-// creating an empty file. Lines end with CR LF on disk.
+// while a regular file of its name exists, so an administrator switches a log on by
+// creating an empty file; a link, FIFO, socket or folder in its place keeps it off.
+// Each line leaves the process whole in one write on an append-only descriptor, so
+// the lines of processes sharing a log never break each other. Lines end with CR LF
+// on disk.
 
 // The gateway log: why requests were refused. One per process, open from
 // construction to destruction.
@@ -16,19 +22,31 @@ class CLogger {
   // A log file longer than this at start is emptied before the first line.
   static constexpr long kSizeLimit = 52428800;  // 50 MiB
 
-  // Opens `path` for appending if it exists (emptying it past the size limit);
-  // otherwise every Write does nothing.
-  explicit CLogger(const std::string& path);
-  ~CLogger();
+  // Makes the request time stamp that heads some lines.
+  using TimeStampSource = std::function<std::string()>;
+
+  // Opens `path` for appending if it is a regular file (emptying it past the size
+  // limit); otherwise every Write does nothing. `timeStamp` is asked at most once,
+  // when the first stamped line is written, so that a request that logs nothing
+  // never looks at the locale or the time zone.
+  explicit CLogger(const std::string& path, TimeStampSource timeStamp = {});
   CLogger(const CLogger&) = delete;
   CLogger& operator=(const CLogger&) = delete;
 
-  // Writes `line` and a line end with one write, flushed at once, so that lines of
-  // processes sharing the file interleave whole.
+  // Whether lines go anywhere.
+  bool IsOn() const { return file_.IsOpen(); }
+
+  // Writes `line` and a line end in one write.
   void Write(std::string_view line);
 
+  // Writes the request time stamp, then `text` (which begins with its blank), as one
+  // line.
+  void WriteStamped(std::string_view text);
+
  private:
-  std::FILE* file_ = nullptr;
+  platform::AppendingFile file_;
+  TimeStampSource timeStampSource_;
+  std::optional<std::string> timeStamp_;
 };
 
 // The paths of the three logs. With a log folder all three lie directly in it;
@@ -59,6 +77,7 @@ std::string NetworkLogTime(const std::tm& localTime);
 // unless the time is midnight exactly.
 std::string RequestTimeStamp(const std::tm& localTime);
 
-// `text` with every control character written as \xNN, so that text taken from a
-// request or a video server cannot start a line of its own in a log.
-std::string VisibleControlCharacters(std::string_view text);
+// `text` with every control character and the backslash written as \xNN, so that
+// text taken from a request or a video server can neither start a line of its own
+// in a log nor pass for such an escape.
+std::string EscapeForLog(std::string_view text);

@@ -3,6 +3,7 @@
 // stream on the video server and sends one navigation command; its answer is one
 // status line. The exit status is always 0: the body tells the outcome.
 
+#include <chrono>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
@@ -14,23 +15,26 @@
 #include "gateway/requesthandler.h"
 
 int main() {
+  const auto start = std::chrono::steady_clock::now();
+  const std::time_t startTime = std::time(nullptr);
   // A web server that stops reading must not turn into a killed process.
   std::signal(SIGPIPE, SIG_IGN);
 
   const CgiFolders folders = CgiFoldersFromEnvironment();
-  const LogPaths logPaths = LogPathsIn(folders.logs);
-  CLogger gatewayLog(logPaths.gateway);
-  std::setlocale(LC_TIME, "");
-  const std::time_t now = std::time(nullptr);
-  std::tm localTime{};
-  ::localtime_r(&now, &localTime);
-  const std::string requestTimeStamp = RequestTimeStamp(localTime);
+  RequestSetting setting;
+  setting.configurationPath = ConfigurationPath(folders);
+  setting.logPaths = LogPathsIn(folders.logs);
+  setting.limits.deadline = start + kRequestTimeLimit;
+  // The locale and the time zone are read only when a log line needs the stamp.
+  CLogger gatewayLog(setting.logPaths.gateway, [startTime] {
+    std::setlocale(LC_TIME, "");
+    std::tm localTime{};
+    ::localtime_r(&startTime, &localTime);
+    return RequestTimeStamp(localTime);
+  });
 
   std::fputs("Content-type: video/kavex\nCache-Control: no-cache\n\n", stdout);
-
-  HandleNavigationRequest(std::getenv("QUERY_STRING"), ConfigurationPath(folders), gatewayLog,
-                          logPaths, requestTimeStamp);
-
+  HandleNavigationRequest(std::getenv("QUERY_STRING"), setting, gatewayLog);
   std::fflush(stdout);
   return 0;
 }

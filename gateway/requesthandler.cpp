@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #include "gateway/archivenavigator.h"
 #include "gateway/base64codec.h"
@@ -11,8 +12,8 @@
 #include "gateway/urlencoder.h"
 #include "platform/file.h"
 #include "platform/integertext.h"
-#include "platform/profile.h"
 #include "platform/streamini.h"
+#include "platform/streaminireader.h"
 
 namespace {
 
@@ -26,6 +27,23 @@ constexpr std::string_view kCameraNotConfiguredServer =
     "\xE4\xEB\xFF \xF1\xE5\xF0\xE2\xE5\xF0\xE0:";
 constexpr std::string_view kCameraNotConfiguredCamera =
     " \xED\xE5 \xF1\xF3\xF9\xE5\xF1\xF2\xE2\xF3\xE5\xF2 \xEA\xE0\xED\xE0\xEB:";
+
+// "<time stamp> Конфигурационный файл <path> ..." and why it was not read.
+constexpr std::string_view kConfigurationFile =
+    " \xCA\xEE\xED\xF4\xE8\xE3\xF3\xF0\xE0\xF6\xE8\xEE\xED\xED\xFB\xE9 \xF4\xE0\xE9\xEB ";
+// " больше 67108864 байт и не прочитан"
+constexpr std::string_view kConfigurationTooLarge =
+    " \xE1\xEE\xEB\xFC\xF8\xE5 67108864 \xE1\xE0\xE9\xF2 \xE8 \xED\xE5 "
+    "\xEF\xF0\xEE\xF7\xE8\xF2\xE0\xED";
+// " не является обычным файлом и не прочитан"
+constexpr std::string_view kConfigurationNotRegular =
+    " \xED\xE5 \xFF\xE2\xEB\xFF\xE5\xF2\xF1\xFF \xEE\xE1\xFB\xF7\xED\xFB\xEC "
+    "\xF4\xE0\xE9\xEB\xEE\xEC \xE8 \xED\xE5 \xEF\xF0\xEE\xF7\xE8\xF2\xE0\xED";
+// " не прочитан: ошибка чтения"
+constexpr std::string_view kConfigurationReadFailed =
+    " \xED\xE5 \xEF\xF0\xEE\xF7\xE8\xF2\xE0\xED: \xEE\xF8\xE8\xE1\xEA\xE0 "
+    "\xF7\xF2\xE5\xED\xE8\xFF";
+static_assert(platform::kStreamIniSizeLimit == 67108864, "the refusal's text names the limit");
 
 constexpr int kNotConfigured = 207;
 
@@ -58,27 +76,53 @@ const char* DecodedCredential(const CQueryStringParser& query, const char* name,
   return url.Decode(base64.Decode(encoded));
 }
 
+// Reads the configuration file. Anything but a regular file of at most the size
+// limit reads as no file at all; the gateway log tells why it was not read.
+platform::FileContent ReadConfiguration(const std::string& path, CLogger& gatewayLog) {
+  platform::ReadResult read = platform::ReadRegularFile(path, platform::kStreamIniSizeLimit);
+  std::string_view why;
+  switch (read.status) {
+    case platform::ReadStatus::kRead:
+    case platform::ReadStatus::kMissing:
+      return std::move(read.content);
+    case platform::ReadStatus::kNotRegular:
+      why = kConfigurationNotRegular;
+      break;
+    case platform::ReadStatus::kTooLarge:
+      why = kConfigurationTooLarge;
+      break;
+    case platform::ReadStatus::kFailed:
+      why = kConfigurationReadFailed;
+      break;
+  }
+  gatewayLog.WriteStamped(std::string(kConfigurationFile) + EscapeForLog(path) + std::string(why));
+  return platform::FileContent();
+}
+
 enum class Lookup { kFound, kServerMissing, kCameraMissing };
 
 // The server's section is the first whose name equals the server name byte for byte;
 // the camera must be the value of one of its camera keys.
-Lookup FindServerAndCamera(const platform::Profile& configuration, std::string_view serverName,
-                           std::string_view senderName) {
-  for (std::string_view section : configuration.SectionNames()) {
-    if (section != serverName) continue;
-    for (const platform::Profile::Key& key : configuration.Keys(section)) {
-      if (platform::IsCameraKey(key.name) && key.value == senderName) return Lookup::kFound;
-    }
-    return Lookup::kCameraMissing;
-  }
-  return Lookup::kServerMissing;
+Lookup FindServerAndCamera(const platform::StreamIniReader& configuration,
+                           std::string_view serverName, std::string_view senderName) {
+  bool serverFound = false;
+  configuration.ForEachSection([&](std::string_view section) {
+    serverFound = section == serverName;
+    return !serverFound;
+  });
+  if (!serverFound) return Lookup::kServerMissing;
+  bool cameraFound = false;
+  configuration.ForEachCameraOf(serverName, [&](std::string_view camera) {
+    cameraFound = camera == senderName;
+    return !cameraFound;
+  });
+  return cameraFound ? Lookup::kFound : Lookup::kCameraMissing;
 }
 
 }  // namespace
 
-void HandleNavigationRequest(const char* queryString, const std::string& configurationPath,
-                             CLogger& gatewayLog, const LogPaths& logPaths,
-                             std::string_view requestTimeStamp) {
+void HandleNavigationRequest(const char* queryString, const RequestSetting& setting,
+                             CLogger& gatewayLog) {
   CBase64Codec base64;
   CURLEncoder url;
   const CQueryStringParser query(queryString);
@@ -95,13 +139,7 @@ void HandleNavigationRequest(const char* queryString, const std::string& configu
   request.server_name = serverName;
   request.sender_name = url.Decode(senderText);
 
-  const platform::Profile configuration(
-      platform::ReadWholeFile(configurationPath).value_or(std::string()));
-  if (anonymous) {
-    // The account of the server's section, found as the profile finds sections.
-    request.login = configuration.GetString(serverName, "Login");
-    request.password = configuration.GetString(serverName, "Password");
-  } else {
+  if (!anonymous) {
     const char* login = DecodedCredential(query, "zorivex_l", base64, url);
     if (login == nullptr) return;
     const char* password = DecodedCredential(query, "zorivex_pswd", base64, url);
@@ -119,24 +157,32 @@ void HandleNavigationRequest(const char* queryString, const std::string& configu
   request.descriptor = *descriptor;
   request.command = *command;
 
+  // Read only now that every parameter is there; a missing file has no servers.
+  const platform::FileContent text = ReadConfiguration(setting.configurationPath, gatewayLog);
+  const platform::StreamIniReader configuration(text.text());
+  if (anonymous) {
+    // The account of the server's section, found as the profile finds sections.
+    request.login = configuration.GetString(serverName, "Login");
+    request.password = configuration.GetString(serverName, "Password");
+  }
+
   switch (FindServerAndCamera(configuration, request.server_name, request.sender_name)) {
     case Lookup::kServerMissing:
-      gatewayLog.Write(std::string(requestTimeStamp) + std::string(kServerNotConfigured) +
-                       VisibleControlCharacters(request.server_name));
+      gatewayLog.WriteStamped(std::string(kServerNotConfigured) +
+                              EscapeForLog(request.server_name));
       std::printf("%d\n", kNotConfigured);
       return;
     case Lookup::kCameraMissing:
-      gatewayLog.Write(std::string(requestTimeStamp) + std::string(kCameraNotConfiguredServer) +
-                       VisibleControlCharacters(request.server_name) +
-                       std::string(kCameraNotConfiguredCamera) +
-                       VisibleControlCharacters(request.sender_name));
+      gatewayLog.WriteStamped(
+          std::string(kCameraNotConfiguredServer) + EscapeForLog(request.server_name) +
+          std::string(kCameraNotConfiguredCamera) + EscapeForLog(request.sender_name));
       std::printf("%d\n", kNotConfigured);
       return;
     case Lookup::kFound:
       break;
   }
 
-  CArchiveNavigator navigator(gatewayLog, logPaths, requestTimeStamp);
+  CArchiveNavigator navigator(gatewayLog, setting.logPaths, setting.limits);
   if (!navigator.Init(request) || !navigator.OpenArchiveStream(anonymous)) return;
 
   // Prefix comparisons: a type that begins with a command's name selects it.

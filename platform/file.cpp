@@ -1,17 +1,25 @@
 #include "platform/file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
 #include <memory>
+#include <new>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -66,43 +74,230 @@ std::string ResolveLink(const std::string& path) {
   return resolved;
 }
 
-// Creates a new, empty file named after `path` in its folder, with `mode` narrowed by
-// the umask as for any new file, and stores its name in `temporaryPath`.
-int CreateTemporaryBeside(const std::string& path, mode_t mode, std::string* temporaryPath) {
-  const size_t slash = path.rfind('/');
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  static unsigned attempt = 0;
-  for (int tries = 0; tries < 100; ++tries) {
-    *temporaryPath = FolderOf(path) + "/." + name + "." + std::to_string(::getpid()) + "." +
-                     std::to_string(attempt++);
-    const int descriptor =
-        ::open(temporaryPath->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (descriptor >= 0 || errno != EEXIST) return descriptor;
+// The name of a file's temporary copies: "." + name + "." + process + "." + number, in
+// the file's folder.
+std::string TemporaryPrefix(const std::string& name) { return "." + name + "."; }
+
+// The process that made the temporary copy `entry` of `name`, or 0 when `entry` is no
+// such copy.
+pid_t TemporaryCopyMaker(std::string_view entry, const std::string& name) {
+  const std::string prefix = TemporaryPrefix(name);
+  if (!entry.starts_with(prefix)) return 0;
+  entry.remove_prefix(prefix.size());
+  const size_t dot = entry.find('.');
+  auto allDigits = [](std::string_view text) {
+    return !text.empty() && text.size() <= 10 &&
+           text.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  if (dot == std::string_view::npos || !allDigits(entry.substr(0, dot)) ||
+      !allDigits(entry.substr(dot + 1))) {
+    return 0;
   }
-  return -1;
+  return static_cast<pid_t>(std::stoll(std::string(entry.substr(0, dot))));
+}
+
+// Removes the temporary copies of `name` in `folder` that a replace killed half-way
+// left behind: those whose process is gone. A copy of a replace still running, in
+// this process or another, stays.
+void RemoveLeftoverCopies(const std::string& folder, const std::string& name) {
+  struct CloseDirectory {
+    void operator()(DIR* directory) const { ::closedir(directory); }
+  };
+  const std::unique_ptr<DIR, CloseDirectory> directory(::opendir(folder.c_str()));
+  if (!directory) return;
+  while (const dirent* entry = ::readdir(directory.get())) {
+    const pid_t maker = TemporaryCopyMaker(entry->d_name, name);
+    if (maker <= 0 || ::kill(maker, 0) == 0 || errno != ESRCH) continue;
+    ::unlinkat(::dirfd(directory.get()), entry->d_name, 0);
+  }
+}
+
+// A new temporary name for a copy of `name` in `folder`.
+std::string NewTemporaryPath(const std::string& folder, const std::string& name) {
+  static unsigned copies = 0;
+  return folder + "/" + TemporaryPrefix(name) + std::to_string(::getpid()) + "." +
+         std::to_string(copies++);
+}
+
+// Writes `content` into a new file in `folder`, with `mode` narrowed by the umask as
+// for any new file and then, when `old` is given, the old file's permissions and
+// owner exactly, and flushes it to disk. The file gets a name only once it is whole:
+// a process killed before that leaves nothing behind. Where the file system cannot
+// make a file without a name, it is written under its temporary name. Returns the
+// name, or nothing; `created` tells whether a file could be made at all.
+std::optional<std::string> WriteCompleteCopy(const std::string& folder, const std::string& name,
+                                             mode_t mode, const struct stat* old,
+                                             std::string_view content, bool* created) {
+  auto finish = [&](int descriptor) {
+    bool written = WriteAll(descriptor, content);
+    if (written && old != nullptr) {
+      // The umask may have narrowed the old permissions; give them back exactly.
+      written = ::fchmod(descriptor, old->st_mode & 07777) == 0;
+      if (::fchown(descriptor, old->st_uid, old->st_gid) != 0) {
+        // Only root may give the file back to its owner; anyone else keeps it as theirs.
+      }
+    }
+    return written && ::fsync(descriptor) == 0;
+  };
+
+  FileDescriptor unnamed(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+  if (unnamed.valid()) {
+    *created = true;
+    if (!finish(unnamed.get())) return std::nullopt;
+    const std::string self = "/proc/self/fd/" + std::to_string(unnamed.get());
+    for (int tries = 0; tries < 100; ++tries) {
+      std::string path = NewTemporaryPath(folder, name);
+      if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        return unnamed.Close() ? std::optional(path) : std::nullopt;
+      }
+      if (errno != EEXIST) break;
+    }
+    // No name can be given to it here (no /proc): write it once more, named.
+  }
+
+  for (int tries = 0; tries < 100; ++tries) {
+    std::string path = NewTemporaryPath(folder, name);
+    FileDescriptor named(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+    if (!named.valid()) {
+      if (errno == EEXIST) continue;
+      return std::nullopt;
+    }
+    *created = true;
+    if (finish(named.get()) && named.Close()) return path;
+    ::unlink(path.c_str());
+    return std::nullopt;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!file.valid()) return std::nullopt;
-  struct stat status;
-  if (::fstat(file.get(), &status) != 0 || S_ISDIR(status.st_mode)) return std::nullopt;
-
-  std::string content;
-  if (status.st_size > 0) content.reserve(static_cast<size_t>(status.st_size));
-  char buffer[65536];
-  for (;;) {
-    const ssize_t count = ::read(file.get(), buffer, sizeof buffer);
-    if (count < 0) {
-      if (errno == EINTR) continue;
-      return std::nullopt;
+// Reads an open file into a FileContent; a friend of FileContent.
+struct FileReading {
+  static ReadResult Read(int descriptor, std::uint64_t sizeLimit) {
+    ReadResult result;
+    struct stat status;
+    if (::fstat(descriptor, &status) != 0) return result;
+    if (!S_ISREG(status.st_mode)) {
+      result.status = ReadStatus::kNotRegular;
+      return result;
     }
-    if (count == 0) break;
-    content.append(buffer, static_cast<size_t>(count));
+    const std::uint64_t size = static_cast<std::uint64_t>(status.st_size);
+    if (size > sizeLimit) {
+      result.status = ReadStatus::kTooLarge;
+      return result;
+    }
+    // One byte more than the size tells a file that grew meanwhile.
+    FileContent& content = result.content;
+    size_t capacity = static_cast<size_t>(size) + 1;
+    if (!content.Reserve(capacity)) {
+      result.status = ReadStatus::kFailed;
+      return result;
+    }
+    for (;;) {
+      if (content.size_ == capacity) {
+        if (content.size_ > sizeLimit) {
+          content.Release();
+          result.status = ReadStatus::kTooLarge;
+          return result;
+        }
+        FileContent larger;
+        capacity = std::max<size_t>(capacity * 2, 65536);
+        if (!larger.Reserve(capacity)) {
+          result.status = ReadStatus::kFailed;
+          return result;
+        }
+        std::memcpy(larger.data_, content.data_, content.size_);
+        larger.size_ = content.size_;
+        content = std::move(larger);
+      }
+      const ssize_t count =
+          ::read(descriptor, content.data_ + content.size_, capacity - content.size_);
+      if (count < 0 && errno == EINTR) continue;
+      if (count < 0) {
+        content.Release();
+        result.status = ReadStatus::kFailed;
+        return result;
+      }
+      if (count == 0) break;
+      content.size_ += static_cast<size_t>(count);
+    }
+    if (content.size_ > sizeLimit) {
+      content.Release();
+      result.status = ReadStatus::kTooLarge;
+      return result;
+    }
+    result.status = ReadStatus::kRead;
+    return result;
   }
-  return content;
+};
+
+FileContent::FileContent(FileContent&& other) noexcept { *this = std::move(other); }
+
+FileContent& FileContent::operator=(FileContent&& other) noexcept {
+  if (this != &other) {
+    Release();
+    std::swap(data_, other.data_);
+    std::swap(size_, other.size_);
+    std::swap(mapping_, other.mapping_);
+    std::swap(mappingSize_, other.mappingSize_);
+    std::swap(heap_, other.heap_);
+  }
+  return *this;
+}
+
+FileContent::~FileContent() { Release(); }
+
+void FileContent::Release() {
+  if (mapping_ != nullptr) ::munmap(mapping_, mappingSize_);
+  heap_.reset();
+  data_ = nullptr;
+  size_ = 0;
+  mapping_ = nullptr;
+  mappingSize_ = 0;
+}
+
+bool FileContent::Reserve(size_t capacity) {
+  Release();
+  // A small content takes ordinary memory. A large one goes into memory of its own,
+  // aligned for huge pages: where the system lends them, a few faults cover
+  // megabytes, where page by page each 4 KiB would cost one.
+  constexpr size_t kHugePage = 2 << 20;
+  if (capacity < kHugePage / 2) {
+    heap_.reset(new (std::nothrow) char[capacity]);
+    data_ = heap_.get();
+    return data_ != nullptr;
+  }
+  const size_t length = (capacity + kHugePage - 1) / kHugePage * kHugePage;
+  const size_t mapped = length + kHugePage;
+  void* mapping =
+      ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapping == MAP_FAILED) return false;
+  // Keep the aligned part only.
+  char* start = static_cast<char*>(mapping);
+  const uintptr_t address = reinterpret_cast<uintptr_t>(start);
+  char* aligned = start + ((kHugePage - address % kHugePage) % kHugePage);
+  if (aligned > start) ::munmap(start, static_cast<size_t>(aligned - start));
+  const size_t tail = static_cast<size_t>(start + mapped - (aligned + length));
+  if (tail > 0) ::munmap(aligned + length, tail);
+  ::madvise(aligned, length, MADV_HUGEPAGE);
+  mapping_ = aligned;
+  mappingSize_ = length;
+  data_ = aligned;
+  return true;
+}
+
+ReadResult ReadRegularFile(const std::string& path, std::uint64_t sizeLimit) {
+  // O_NONBLOCK: opening a FIFO does not wait for a writer.
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (!file.valid()) return ReadResult{};
+  return FileReading::Read(file.get(), sizeLimit);
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+  const ReadResult read = ReadRegularFile(path, std::numeric_limits<std::uint64_t>::max());
+  if (read.status != ReadStatus::kRead) return std::nullopt;
+  return std::string(read.content.text());
 }
 
 ReplaceResult ReplaceFile(const std::string& requestedPath, std::string_view content) {
@@ -117,25 +312,19 @@ ReplaceResult ReplaceFile(const std::string& requestedPath, std::string_view con
   }
 
   const std::string folder = FolderOf(path);
-  std::string temporaryPath;
-  FileDescriptor temporary(
-      CreateTemporaryBeside(path, exists ? old.st_mode & 07777 : 0666, &temporaryPath));
-  if (!temporary.valid()) {
-    return exists ? ReplaceResult::kWriteFailed : ReplaceResult::kCannotOpen;
-  }
+  const size_t slash = path.rfind('/');
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  RemoveLeftoverCopies(folder, name);
 
-  bool written = WriteAll(temporary.get(), content);
-  if (written && exists) {
-    // The umask may have narrowed the old permissions; give them back exactly.
-    written = ::fchmod(temporary.get(), old.st_mode & 07777) == 0;
-    if (::fchown(temporary.get(), old.st_uid, old.st_gid) != 0) {
-      // Only root may give the file back to its owner; anyone else keeps it as theirs.
-    }
+  bool created = false;
+  const std::optional<std::string> copy =
+      WriteCompleteCopy(folder, name, exists ? old.st_mode & 07777 : 0666, exists ? &old : nullptr,
+                        content, &created);
+  if (!copy) {
+    return exists || created ? ReplaceResult::kWriteFailed : ReplaceResult::kCannotOpen;
   }
-  written = written && ::fsync(temporary.get()) == 0;
-  written = temporary.Close() && written;
-  if (!written || ::rename(temporaryPath.c_str(), path.c_str()) != 0) {
-    ::unlink(temporaryPath.c_str());
+  if (::rename(copy->c_str(), path.c_str()) != 0) {
+    ::unlink(copy->c_str());
     return ReplaceResult::kWriteFailed;
   }
 
@@ -152,7 +341,8 @@ std::string CurrentDirectory() {
 }
 
 void WriteToStandardOutput(std::string_view content) {
-  std::signal(SIGPIPE, SIG_IGN);
+  static const bool brokenPipeIgnored = std::signal(SIGPIPE, SIG_IGN) != SIG_ERR;
+  (void)brokenPipeIgnored;
   WriteAll(STDOUT_FILENO, content);
 }
 

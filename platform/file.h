@@ -1,12 +1,61 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace platform {
 
-// The whole content of the file at `path`, or nothing when it cannot be read.
+// The bytes of a file read whole, in memory of their own.
+class FileContent {
+ public:
+  FileContent() = default;
+  FileContent(FileContent&& other) noexcept;
+  FileContent& operator=(FileContent&& other) noexcept;
+  FileContent(const FileContent&) = delete;
+  FileContent& operator=(const FileContent&) = delete;
+  ~FileContent();
+
+  std::string_view text() const { return {data_, size_}; }
+
+ private:
+  friend struct FileReading;
+  // Room for `capacity` bytes, which the kernel hands over in as few pieces as it
+  // can: a large file's bytes are copied into fresh memory, and every page of it
+  // taken one fault at a time would cost more than the copy.
+  bool Reserve(size_t capacity);
+  void Release();
+
+  char* data_ = nullptr;
+  size_t size_ = 0;
+  std::unique_ptr<char[]> heap_;  // the memory of a small content
+  void* mapping_ = nullptr;       // or that of a large one
+  size_t mappingSize_ = 0;
+};
+
+enum class ReadStatus {
+  kRead,
+  kMissing,     // nothing there, or it cannot be opened: read as no file
+  kNotRegular,  // a FIFO, socket, device or folder stands there: not read
+  kTooLarge,    // larger than the limit: not read
+  kFailed,      // reading failed part way
+};
+
+struct ReadResult {
+  ReadStatus status = ReadStatus::kMissing;
+  FileContent content;  // the bytes, when read
+};
+
+// Reads the file at `path` whole when it is a regular file of at most `sizeLimit`
+// bytes; a symbolic link counts as the file it points to. Nothing else is read, and
+// nothing makes it wait: a FIFO is refused at once, and a file that grows past the
+// limit while it is read is refused too.
+ReadResult ReadRegularFile(const std::string& path, std::uint64_t sizeLimit);
+
+// The whole content of the regular file at `path`, or nothing when it cannot be read.
 std::optional<std::string> ReadWholeFile(const std::string& path);
 
 enum class ReplaceResult {
@@ -16,11 +65,15 @@ enum class ReplaceResult {
 };
 
 // Gives the file at `path` the new `content` so that a reader at any moment sees
-// either the old file or the new one: the content goes to a temporary file in the
-// same folder, is flushed to disk and renamed over the old file. A file that exists
-// but cannot be opened for writing is refused, as an in-place write would be. The
-// old file's permissions (and, where allowed, its owner) carry over; a symbolic
-// link is followed, so the link stays and its target is replaced.
+// either the old file or the new one: the content goes to a new file in the same
+// folder, is flushed to disk and renamed over the old file. That file gets its
+// temporary name (".<name>.<process>.<number>") only once it is whole, so a process
+// killed while writing leaves nothing; one killed in the moment between naming and
+// renaming leaves a copy that the next replace of the same file removes. A file that
+// exists but cannot be opened for writing is refused, as an in-place write would be.
+// The old file's permissions (and, where allowed, its owner) carry over, and no copy
+// ever has more; a symbolic link is followed, so the link stays and its target is
+// replaced.
 ReplaceResult ReplaceFile(const std::string& path, std::string_view content);
 
 // The process's current directory; empty when it cannot be told.

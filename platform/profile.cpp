@@ -1,9 +1,9 @@
 #include "platform/profile.h"
 
 #include <bit>
-#include <cstring>
 #include <utility>
 
+#include "platform/profileline.h"
 #include "platform/textcase.h"
 
 namespace platform {
@@ -12,58 +12,10 @@ namespace {
 // Sections with at most this many lines are searched in order; longer ones get an index.
 constexpr size_t kLinearSearchLimit = 16;
 
-// White space as the profile functions see it: blank, tab, CR, LF, VT, FF and ^Z.
-bool IsBlank(char byte) {
-  switch (byte) {
-    case ' ':
-    case '\t':
-    case '\r':
-    case '\n':
-    case '\v':
-    case '\f':
-    case '\x1A':
-      return true;
-    default:
-      return false;
-  }
-}
-
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
-// A value as a reader sees it: trimmed, then one pair of matching quotes removed.
-std::string_view ValueAsRead(std::string_view raw) {
-  std::string_view value = Trim(raw);
-  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-      value.back() == value.front()) {
-    value = value.substr(1, value.size() - 2);
-  }
-  return value;
-}
-
-// The section name of a header line, or nothing when the line opens no section.
-bool ReadSectionHeader(std::string_view line, std::string_view* name) {
-  const std::string_view trimmed = Trim(line);
-  if (trimmed.empty() || trimmed.front() != '[') return false;
-  const size_t close = trimmed.rfind(']');
-  if (close == std::string_view::npos) return false;
-  *name = Trim(trimmed.substr(1, close - 1));
-  return true;
-}
-
 }  // namespace
 
 size_t Profile::FoldedHash::operator()(std::string_view text) const {
-  // FNV-1a over the folded bytes, so names equal but for letter case hash alike.
-  size_t hash = 14695981039346656037ull;
-  for (char byte : text) {
-    hash ^= static_cast<unsigned char>(FoldCase(byte));
-    hash *= 1099511628211ull;
-  }
-  return hash;
+  return HashIgnoringCase(text);
 }
 
 bool Profile::FoldedEqual::operator()(std::string_view left, std::string_view right) const {
@@ -81,45 +33,20 @@ Profile& Profile::operator=(Profile&&) noexcept = default;
 Profile::~Profile() = default;
 
 void Profile::Parse() {
-  const std::string_view text = *source_;
-  // A line ends at the first CR or LF. Both are found with memchr, which scans many
-  // bytes a step; the next LF is searched for again only once the lines have passed
-  // it, so that a text whose lines end with CR alone is not scanned to its end for
-  // every line.
-  size_t nextLineFeed = 0;
-  size_t position = 0;
-  while (position < text.size()) {
-    if (nextLineFeed <= position) {
-      const void* found = std::memchr(text.data() + position, '\n', text.size() - position);
-      nextLineFeed = found == nullptr ? text.size() : static_cast<const char*>(found) - text.data();
-    }
-    const void* carriageReturn = std::memchr(text.data() + position, '\r', nextLineFeed - position);
-    const size_t end = carriageReturn == nullptr
-                           ? nextLineFeed
-                           : static_cast<const char*>(carriageReturn) - text.data();
-    const std::string_view raw = text.substr(position, end - position);
-    position = end;
-    if (position < text.size()) {
-      const bool crlf =
-          text[position] == '\r' && position + 1 < text.size() && text[position + 1] == '\n';
-      position += crlf ? 2 : 1;
-    }
-
-    std::string_view sectionName;
-    if (ReadSectionHeader(raw, &sectionName)) {
-      sectionIndex_.emplace(sectionName, sections_.size());
-      sections_.push_back(Section{raw, sectionName, {}, nullptr});
+  ProfileLineReader reader(*source_);
+  ProfileLine read;
+  while (reader.Next(&read)) {
+    if (read.kind == ProfileLine::Kind::kSection) {
+      sectionIndex_.emplace(read.name, sections_.size());
+      sections_.push_back(Section{read.text, read.name, {}, nullptr});
       continue;
     }
-
     Line line;
-    line.text = raw;
-    const std::string_view trimmed = Trim(raw);
-    const size_t equals = trimmed.find('=');
-    if (!trimmed.empty() && trimmed.front() != ';' && equals != std::string_view::npos) {
+    line.text = read.text;
+    if (read.kind == ProfileLine::Kind::kKey) {
       line.kind = LineKind::kKey;
-      line.name = Trim(trimmed.substr(0, equals));
-      line.value = ValueAsRead(trimmed.substr(equals + 1));
+      line.name = read.name;
+      line.value = read.value;
     }
     (sections_.empty() ? preamble_ : sections_.back().lines).push_back(line);
   }
@@ -150,12 +77,12 @@ void Profile::MarkRepeatedKeys(std::vector<Line>* lines, std::vector<size_t>* sl
 }
 
 const Profile::Section* Profile::FindSection(std::string_view name) const {
-  const auto found = sectionIndex_.find(Trim(name));
+  const auto found = sectionIndex_.find(TrimProfileBlanks(name));
   return found == sectionIndex_.end() ? nullptr : &sections_[found->second];
 }
 
 size_t Profile::FindKey(const Section& section, std::string_view key) {
-  key = Trim(key);
+  key = TrimProfileBlanks(key);
   if (section.lines.size() <= kLinearSearchLimit) {
     for (size_t i = 0; i < section.lines.size(); ++i) {
       const Line& line = section.lines[i];
@@ -210,15 +137,15 @@ std::string_view Profile::Store(std::string text) { return written_.emplace_back
 
 void Profile::SetString(std::string_view sectionName, std::string_view key,
                         std::string_view value) {
-  sectionName = Trim(sectionName);
-  key = Trim(key);
+  sectionName = TrimProfileBlanks(sectionName);
+  key = TrimProfileBlanks(key);
 
   auto makeKeyLine = [&](std::string_view name) {
     Line line;
     line.text = Store(std::string(name) + '=' + std::string(value));
     line.kind = LineKind::kKey;
     line.name = line.text.substr(0, name.size());
-    line.value = ValueAsRead(line.text.substr(name.size() + 1));
+    line.value = ProfileValueAsRead(line.text.substr(name.size() + 1));
     return line;
   };
 
@@ -274,9 +201,5 @@ std::string Profile::ToText() const {
   }
   return text;
 }
-
-std::string_view SectionNameAsRead(std::string_view name) { return Trim(name); }
-
-std::string_view KeyValueAsRead(std::string_view value) { return ValueAsRead(value); }
 
 }  // namespace platform

@@ -108,12 +108,4 @@ class Profile {
   FoldedIndex sectionIndex_;
 };
 
-// A section name as a reader of the file sees it: without the blanks (space, tab, CR,
-// LF, VT, FF and ^Z) at its ends.
-std::string_view SectionNameAsRead(std::string_view name);
-
-// A key's value as a reader sees it: without the blanks at its ends, then without one
-// pair of enclosing quotes.
-std::string_view KeyValueAsRead(std::string_view value);
-
 }  // namespace platform

@@ -16,6 +16,9 @@
 #include <string_view>
 #include <vector>
 
+#include "files.h"
+#include "loglines.h"
+#include "loopback.h"
 #include "support/temporaryfolder.h"
 #include "videoserver.h"
 #include "webserver.h"
@@ -97,20 +100,20 @@ std::string Url(const WebServer& web, const std::string& server, const std::stri
   return web.url("/cgi-bin/seekgate?server_name=" + server + rest);
 }
 
+// A change of direction of the camera "Вход 2" with the request's own credentials.
+HttpResponse ChangeDirectionWithOwnCredentials(const WebServer& web, const VideoServer& video) {
+  return HttpGet(Url(web, video.serverName(), entranceParameter + ownCredentials + changeDirection),
+                 requestLimit);
+}
+
 void SwitchGatewayLogOn(const WebServer& web) { WriteFile(web.LogDirectory() / "lm_log.txt", ""); }
 
 std::string GatewayLog(const WebServer& web) { return ReadFile(web.LogDirectory() / "lm_log.txt"); }
 
-// The lines of a log file; each must end with CR LF.
-std::vector<std::string> LogLines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  for (size_t end = bytes.find("\r\n"); end != std::string::npos;
-       start = end + 2, end = bytes.find("\r\n", start)) {
-    lines.push_back(bytes.substr(start, end - start));
-  }
-  EXPECT_EQ(start, bytes.size()) << "a log line without CR LF: " << bytes.substr(start);
-  return lines;
+// command.log and video_net.log beside the program.
+void SwitchTrafficLogsOn(const WebServer& web) {
+  WriteFile(web.CgiDirectory() / "command.log", "");
+  WriteFile(web.CgiDirectory() / "video_net.log", "");
 }
 
 // Marks an expected gateway log line that begins with the request time stamp
@@ -332,9 +335,7 @@ TEST_P(SeekgateServerFault, AnswersAndEnds) {
   WebServer web({.cgiPrograms = {SEEKGATE_PATH}, .streamIni = StreamIni(video.serverName())});
   SwitchGatewayLogOn(web);
 
-  const HttpResponse response =
-      HttpGet(Url(web, video.serverName(), entranceParameter + ownCredentials + changeDirection),
-              requestLimit);
+  const HttpResponse response = ChangeDirectionWithOwnCredentials(web, video);
 
   EXPECT_EQ(response.body, faultCase.expectedBody) << "server log:\n" << web.ServerLog();
   EXPECT_EQ(video.WaitForExit(30s), 0) << "seekgate did not close the connection";
@@ -368,9 +369,7 @@ TEST(SeekgateServerClosesAtOnce, AnswersWithAStatusLine) {
   VideoServer video({"--mode", "close-at-once", "--connections", "1"});
   WebServer web({.cgiPrograms = {SEEKGATE_PATH}, .streamIni = StreamIni(video.serverName())});
 
-  const HttpResponse response =
-      HttpGet(Url(web, video.serverName(), entranceParameter + ownCredentials + changeDirection),
-              requestLimit);
+  const HttpResponse response = ChangeDirectionWithOwnCredentials(web, video);
 
   EXPECT_TRUE(response.body == "201\n" || response.body == "202\n")
       << "body: " << response.body << "\nserver log:\n"
@@ -403,13 +402,10 @@ TEST(SeekgateLogs, NoLogFileIsCreated) {
 TEST(SeekgateLogs, TrafficLogsWhenTheirFilesExist) {
   VideoServer video({"--mode", "close-after-login", "--connections", "1"});
   WebServer web({.cgiPrograms = {SEEKGATE_PATH}, .streamIni = StreamIni(video.serverName())});
-  WriteFile(web.CgiDirectory() / "command.log", "");
-  WriteFile(web.CgiDirectory() / "video_net.log", "");
+  SwitchTrafficLogsOn(web);
 
-  const HttpResponse response =
-      HttpGet(Url(web, video.serverName(), entranceParameter + ownCredentials + changeDirection),
-              requestLimit);
-  ASSERT_EQ(response.body, "202\n") << "server log:\n" << web.ServerLog();
+  ASSERT_EQ(ChangeDirectionWithOwnCredentials(web, video).body, "202\n") << "server log:\n"
+                                                                         << web.ServerLog();
 
   // "send: <line> Time=day/month/year hour:minute:second:millisecond"
   const std::regex commandLine(
@@ -453,13 +449,10 @@ TEST(SeekgateLogs, FoldersTheWebServerNames) {
                  .environment = {{"LUMETRA_CONFIG_DIR", configuration.path().string()},
                                  {"LUMETRA_LOG_DIR", logs.path().string()}}});
   SwitchGatewayLogOn(web);
-  WriteFile(web.CgiDirectory() / "command.log", "");
-  WriteFile(web.CgiDirectory() / "video_net.log", "");
+  SwitchTrafficLogsOn(web);
 
-  const HttpResponse response =
-      HttpGet(Url(web, video.serverName(), entranceParameter + ownCredentials + changeDirection),
-              requestLimit);
-  ASSERT_EQ(response.body, "202\n") << "server log:\n" << web.ServerLog();
+  ASSERT_EQ(ChangeDirectionWithOwnCredentials(web, video).body, "202\n") << "server log:\n"
+                                                                         << web.ServerLog();
 
   // The empty reply line of the closed connection, the three lines sent, the close.
   ExpectGatewayLog(ReadFile(logs.path() / "lm_log.txt"), {""}, video.serverName());

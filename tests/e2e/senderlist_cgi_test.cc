@@ -3,14 +3,18 @@
 // directory. The whole standard output is compared, header bytes included.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
 
+#include "cgirun.h"
 #include "childprocess.h"
+#include "files.h"
 #include "senderlistsample.h"
 #include "support/temporaryfolder.h"
 #include "webserver.h"
@@ -18,27 +22,9 @@
 namespace e2e::senderlist {
 namespace {
 
-// A temporary current directory with ini/stream.ini, removed afterwards.
-class CgiFolder : public testsupport::TemporaryFolder {
- public:
-  explicit CgiFolder(const std::optional<std::string>& streamIni)
-      : TemporaryFolder("kit-senderlist-") {
-    if (streamIni) {
-      WriteFile(path() / "ini" / "stream.ini", *streamIni);
-    }
-  }
-};
-
 // Runs senderlist in `folder`; no QUERY_STRING at all when `query` is empty.
 ChildResult RunSenderList(const CgiFolder& folder, const std::optional<std::string>& query) {
-  ChildRun run;
-  run.arguments = {SENDERLIST_PATH};
-  run.environment = {"PATH=/usr/bin:/bin", "GATEWAY_INTERFACE=CGI/1.1", "REQUEST_METHOD=GET"};
-  if (query) {
-    run.environment.push_back("QUERY_STRING=" + *query);
-  }
-  run.workingDirectory = folder.path();
-  return RunChild(run);
+  return RunChild(CgiRun(SENDERLIST_PATH, folder.path(), query));
 }
 
 struct QueryCase {
@@ -85,6 +71,38 @@ TEST(SenderListConfiguration, MissingFileGivesOnlyTheEndMarker) {
 
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(result.standardOutput, header + endMarker);
+}
+
+// Only a regular file of at most 64 MiB is read: anything else in the place of
+// stream.ini lists as a missing file, at once.
+TEST(SenderListConfiguration, WhatIsNoReadableFileListsAsMissing) {
+  struct PlaceCase {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> make;
+  };
+  const PlaceCase cases[] = {
+      {"a FIFO",
+       [](const std::filesystem::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0666), 0); }},
+      {"a folder",
+       [](const std::filesystem::path& path) { std::filesystem::create_directory(path); }},
+      {"a link to an endless device",
+       [](const std::filesystem::path& path) {
+         std::filesystem::create_symlink("/dev/zero", path);
+       }},
+      {"a file larger than 64 MiB",
+       [](const std::filesystem::path& path) {
+         WriteFile(path, typicalStreamIni);
+         std::filesystem::resize_file(path, (64u << 20) + 1);
+       }},
+  };
+  for (const PlaceCase& placeCase : cases) {
+    CgiFolder folder(std::nullopt);
+    placeCase.make(folder.StreamIniPath());
+
+    const ChildResult result = RunSenderList(folder, "server_name=x");
+
+    EXPECT_EQ(result.standardOutput, header + endMarker) << placeCase.name;
+  }
 }
 
 TEST(SenderListConfiguration, ValuesLoseSurroundingBlanksAndOnePairOfQuotes) {

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 
+#include "files.h"
 #include "senderlistsample.h"
 #include "support/temporaryfolder.h"
 #include "webserver.h"

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "childprocess.h"
+#include "files.h"
 #include "savecases.h"
 #include "support/temporaryfolder.h"
 #include "webserver.h"

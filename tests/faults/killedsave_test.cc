@@ -1,7 +1,8 @@
 // A save of stream.ini or of a web page killed (SIGKILL) at random moments
 // while readers keep reading the file: every reader sees the old version or
 // the new one whole, never an empty or partial file, and so does the file
-// once the killing stops.
+// once the killing stops. What a killed save leaves beside the file never
+// has more permissions than the file, and the next save removes it.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -18,7 +19,10 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
+#include "files.h"
 #include "savecases.h"
 #include "support/temporaryfolder.h"
 #include "webserver.h"
@@ -106,31 +110,55 @@ class ReadingLoop {
   std::thread thread_;
 };
 
+// The files beside `path` in its folder, each with its permissions.
+std::vector<std::pair<std::string, std::filesystem::perms>> Leftovers(
+    const std::filesystem::path& path) {
+  std::vector<std::pair<std::string, std::filesystem::perms>> leftovers;
+  for (const auto& entry : std::filesystem::directory_iterator(path.parent_path())) {
+    if (entry.path().filename() == path.filename()) continue;
+    leftovers.emplace_back(entry.path().filename().string(), entry.symlink_status().permissions());
+  }
+  return leftovers;
+}
+
 // Runs `read` in a loop while saveloop is started and killed kRounds times;
-// after each kill the file at `path` must be one of the two versions.
+// after each kill the file at `path` must be one of the two versions, and what
+// the kill left beside it no more open than the file (mode 0600 here). Then
+// `save` saves once more, which must leave nothing beside the file.
 void KillSavesWhileReading(const std::string& kind, const std::string& target,
                            const std::filesystem::path& path, const std::string& oldVersion,
-                           const std::string& newVersion, std::function<void()> read) {
-  const ReadingLoop reader(std::move(read));
+                           const std::string& newVersion, std::function<void()> read,
+                           const std::function<bool()>& save) {
+  namespace fs = std::filesystem;
+  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+  {
+    const ReadingLoop reader(std::move(read));
 
-  const unsigned seed = std::random_device()();
-  SCOPED_TRACE("random seed " + std::to_string(seed));
-  std::mt19937 random(seed);
-  std::uniform_int_distribution<int> runMilliseconds(0, kLongestRunMilliseconds);
-  for (int round = 0; round < kRounds; ++round) {
-    const pid_t saver = StartSaveLoop(kind, target);
-    ASSERT_GT(saver, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(runMilliseconds(random)));
-    ::kill(saver, SIGKILL);
-    int status = 0;
-    ::waitpid(saver, &status, 0);
-    // Only the kill may end it: a save that failed ends it with status 1.
-    EXPECT_TRUE(WIFSIGNALED(status))
-        << "saveloop ended by itself in round " << round << " with status " << WEXITSTATUS(status);
-    const std::string afterKill = e2e::ReadFile(path);
-    ASSERT_TRUE(afterKill == oldVersion || afterKill == newVersion)
-        << "round " << round << ": the file is neither version, " << Describe(afterKill);
+    const unsigned seed = std::random_device()();
+    SCOPED_TRACE("random seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> runMilliseconds(0, kLongestRunMilliseconds);
+    for (int round = 0; round < kRounds; ++round) {
+      const pid_t saver = StartSaveLoop(kind, target);
+      ASSERT_GT(saver, 0);
+      std::this_thread::sleep_for(std::chrono::milliseconds(runMilliseconds(random)));
+      ::kill(saver, SIGKILL);
+      int status = 0;
+      ::waitpid(saver, &status, 0);
+      // Only the kill may end it: a save that failed ends it with status 1.
+      EXPECT_TRUE(WIFSIGNALED(status)) << "saveloop ended by itself in round " << round
+                                       << " with status " << WEXITSTATUS(status);
+      const std::string afterKill = e2e::ReadFile(path);
+      ASSERT_TRUE(afterKill == oldVersion || afterKill == newVersion)
+          << "round " << round << ": the file is neither version, " << Describe(afterKill);
+      for (const auto& [name, permissions] : Leftovers(path)) {
+        EXPECT_EQ(permissions & ~(fs::perms::owner_read | fs::perms::owner_write), fs::perms::none)
+            << "round " << round << ": " << name << " is more open than the file";
+      }
+    }
   }
+  ASSERT_TRUE(save());
+  EXPECT_TRUE(Leftovers(path).empty()) << "a later save left " << Leftovers(path).front().first;
 }
 
 TEST(KilledSave, SenderListShowsTheOldOrTheNewCamerasInFull) {
@@ -142,19 +170,23 @@ TEST(KilledSave, SenderListShowsTheOldOrTheNewCamerasInFull) {
   const std::string url = web.url("/cgi-bin/senderlist?server_name=x");
 
   ReadTally tally;
-  KillSavesWhileReading("configuration", web.CgiDirectory().string(), web.StreamIniPath(), oldText,
-                        newText, [&] {
-                          try {
-                            const e2e::HttpResponse response = e2e::HttpGet(url);
-                            if (response.status != 200) {
-                              tally.CountError("status " + std::to_string(response.status));
-                            } else {
-                              tally.Count(response.body, oldList, newList);
-                            }
-                          } catch (const std::exception& error) {
-                            tally.CountError(error.what());
-                          }
-                        });
+  KillSavesWhileReading(
+      "configuration", web.CgiDirectory().string(), web.StreamIniPath(), oldText, newText,
+      [&] {
+        try {
+          const e2e::HttpResponse response = e2e::HttpGet(url);
+          if (response.status != 200) {
+            tally.CountError("status " + std::to_string(response.status));
+          } else {
+            tally.Count(response.body, oldList, newList);
+          }
+        } catch (const std::exception& error) {
+          tally.CountError(error.what());
+        }
+      },
+      [&] {
+        return SaveConfiguration(web.CgiDirectory().string(), OldServers()) == SaveResult::kSaved;
+      });
 
   EXPECT_GT(tally.reads(), 0);
   EXPECT_EQ(tally.faults(), 0) << "of " << tally.reads() << " answers; the first:\n"
@@ -177,8 +209,10 @@ TEST(KilledSave, PageIsTheOldOrTheNewOne) {
   ASSERT_EQ(e2e::ReadFile(path), oldPage);
 
   ReadTally tally;
-  KillSavesWhileReading("page", path, path, oldPage, newPage,
-                        [&] { tally.Count(e2e::ReadFile(path), oldPage, newPage); });
+  KillSavesWhileReading(
+      "page", path, path, oldPage, newPage,
+      [&] { tally.Count(e2e::ReadFile(path), oldPage, newPage); },
+      [&] { return WritePageApplets(path, OldApplets()) == PageSaveResult::kSaved; });
 
   EXPECT_GT(tally.reads(), 0);
   EXPECT_EQ(tally.faults(), 0) << "of " << tally.reads()

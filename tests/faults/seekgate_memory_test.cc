@@ -1,7 +1,7 @@
 // seekgate against video servers that misbehave, run directly as a CGI
 // program with its address space capped: it still answers with its status
-// line and ends within its own waits, and its memory stays small whatever the
-// server announces or however slowly it talks.
+// line, ends within 25 seconds, and its memory stays small whatever the server
+// announces or however slowly it talks.
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "cgirun.h"
 #include "childprocess.h"
-#include "support/temporaryfolder.h"
+#include "files.h"
 #include "videoserver.h"
 #include "webserver.h"
 
@@ -34,9 +35,9 @@ constexpr long kMostResidentKiB = 32 * 1024;
 #endif
 constexpr std::uint64_t kAddressSpaceCap = 64ull << 20;
 
-// Two connect attempts, the reply line and the reply frame have 10 to 30 s
-// each; this only keeps a hanging seekgate from hanging the test.
-constexpr auto kHangGuard = 120s;
+// A whole request ends within this, whatever the server does: the run is
+// stopped and the test fails past it.
+constexpr auto kRequestBound = 25s;
 
 struct MisbehaviourCase {
   std::string name;
@@ -53,19 +54,17 @@ TEST_P(SeekgateMisbehavingServer, AnswersEndsAndKeepsMemorySmall) {
   std::vector<std::string> options = faultCase.simulator;
   options.insert(options.end(), {"--connections", "1"});
   e2e::VideoServer video(options);
-  testsupport::TemporaryFolder cgi("kit-seekgate-");
-  e2e::WriteFile(
-      cgi.path() / "ini" / "stream.ini",
-      "[" + video.serverName() + "]\r\nLogin=guest\r\nPassword=guest\r\nsender0=Gate\r\n");
+  const e2e::CgiFolder cgi("[" + video.serverName() +
+                           "]\r\nLogin=guest\r\nPassword=guest\r\nsender0=Gate\r\n");
 
-  const e2e::ChildRun run{
-      .arguments = {SEEKGATE_PATH},
-      .environment = {"QUERY_STRING=server_name=" + video.serverName() +
+  e2e::ChildRun run =
+      e2e::CgiRun(SEEKGATE_PATH, cgi.path(),
+                  "server_name=" + video.serverName() +
                       "&sender_name=Gate&zorivex_l=b3BlcmF0b3IlMjAx&zorivex_pswd=cGElMjQlMjR3MHJk"
-                      "&descriptor=1&command=5&nav_type=change_direction"},
-      .workingDirectory = cgi.path(),
-      .timeout = kHangGuard,
-      .addressSpaceLimit = kCapAddressSpace ? std::optional(kAddressSpaceCap) : std::nullopt};
+                      "&descriptor=1&command=5&nav_type=change_direction");
+  run.timeout = kRequestBound;
+  if (kCapAddressSpace) run.addressSpaceLimit = kAddressSpaceCap;
+  run.peakMemory = e2e::PeakMemory::kMeasured;
   const e2e::ChildResult result = e2e::RunChild(run);
 
   EXPECT_EQ(result.exitCode, 0);
@@ -87,6 +86,14 @@ INSTANTIATE_TEST_SUITE_P(
         MisbehaviourCase{"FrameHeaderAnnouncing2GiB", {"--mode", "huge-frame"}, "200\n"},
         MisbehaviourCase{"DribblesAByteEveryFewSeconds",
                          {"--mode", "dribble", "--dribble-seconds", "3"},
+                         "200\n"},
+        // Each byte comes within the wait for it, but the whole line would take 36 s:
+        // the part that came by the request's end is the reply.
+        MisbehaviourCase{
+            "TricklesTheReplyLine", {"--mode", "dribble", "--dribble-seconds", "9"}, "202\n"},
+        // After "200" the frame would take 72 s; the request ends with nothing more.
+        MisbehaviourCase{"TricklesTheReplyFrame",
+                         {"--mode", "dribble-frame", "--dribble-seconds", "9"},
                          "200\n"}),
     [](const testing::TestParamInfo<MisbehaviourCase>& info) { return info.param.name; });
 

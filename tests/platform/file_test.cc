@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "support/runasnobody.h"
 #include "support/temporaryfolder.h"
@@ -46,6 +47,42 @@ TEST_F(FileTest, ReadsWholeFilesAndTellsMissingOnes) {
   EXPECT_EQ(platform::ReadWholeFile(path), "");
   EXPECT_EQ(platform::ReadWholeFile(folder_ + "/absent"), std::nullopt);
   EXPECT_EQ(platform::ReadWholeFile(folder_), std::nullopt);  // a folder is no file
+  ASSERT_EQ(::mkfifo((folder_ + "/fifo").c_str(), 0600), 0);
+  EXPECT_EQ(platform::ReadWholeFile(folder_ + "/fifo"), std::nullopt);  // nor a FIFO
+}
+
+// Only a regular file is read, up to a size limit; a link counts as the file it points
+// to. Nothing in a file's place makes the read wait.
+TEST_F(FileTest, ReadsRegularFilesUpToALimit) {
+  using platform::ReadStatus;
+  constexpr std::uint64_t kLimit = 1000;
+  Write(folder_ + "/at_limit", std::string(kLimit, 'x'));
+  Write(folder_ + "/past_limit", std::string(kLimit + 1, 'x'));
+  Write(folder_ + "/empty", "");
+  fs::create_symlink(folder_ + "/at_limit", folder_ + "/link");
+  fs::create_symlink("/dev/zero", folder_ + "/device");
+  ASSERT_EQ(::mkfifo((folder_ + "/fifo").c_str(), 0600), 0);
+  fs::create_directory(folder_ + "/folder");
+  struct Case {
+    const char* name;
+    ReadStatus status;
+    size_t size;
+  } const cases[] = {
+      {"at_limit", ReadStatus::kRead, kLimit}, {"link", ReadStatus::kRead, kLimit},
+      {"empty", ReadStatus::kRead, 0},         {"past_limit", ReadStatus::kTooLarge, 0},
+      {"device", ReadStatus::kNotRegular, 0},  {"fifo", ReadStatus::kNotRegular, 0},
+      {"folder", ReadStatus::kNotRegular, 0},  {"absent", ReadStatus::kMissing, 0},
+  };
+  for (const Case& test : cases) {
+    const platform::ReadResult read = platform::ReadRegularFile(folder_ + "/" + test.name, kLimit);
+    EXPECT_EQ(read.status, test.status) << test.name;
+    EXPECT_EQ(read.content.text().size(), test.size) << test.name;
+  }
+  // A file of a few megabytes comes back byte for byte.
+  std::string large(3 << 20, '\0');
+  for (size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>(i * 7 % 251);
+  Write(folder_ + "/large", large);
+  EXPECT_EQ(platform::ReadRegularFile(folder_ + "/large", 4 << 20).content.text(), large);
 }
 
 TEST_F(FileTest, ReplacesContentAndKeepsPermissions) {
@@ -62,6 +99,31 @@ TEST_F(FileTest, ReplacesContentAndKeepsPermissions) {
   EXPECT_EQ(status.st_mode & 07777, 0640u);
   EXPECT_NE(status.st_ino, before.st_ino);  // a new file took the old one's place
   EXPECT_EQ(LeftoverCount("stream.ini"), 0);
+}
+
+// A copy whose process is gone is what a killed replace left behind: the next replace
+// of the same file removes it. Copies of replaces still running, of other files, and
+// names of other shapes stay.
+TEST_F(FileTest, RemovesCopiesThatKilledReplacesLeftBehind) {
+  const std::string path = folder_ + "/stream.ini";
+  Write(path, "old");
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ASSERT_GT(gone, 0);
+  ::waitpid(gone, nullptr, 0);
+  const std::string running = std::to_string(::getpid());
+  const std::string leftover = ".stream.ini." + std::to_string(gone) + ".3";
+  const std::vector<std::string> kept = {
+      ".stream.ini." + running + ".0", ".other.ini." + std::to_string(gone) + ".0",
+      ".stream.ini.x.0", ".stream.ini." + running, "stream.ini." + std::to_string(gone) + ".0"};
+  Write(folder_ + "/" + leftover, "Password=secret");
+  for (const std::string& name : kept) Write(folder_ + "/" + name, "");
+
+  ASSERT_EQ(platform::ReplaceFile(path, "new"), ReplaceResult::kReplaced);
+
+  EXPECT_FALSE(fs::exists(folder_ + "/" + leftover));
+  for (const std::string& name : kept) EXPECT_TRUE(fs::exists(folder_ + "/" + name)) << name;
+  EXPECT_EQ(platform::ReadWholeFile(path), "new");
 }
 
 TEST_F(FileTest, CreatesAMissingFile) {

@@ -44,8 +44,9 @@ at a time on a loopback address and answers the login with a chosen reply line.
   --reply-frame-payload HEX      payload of the reply frame (default empty)
   --mode MODE                    normal (default), silent, close-at-once,
                                  close-after-login, no-line-end, huge-frame,
-                                 dribble, no-reply-frame, close-after-command
-  --dribble-seconds N            pause before each reply byte in dribble mode
+                                 dribble, dribble-frame, no-reply-frame,
+                                 close-after-command
+  --dribble-seconds N            pause before each byte the dribble modes send
                                  (default 3)
   --connections N                exit after N connections (default: serve until
                                  SIGTERM or SIGINT)
@@ -66,6 +67,8 @@ Modes:
   huge-frame           after "206" and the command frame, announce a reply
                        frame of 2 GiB - 1 bytes, then stay silent
   dribble              send the reply line one byte per pause, then go on
+  dribble-frame        after "206" and the command frame, send the reply
+                       frame one byte per pause
   no-reply-frame       after "206" and the command frame, stay silent
   close-after-command  after "206" and the command frame, close
 
@@ -86,6 +89,7 @@ enum class Mode {
   noLineEnd,
   hugeFrame,
   dribble,
+  dribbleFrame,
   noReplyFrame,
   closeAfterCommand,
 };
@@ -98,6 +102,7 @@ const std::map<std::string, Mode> modeNames = {
     {"no-line-end", Mode::noLineEnd},
     {"huge-frame", Mode::hugeFrame},
     {"dribble", Mode::dribble},
+    {"dribble-frame", Mode::dribbleFrame},
     {"no-reply-frame", Mode::noReplyFrame},
     {"close-after-command", Mode::closeAfterCommand},
 };
@@ -217,6 +222,13 @@ class Connection {
     }
   }
 
+  // Waits `milliseconds` unless the client closes its side first; false then, or
+  // when a stop was requested.
+  bool Pause(int milliseconds) {
+    const Wait wait = WaitFor(socket_, POLLRDHUP, milliseconds);
+    return wait == Wait::timeout;
+  }
+
   bool Send(std::string_view bytes) {
     while (!bytes.empty()) {
       if (WaitFor(socket_, POLLOUT, idleMilliseconds_) != Wait::ready) {
@@ -308,11 +320,11 @@ std::string ChooseReply(const Options& options, const std::string& camera,
   return options.reply;
 }
 
-// Sends the line one byte at a time with a pause before each byte; false
-// when the client went away or a stop was requested.
+// Sends the bytes one at a time with a pause before each; false when the client
+// went away or a stop was requested.
 bool Dribble(Connection& connection, std::string_view line, int seconds) {
   for (const char byte : line) {
-    if (WaitFor(-1, 0, seconds * 1000) == Wait::stop || !connection.Send({&byte, 1})) {
+    if (!connection.Pause(seconds * 1000) || !connection.Send({&byte, 1})) {
       return false;
     }
   }
@@ -391,7 +403,8 @@ void Serve(Connection& connection, const Options& options, int number) {
     if (!huge) {
       replyFrame += options.replyFramePayload;
     }
-    if (!connection.Send(replyFrame)) {
+    if (!(mode == Mode::dribbleFrame ? Dribble(connection, replyFrame, options.dribbleSeconds)
+                                     : connection.Send(replyFrame))) {
       return;
     }
   }

@@ -1,15 +1,16 @@
-// The video server simulator (tools/vipsim) as a child process of a test:
-// the peer that seekgate talks to, with a record of every byte it received.
+// The video server simulator (tools/vipsim) as a child process of a test or a
+// benchmark: the peer that seekgate talks to, with a record of every byte it
+// received.
 #pragma once
-
-#include <sys/types.h>
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "childprocess.h"
 #include "support/temporaryfolder.h"
 
 namespace e2e {
@@ -18,11 +19,13 @@ class VideoServer {
  public:
   // Starts vipsim on a free port of 127.0.0.1, recording into a file of its
   // own, with `options` added to its command line (--mode, --reply,
-  // --connections, ...), and waits up to 10 s for it to listen. Throws
+  // --connections, ...), and waits up to 10 s for it to listen. Its complaints
+  // go to `errorPath` (the caller's standard error when empty). Throws
   // std::runtime_error when it does not come up.
-  explicit VideoServer(const std::vector<std::string>& options = {});
+  explicit VideoServer(const std::vector<std::string>& options = {},
+                       const std::filesystem::path& errorPath = {});
   // Stops vipsim if it still runs (TERM, KILL after 5 s) and removes the record.
-  ~VideoServer();
+  ~VideoServer() = default;
 
   VideoServer(const VideoServer&) = delete;
   VideoServer& operator=(const VideoServer&) = delete;
@@ -39,11 +42,9 @@ class VideoServer {
   std::string RecordedBytes() const;
 
  private:
-  void Stop();
-
   testsupport::TemporaryFolder folder_{"kit-vipsim-"};
   std::uint16_t port_ = 0;
-  pid_t process_ = -1;
+  BackgroundProcess process_;
 };
 
 }  // namespace e2e

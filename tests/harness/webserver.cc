@@ -1,27 +1,15 @@
 #include "webserver.h"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <strings.h>
 
-#include <cerrno>
 #include <chrono>
-#include <cstdlib>
-#include <cstring>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
 
-#include "childprocess.h"
+#include "files.h"
+#include "loopback.h"
 #include "support/temporaryfolder.h"
-
-extern char** environ;
 
 namespace e2e {
 
@@ -29,22 +17,6 @@ namespace {
 
 constexpr int startAttempts = 3;
 constexpr auto startTimeout = std::chrono::seconds(10);
-constexpr auto stopTimeout = std::chrono::seconds(5);
-
-bool AcceptsConnections(std::uint16_t port) {
-  const int client = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (client < 0) {
-    return false;
-  }
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = htons(port);
-  const bool connected =
-      ::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-  ::close(client);
-  return connected;
-}
 
 // Text of a lighttpd configuration string, quoted. The paths come from our
 // own temporary folder, but a quote or backslash in them must not end the
@@ -61,43 +33,6 @@ std::string Quoted(const std::string& text) {
 }
 
 }  // namespace
-
-std::uint16_t FindFreePort() {
-  const int probe = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (probe < 0) {
-    throw std::runtime_error(std::string("socket: ") + std::strerror(errno));
-  }
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = 0;
-  socklen_t length = sizeof address;
-  if (::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-    const int errorNumber = errno;
-    ::close(probe);
-    throw std::runtime_error(std::string("cannot find a free port: ") + std::strerror(errorNumber));
-  }
-  ::close(probe);
-  return ntohs(address.sin_port);
-}
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream input(path, std::ios::binary);
-  std::ostringstream content;
-  content << input.rdbuf();
-  return content.str();
-}
-
-void WriteFile(const std::filesystem::path& path, std::string_view bytes) {
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream output(path, std::ios::binary | std::ios::trunc);
-  output.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  output.close();
-  if (!output) {
-    throw std::runtime_error("cannot write " + path.string());
-  }
-}
 
 WebServer::WebServer(const WebServerSetup& setup)
     : root_(testsupport::MakeTemporaryDirectory("kit-e2e-")) {
@@ -132,7 +67,7 @@ WebServer::WebServer(const WebServerSetup& setup)
 }
 
 WebServer::~WebServer() {
-  Stop();
+  process_.Stop();
   std::error_code ignored;
   std::filesystem::remove_all(root_, ignored);
 }
@@ -181,67 +116,19 @@ void WebServer::WriteConfiguration(const WebServerSetup& setup) const {
 bool WebServer::Start(const WebServerSetup& setup) {
   port_ = FindFreePort();
   WriteConfiguration(setup);
-
-  const std::string logPath = (root_ / "lighttpd.log").string();
-  const std::string configurationPath = (root_ / "lighttpd.conf").string();
-  posix_spawn_file_actions_t fileActions;
-  posix_spawn_file_actions_init(&fileActions);
-  posix_spawn_file_actions_addopen(&fileActions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&fileActions, STDOUT_FILENO, logPath.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&fileActions, STDOUT_FILENO, STDERR_FILENO);
-
-  std::vector<std::string> arguments = {LIGHTTPD_PATH, "-D", "-f", configurationPath};
-  std::vector<char*> argumentPointers;
-  for (std::string& argument : arguments) {
-    argumentPointers.push_back(argument.data());
-  }
-  argumentPointers.push_back(nullptr);
-
-  const int spawnError = ::posix_spawn(&process_, LIGHTTPD_PATH, &fileActions, nullptr,
-                                       argumentPointers.data(), environ);
-  posix_spawn_file_actions_destroy(&fileActions);
-  if (spawnError != 0) {
-    process_ = -1;
-    throw std::runtime_error(std::string("cannot start ") + LIGHTTPD_PATH + ": " +
-                             std::strerror(spawnError));
-  }
+  process_.Start({LIGHTTPD_PATH, "-D", "-f", (root_ / "lighttpd.conf").string()},
+                 root_ / "lighttpd.log");
 
   const auto deadline = std::chrono::steady_clock::now() + startTimeout;
   while (std::chrono::steady_clock::now() < deadline) {
-    int status = 0;
-    if (::waitpid(process_, &status, WNOHANG) == process_) {
-      process_ = -1;
-      return false;
-    }
-    if (AcceptsConnections(port_)) {
-      return true;
-    }
+    process_.WaitForExit(std::chrono::milliseconds(0));
+    if (process_.ProcessId() < 0) return false;  // lighttpd ended
+    if (AcceptsConnections(port_)) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  Stop();
+  process_.Stop();
   throw std::runtime_error("lighttpd did not accept connections on port " + std::to_string(port_) +
                            " within 10 seconds; its output:\n" + ServerLog());
-}
-
-// SIGTERM lets lighttpd close its socket and end its CGI children; one that
-// hangs is killed so a test never waits forever.
-void WebServer::Stop() {
-  if (process_ < 0) {
-    return;
-  }
-  ::kill(process_, SIGTERM);
-  const auto deadline = std::chrono::steady_clock::now() + stopTimeout;
-  int status = 0;
-  while (::waitpid(process_, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() >= deadline) {
-      ::kill(process_, SIGKILL);
-      ::waitpid(process_, &status, 0);
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  process_ = -1;
 }
 
 std::optional<std::string> HttpResponse::header(std::string_view name) const {

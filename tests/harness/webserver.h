@@ -1,5 +1,5 @@
-// A throw-away lighttpd for the end-to-end tests: the CGI programs run the
-// way they run in production, in a cgi-bin folder with ini/stream.ini and
+// A throw-away lighttpd for the tests and the benchmarks: the CGI programs run
+// the way they run in production, in a cgi-bin folder with ini/stream.ini and
 // log/ beside them, started by a real web server and called over HTTP.
 #pragma once
 
@@ -13,6 +13,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "childprocess.h"
 
 namespace e2e {
 
@@ -40,7 +42,7 @@ class WebServer {
 
   std::uint16_t port() const { return port_; }
   // lighttpd's process id: the parent of every CGI program it runs.
-  pid_t ProcessId() const { return process_; }
+  pid_t ProcessId() const { return process_.ProcessId(); }
   // "http://127.0.0.1:<port>" followed by the given path and query.
   std::string url(std::string_view pathAndQuery) const;
 
@@ -62,11 +64,10 @@ class WebServer {
  private:
   void WriteConfiguration(const WebServerSetup& setup) const;
   bool Start(const WebServerSetup& setup);
-  void Stop();
 
   std::filesystem::path root_;
   std::uint16_t port_ = 0;
-  pid_t process_ = -1;
+  BackgroundProcess process_;
 };
 
 struct HttpResponse {
@@ -84,15 +85,5 @@ struct HttpResponse {
 // complete response within `maxTime`) or its output cannot be read.
 HttpResponse HttpGet(const std::string& url,
                      std::chrono::seconds maxTime = std::chrono::seconds(10));
-
-// Writes bytes to a file, replacing it; creates the parent folders.
-void WriteFile(const std::filesystem::path& path, std::string_view bytes);
-
-// The bytes of a file; empty when it cannot be read.
-std::string ReadFile(const std::filesystem::path& path);
-
-// A loopback port that nobody listens on right now. Another process may take
-// it before the caller binds it, so a caller that binds retries on failure.
-std::uint16_t FindFreePort();
 
 }  // namespace e2e

@@ -1,0 +1,46 @@
+#include "platform/appendingfile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace platform {
+
+AppendingFile::AppendingFile(const std::string& path) {
+  // O_NOFOLLOW: a link is not followed; O_NONBLOCK: a FIFO without a reader refuses at
+  // once, and one with a reader does not hold the open either.
+  const int descriptor =
+      ::open(path.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) return;
+  struct stat status;
+  if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+    ::close(descriptor);
+    return;
+  }
+  descriptor_ = descriptor;
+  sizeAtOpening_ = static_cast<std::uint64_t>(status.st_size);
+}
+
+AppendingFile::~AppendingFile() {
+  if (descriptor_ >= 0) ::close(descriptor_);
+}
+
+void AppendingFile::Truncate() {
+  if (descriptor_ >= 0 && ::ftruncate(descriptor_, 0) != 0) {
+    // The lines then go after the old ones; nothing else could be done about it.
+  }
+}
+
+void AppendingFile::Append(std::string_view bytes) {
+  if (descriptor_ < 0 || bytes.empty()) return;
+  // A write interrupted before it wrote anything is tried again; one that wrote part
+  // (a full disk) is not continued, for its rest would land after other lines.
+  ssize_t written;
+  do {
+    written = ::write(descriptor_, bytes.data(), bytes.size());
+  } while (written < 0 && errno == EINTR);
+}
+
+}  // namespace platform

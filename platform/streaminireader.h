@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <span>
+#include <string_view>
+
+namespace platform {
+
+// stream.ini as the CGI programs read it: every answer comes straight from the file's
+// text, without records per line, so that the memory a request needs beside the text
+// stays small whatever the file holds (blank lines, long lines, many sections, many
+// keys). Each answer equals the one Profile gives for the same text: sections in file
+// order, and for every section the keys of the first section of its name (letter case
+// ignored), each key name once.
+class StreamIniReader {
+ public:
+  // Names are told apart this many at a time; more names cost another pass over the
+  // text before them for each such many, never more memory.
+  static constexpr size_t kNamesAtOnce = 1 << 16;
+
+  // `text` must outlive the reader and the views it gives. `namesAtOnce` is for tests.
+  explicit StreamIniReader(std::string_view text, size_t namesAtOnce = kNamesAtOnce)
+      : text_(text), namesAtOnce_(namesAtOnce) {}
+
+  // Calls `visit` with the name of each section in file order (Profile::SectionNames)
+  // until it returns false.
+  void ForEachSection(const std::function<bool(std::string_view name)>& visit) const;
+
+  // Calls `visit` with each camera of `section`: the values of the camera keys among
+  // Profile::Keys(section), in file order, until it returns false.
+  void ForEachCameraOf(std::string_view section,
+                       const std::function<bool(std::string_view camera)>& visit) const;
+
+  // One camera of the list senderlist answers.
+  struct Camera {
+    std::string_view section;
+    std::string_view name;
+  };
+  // For every section in file order, its name with each of its cameras as
+  // ForEachCameraOf gives them: the list senderlist answers. The cameras come a
+  // batch of at most kCamerasAtOnce at a time, in order.
+  static constexpr size_t kCamerasAtOnce = 256;
+  void ForEachCameraBatch(const std::function<void(std::span<const Camera> cameras)>& take) const;
+
+  // The value Profile::GetString(section, key) gives; empty when there is none.
+  std::string_view GetString(std::string_view section, std::string_view key) const;
+
+ private:
+  // Where the first section whose name equals `name` ignoring letter case starts, or
+  // npos.
+  size_t FindSection(std::string_view name) const;
+
+  std::string_view text_;
+  size_t namesAtOnce_;
+};
+
+}  // namespace platform

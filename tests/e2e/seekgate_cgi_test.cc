@@ -1,0 +1,294 @@
+// seekgate started directly, the way a web server starts a CGI program:
+// QUERY_STRING in the environment, the program's folder as the current
+// directory. What it answers before any video server is involved, and how its
+// logs stand up to many processes at once and to odd files in their place.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "cgirun.h"
+#include "childprocess.h"
+#include "files.h"
+#include "loglines.h"
+#include "support/temporaryfolder.h"
+#include "videoserver.h"
+
+namespace e2e::seekgate {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+const std::string kHeader = "Content-type: video/kavex\nCache-Control: no-cache\n\n";
+
+// Runs seekgate in `folder`; no QUERY_STRING at all when `query` is empty. A
+// hang guard only: a request that waits on nothing ends at once.
+ChildResult RunSeekgate(const CgiFolder& folder, const std::optional<std::string>& query,
+                        std::chrono::milliseconds limit = 20s) {
+  ChildRun run = CgiRun(SEEKGATE_PATH, folder.path(), query);
+  run.timeout = limit;
+  return RunChild(run);
+}
+
+const std::string kStreamIni = "[192.0.2.1]\r\nLogin=guest\r\nPassword=secret\r\nsender0=Gate\r\n";
+
+// --- What seekgate answers before it opens a session -------------------------
+
+struct AnswerCase {
+  std::string name;
+  std::optional<std::string> query;
+  std::string expectedBody;
+};
+
+void PrintTo(const AnswerCase& answerCase, std::ostream* output) { *output << answerCase.name; }
+
+class SeekgateAnswer : public testing::TestWithParam<AnswerCase> {};
+
+TEST_P(SeekgateAnswer, PrintsHeaderAndBodyAndExitsWithZero) {
+  const AnswerCase& answerCase = GetParam();
+  CgiFolder folder(kStreamIni);
+
+  const ChildResult result = RunSeekgate(folder, answerCase.query);
+
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.standardOutput, kHeader + answerCase.expectedBody);
+}
+
+std::string Missing(const std::string& name) { return "'" + name + "' parametr is not exist\n"; }
+std::string NotInteger(const std::string& name) {
+  return "'" + name + "' parametr is not integer\n";
+}
+
+// Each parameter in the order they are checked: the first one missing is named,
+// later ones are not looked at. The server is checked against stream.ini last.
+const std::string kServer = "server_name=192.0.2.1";
+const std::string kCamera = kServer + "&sender_name=Gate";
+const std::string kCredentials = kCamera + "&zorivex_l=Z3Vlc3Q%3D&zorivex_pswd=c2VjcmV0";
+const std::string kNumbers = kCredentials + "&descriptor=1&command=5";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SeekgateAnswer,
+    testing::Values(
+        AnswerCase{"NoQueryAtAll", std::nullopt, Missing("server_name")},
+        AnswerCase{"EmptyQuery", "", Missing("server_name")},
+        AnswerCase{"ServerNameOnly", kServer, Missing("sender_name")},
+        AnswerCase{"NoLogin", kCamera, Missing("zorivex_l")},
+        AnswerCase{"NoPassword", kCamera + "&zorivex_l=Z3Vlc3Q%3D", Missing("zorivex_pswd")},
+        AnswerCase{"NoDescriptor", kCredentials, Missing("descriptor")},
+        AnswerCase{"NoCommand", kCredentials + "&descriptor=1", Missing("command")},
+        AnswerCase{"NoNavigationType", kNumbers, Missing("nav_type")},
+        AnswerCase{"DescriptorNoInteger", kCredentials + "&descriptor=1x&command=5",
+                   NotInteger("descriptor")},
+        AnswerCase{"CommandNoInteger",
+                   kCredentials + "&descriptor=0x10&command=", NotInteger("command")},
+        // Anonymous access takes the account from stream.ini: no credentials asked.
+        AnswerCase{"AnonymousSkipsTheCredentials", kCamera + "&is_anonymous_access=true",
+                   Missing("descriptor")},
+        AnswerCase{"AnonymousOnlyInLowerCase", kCamera + "&is_anonymous_access=TRUE",
+                   Missing("zorivex_l")},
+        // Every parameter is there before stream.ini is looked at.
+        AnswerCase{"ServerNotConfigured",
+                   "server_name=192.0.2.9&sender_name=Gate&is_anonymous_access=true"
+                   "&descriptor=1&command=5&nav_type=change_direction",
+                   "207\n"},
+        AnswerCase{"CameraNotConfigured",
+                   kServer + "&sender_name=Yard&is_anonymous_access=true&descriptor=1&command=5"
+                             "&nav_type=change_direction",
+                   "207\n"}),
+    [](const testing::TestParamInfo<AnswerCase>& info) { return info.param.name; });
+
+// --- The logs under many processes at once -----------------------------------
+
+// Many requests at once, each logging a line of tens of KiB (a server that
+// stream.ini does not hold, with a long name): every line arrives whole, none
+// broken by another process's line. The names end with an escape a client
+// wrote itself, whose backslash the log must show as an escape of its own.
+TEST(SeekgateLogUnderLoad, EveryLongLineArrivesWhole) {
+  constexpr int kProcesses = 60;
+  constexpr size_t kNameLength = 40 * 1024;
+  CgiFolder folder(kStreamIni);
+  WriteFile(folder.GatewayLogPath(), "");
+
+  std::vector<std::string> names;
+  for (int process = 0; process < kProcesses; ++process) {
+    names.push_back(std::string(kNameLength, static_cast<char>('A' + process % 26)) +
+                    std::to_string(process));
+  }
+  std::vector<std::optional<ChildResult>> results(kProcesses);
+  std::vector<std::thread> starters;
+  for (int process = 0; process < kProcesses; ++process) {
+    starters.emplace_back([&, process] {
+      results[process] = RunSeekgate(folder,
+                                     "server_name=" + names[process] +
+                                         "\\x0D&sender_name=Gate&is_anonymous_access=true"
+                                         "&descriptor=1&command=5&nav_type=stop",
+                                     60s);
+    });
+  }
+  for (std::thread& starter : starters) starter.join();
+
+  for (int process = 0; process < kProcesses; ++process) {
+    ASSERT_TRUE(results[process].has_value());
+    EXPECT_EQ(results[process]->standardOutput, kHeader + "207\n") << "process " << process;
+  }
+  // "<time stamp> В конфигурационном файле не существует сервер <name>\x5Cx0D"
+  const std::string serverNotConfigured =
+      " \xED\xE5 \xF1\xF3\xF9\xE5\xF1\xF2\xE2\xF3\xE5\xF2 \xF1\xE5\xF0\xE2\xE5\xF0 ";
+  std::set<std::string> expectedEnds;
+  for (const std::string& name : names) {
+    expectedEnds.insert(serverNotConfigured + name + "\\x5Cx0D");
+  }
+  const std::vector<std::string> lines = LogLines(ReadFile(folder.GatewayLogPath()));
+  ASSERT_EQ(lines.size(), static_cast<size_t>(kProcesses));
+  for (const std::string& line : lines) {
+    const size_t end = line.rfind(serverNotConfigured);
+    ASSERT_NE(end, std::string::npos) << "a broken line of " << line.size() << " bytes";
+    EXPECT_EQ(expectedEnds.erase(line.substr(end)), 1u)
+        << "a line that no request wrote, " << line.size() << " bytes";
+  }
+}
+
+// --- Odd files in the logs' places --------------------------------------------
+
+struct LogPlaceCase {
+  std::string name;
+  // The log's file name and where it lies in the CGI folder.
+  std::string log;
+  // Puts something that is no regular file at `path`.
+  std::function<void(const fs::path& path, const fs::path& elsewhere)> make;
+};
+
+void PrintTo(const LogPlaceCase& placeCase, std::ostream* output) { *output << placeCase.name; }
+
+class SeekgateLogPlace : public testing::TestWithParam<LogPlaceCase> {};
+
+// A link, a FIFO or a folder where a log belongs keeps that log off: the request
+// is answered at once as without the log, and a linked file stays untouched. The
+// session runs against a server that closes after the login, so that all three
+// logs would get a line.
+TEST_P(SeekgateLogPlace, KeepsTheLogOffAndAnswersAtOnce) {
+  const LogPlaceCase& placeCase = GetParam();
+  VideoServer video({"--mode", "close-after-login", "--connections", "1"});
+  CgiFolder folder("[" + video.serverName() + "]\r\nsender0=Gate\r\n");
+  testsupport::TemporaryFolder elsewhere("kit-elsewhere-");
+  const fs::path target = elsewhere.path() / "target.txt";
+  WriteFile(target, "untouched\r\n");
+  placeCase.make(folder.path() / placeCase.log, target);
+
+  const ChildResult result = RunSeekgate(
+      folder,
+      "server_name=" + video.serverName() +
+          "&sender_name=Gate&zorivex_l=Z3Vlc3Q%3D&zorivex_pswd=c2VjcmV0&descriptor=1&command=5"
+          "&nav_type=change_direction");
+
+  EXPECT_EQ(result.standardOutput, kHeader + "202\n");
+  EXPECT_EQ(ReadFile(target), "untouched\r\n");
+}
+
+void MakeLink(const fs::path& path, const fs::path& target) { fs::create_symlink(target, path); }
+void MakeFifo(const fs::path& path, const fs::path&) { ASSERT_EQ(::mkfifo(path.c_str(), 0666), 0); }
+void MakeFolder(const fs::path& path, const fs::path&) { fs::create_directory(path); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SeekgateLogPlace,
+    testing::Values(LogPlaceCase{"GatewayLogIsALink", "log/lm_log.txt", MakeLink},
+                    LogPlaceCase{"GatewayLogIsAFifo", "log/lm_log.txt", MakeFifo},
+                    LogPlaceCase{"GatewayLogIsAFolder", "log/lm_log.txt", MakeFolder},
+                    LogPlaceCase{"CommandLogIsALink", "command.log", MakeLink},
+                    LogPlaceCase{"CommandLogIsAFifo", "command.log", MakeFifo},
+                    LogPlaceCase{"CommandLogIsAFolder", "command.log", MakeFolder},
+                    LogPlaceCase{"NetworkLogIsALink", "video_net.log", MakeLink},
+                    LogPlaceCase{"NetworkLogIsAFifo", "video_net.log", MakeFifo},
+                    LogPlaceCase{"NetworkLogIsAFolder", "video_net.log", MakeFolder}),
+    [](const testing::TestParamInfo<LogPlaceCase>& info) { return info.param.name; });
+
+// --- Odd files in the place of stream.ini ------------------------------------
+
+struct ConfigurationPlaceCase {
+  std::string name;
+  // Puts something at `path` instead of a stream.ini that holds the server.
+  std::function<void(const fs::path& path)> make;
+  // The end of the gateway log line that tells why it was not read; empty: no such line.
+  std::string why;
+};
+
+void PrintTo(const ConfigurationPlaceCase& placeCase, std::ostream* output) {
+  *output << placeCase.name;
+}
+
+class SeekgateConfigurationPlace : public testing::TestWithParam<ConfigurationPlaceCase> {};
+
+// Only a regular file of at most 64 MiB is read; anything else answers at once as a
+// missing file does (the server is not configured), and the gateway log says why.
+TEST_P(SeekgateConfigurationPlace, AnswersAsWithoutTheFile) {
+  const ConfigurationPlaceCase& placeCase = GetParam();
+  CgiFolder folder(kStreamIni);
+  WriteFile(folder.GatewayLogPath(), "");
+  fs::remove(folder.StreamIniPath());
+  placeCase.make(folder.StreamIniPath());
+
+  const ChildResult result =
+      RunSeekgate(folder,
+                  "server_name=192.0.2.1&sender_name=Gate&is_anonymous_access=true&descriptor=1"
+                  "&command=5&nav_type=change_direction");
+
+  EXPECT_EQ(result.standardOutput, kHeader + "207\n");
+  const std::vector<std::string> lines = LogLines(ReadFile(folder.GatewayLogPath()));
+  // "<time stamp> В конфигурационном файле не существует сервер 192.0.2.1" comes last.
+  ASSERT_EQ(lines.size(), placeCase.why.empty() ? 1u : 2u);
+  EXPECT_TRUE(lines.back().ends_with(" 192.0.2.1")) << lines.back();
+  if (!placeCase.why.empty()) {
+    EXPECT_NE(lines.front().find(folder.StreamIniPath().string()), std::string::npos)
+        << lines.front();
+    EXPECT_TRUE(lines.front().ends_with(placeCase.why)) << lines.front();
+  }
+}
+
+// The size of a file, written as a hole: it takes no room on the disk.
+void MakeSparseFile(const fs::path& path, std::uintmax_t size) {
+  WriteFile(path, "");
+  fs::resize_file(path, size);
+}
+
+// " не является обычным файлом и не прочитан"
+const std::string kNotRegular =
+    " \xED\xE5 \xFF\xE2\xEB\xFF\xE5\xF2\xF1\xFF \xEE\xE1\xFB\xF7\xED\xFB\xEC "
+    "\xF4\xE0\xE9\xEB\xEE\xEC \xE8 \xED\xE5 \xEF\xF0\xEE\xF7\xE8\xF2\xE0\xED";
+// " больше 67108864 байт и не прочитан"
+const std::string kTooLarge =
+    " \xE1\xEE\xEB\xFC\xF8\xE5 67108864 \xE1\xE0\xE9\xF2 \xE8 \xED\xE5 "
+    "\xEF\xF0\xEE\xF7\xE8\xF2\xE0\xED";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SeekgateConfigurationPlace,
+    testing::Values(
+        ConfigurationPlaceCase{"Absent", [](const fs::path&) {}, ""},
+        ConfigurationPlaceCase{
+            "Fifo", [](const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0666), 0); },
+            kNotRegular},
+        ConfigurationPlaceCase{"Folder", [](const fs::path& path) { fs::create_directory(path); },
+                               kNotRegular},
+        ConfigurationPlaceCase{"LinkToAnEndlessDevice",
+                               [](const fs::path& path) { fs::create_symlink("/dev/zero", path); },
+                               kNotRegular},
+        ConfigurationPlaceCase{"LargerThan64MiB",
+                               [](const fs::path& path) { MakeSparseFile(path, (64u << 20) + 1); },
+                               kTooLarge},
+        // At the limit it is read: zero bytes hold no section.
+        ConfigurationPlaceCase{"Of64MiB",
+                               [](const fs::path& path) { MakeSparseFile(path, 64u << 20); }, ""}),
+    [](const testing::TestParamInfo<ConfigurationPlaceCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace e2e::seekgate

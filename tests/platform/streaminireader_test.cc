@@ -1,0 +1,143 @@
+#include "platform/streaminireader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/profile.h"
+#include "platform/streamini.h"
+
+namespace {
+
+using platform::Profile;
+using platform::StreamIniReader;
+
+// What senderlist lists, as Profile answers it: "[section]camera" for every camera
+// key of every section, in order.
+std::string CamerasFromProfile(const Profile& profile) {
+  std::string list;
+  for (std::string_view section : profile.SectionNames()) {
+    for (const Profile::Key& key : profile.Keys(section)) {
+      if (platform::IsCameraKey(key.name)) {
+        list += "[" + std::string(section) + "]" + std::string(key.value);
+      }
+    }
+  }
+  return list;
+}
+
+std::string CamerasFromReader(const StreamIniReader& reader) {
+  std::string list;
+  reader.ForEachCameraBatch([&list](std::span<const StreamIniReader::Camera> cameras) {
+    EXPECT_LE(cameras.size(), StreamIniReader::kCamerasAtOnce);
+    for (const StreamIniReader::Camera& camera : cameras) {
+      list += "[" + std::string(camera.section) + "]" + std::string(camera.name);
+    }
+  });
+  return list;
+}
+
+std::string CamerasOf(const StreamIniReader& reader, std::string_view section) {
+  std::string list;
+  reader.ForEachCameraOf(section, [&list](std::string_view camera) {
+    list += "(" + std::string(camera) + ")";
+    return true;
+  });
+  return list;
+}
+
+std::string CamerasOf(const Profile& profile, std::string_view section) {
+  std::string list;
+  for (const Profile::Key& key : profile.Keys(section)) {
+    if (platform::IsCameraKey(key.name)) list += "(" + std::string(key.value) + ")";
+  }
+  return list;
+}
+
+// Texts whose reading is easy to get wrong: duplicate sections and keys in other
+// letter case, headers among values, every line end, blanks and quotes.
+const std::vector<std::string> kTexts = {
+    "",
+    "sender0=before any section\r\n[a]\r\nsender0=x\r\n",
+    "[A]\r\nsender0=first\r\n[a]\r\nsender0=second\r\nsender1=only in the second\r\n"
+    "[b]\r\n[A]\r\n",
+    "[s]\nsender0=1\nSENDER0=hidden\nsender0=hidden too\nSender1=no camera\nsender1=hidden by "
+    "Sender1\nmysender=yes\nsenders=yes\n",
+    // Numbered names told apart by their numbers, others by their names.
+    "[s]\nsender5=5\nsender05=05\nSENDER5=hidden\nsender4095=4095\nsender4096=4096\n"
+    "Sender4096=hidden\nsender4096=hidden\nsender05=hidden\nsender5x=5x\nsender12345=big\n"
+    "sender=bare\nsender00=00\nsender0=0\n[t]\nsender5=in the next section\n",
+    "[s]\rsender0=cr\r\rsender1=cr cr\n\rsender2=lf cr\r\n[t]",
+    "  [ spaced ]  \r\n sender0 = \" quoted \" \r\n\t[tab]x]\r\nsender0='y'\r\n",
+    "[s]\r\nsender0=[not a header]\r\n [x\r\nsender1=after an open bracket\r\n"
+    "a[b]=c\r\nsender2=z\r\n",
+    "[s]\r\n;sender0=comment\r\nsender0\r\n=sender1\r\nsender1=\r\nsender2==\r\n",
+    "[\xC2\xF5\xEE\xE4]\r\nsender0=1\r\n[\xE2\xD5\xCE\xC4]\r\nsender0=2\r\n[\xE2\xF5\xEE\xE4]\r\n",
+    "[]\r\nsender0=empty name\r\n[ ]\r\nsender0=blank name\r\n[]]\r\n",
+    "[\x1A"
+    "s]\r\nsender\x1A=x\r\n\x1A[s]\r\n",
+    "[last]\r\nsender0=no line end",
+};
+
+// Every answer equals Profile's, also when names are told apart one or two at a time,
+// so that every further chunk looks back at the text before it.
+TEST(StreamIniReaderTest, AnswersAsProfileDoes) {
+  for (const std::string& text : kTexts) {
+    const Profile profile{text};
+    for (size_t namesAtOnce : {size_t{1}, size_t{2}, size_t{3}, StreamIniReader::kNamesAtOnce}) {
+      SCOPED_TRACE("text: " + text + "\nnames at once: " + std::to_string(namesAtOnce));
+      const StreamIniReader reader(text, namesAtOnce);
+      EXPECT_EQ(CamerasFromReader(reader), CamerasFromProfile(profile));
+
+      std::vector<std::string_view> sections;
+      reader.ForEachSection([&sections](std::string_view name) {
+        sections.push_back(name);
+        return true;
+      });
+      EXPECT_EQ(sections, profile.SectionNames());
+      std::vector<std::string> names = {"absent", "A", " a ", "S", "spaced", "\xE2\xF5\xEE\xE4"};
+      names.insert(names.end(), sections.begin(), sections.end());
+      for (const std::string& name : names) {
+        EXPECT_EQ(CamerasOf(reader, name), CamerasOf(profile, name)) << "section " << name;
+        for (const char* key : {"sender0", "SENDER1", "Login", " sender2 ", "absent"}) {
+          EXPECT_EQ(reader.GetString(name, key), profile.GetString(name, key))
+              << "section " << name << ", key " << key;
+        }
+      }
+    }
+  }
+}
+
+TEST(StreamIniReaderTest, StopsWhenTold) {
+  const StreamIniReader reader("[a]\r\nsender0=1\r\nsender1=2\r\n[b]\r\n");
+  int sections = 0;
+  reader.ForEachSection([&sections](std::string_view) { return ++sections < 1; });
+  EXPECT_EQ(sections, 1);
+  int cameras = 0;
+  reader.ForEachCameraOf("a", [&cameras](std::string_view) { return ++cameras < 1; });
+  EXPECT_EQ(cameras, 1);
+}
+
+// Many sections and keys, with names repeated far apart: the chunks must still find
+// the first of each name however far back it lies.
+TEST(StreamIniReaderTest, FindsFirstOccurrencesAcrossChunks) {
+  std::string text;
+  for (int round = 0; round < 3; ++round) {
+    for (int server = 0; server < 40; ++server) {
+      text += (round == 1 ? "[SERVER" : "[server") + std::to_string(server) + "]\r\n";
+      for (int camera = 0; camera < 5; ++camera) {
+        text += "sender" + std::to_string((camera + round) % 7) + "=c" + std::to_string(round) +
+                std::to_string(server) + "\r\n";
+      }
+    }
+  }
+  const Profile profile{text};
+  for (size_t namesAtOnce : {size_t{1}, size_t{7}, size_t{64}}) {
+    EXPECT_EQ(CamerasFromReader(StreamIniReader(text, namesAtOnce)), CamerasFromProfile(profile))
+        << "names at once: " << namesAtOnce;
+  }
+}
+
+}  // namespace
