@@ -6,13 +6,8 @@
 #include "platform/profile.h"
 #include "platform/streamini.h"
 
-LoadedConfiguration LoadConfiguration(const std::string& configurationDirectory) {
-  std::optional<std::string> text =
-      platform::ReadWholeFile(platform::StreamIniPath(configurationDirectory));
-
-  LoadedConfiguration loaded;
-  loaded.fileAccessible = text.has_value();
-  const platform::Profile profile(text ? std::move(*text) : std::string());
+std::vector<TConfServer> ServersOfProfile(const platform::Profile& profile) {
+  std::vector<TConfServer> servers;
   for (std::string_view section : profile.SectionNames()) {
     TConfServer server;
     server.Address = section;
@@ -22,8 +17,18 @@ LoadedConfiguration LoadConfiguration(const std::string& configurationDirectory)
       if (key.name == "Login") server.Login = key.value;
       if (key.name == "Password") server.Password = key.value;
     }
-    loaded.servers.push_back(std::move(server));
+    servers.push_back(std::move(server));
   }
+  return servers;
+}
+
+LoadedConfiguration LoadConfiguration(const std::string& configurationDirectory) {
+  std::optional<std::string> text =
+      platform::ReadWholeFile(platform::StreamIniPath(configurationDirectory));
+
+  LoadedConfiguration loaded;
+  loaded.fileAccessible = text.has_value();
+  loaded.servers = ServersOfProfile(platform::Profile(text ? std::move(*text) : std::string()));
   return loaded;
 }
 

@@ -3,6 +3,10 @@
 #include <string>
 #include <vector>
 
+namespace platform {
+class Profile;
+}
+
 // One video server of stream.ini: a section of the file. Texts are Windows-1251 bytes.
 struct TConfServer {
   std::string Address;  // the section name
@@ -23,6 +27,9 @@ struct LoadedConfiguration {
 // "Password" (exactly so spelled) are the account; other keys are ignored. A missing
 // file gives an empty list and fileAccessible false.
 LoadedConfiguration LoadConfiguration(const std::string& configurationDirectory);
+
+// The server list of a parsed stream.ini, as LoadConfiguration makes it of the file.
+std::vector<TConfServer> ServersOfProfile(const platform::Profile& profile);
 
 enum class SaveResult { kSaved, kNotSaved };
 

@@ -8,41 +8,10 @@ constexpr char16_t kReplacement = 0xFFFD;
 
 bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
-// The length of the well-formed UTF-8 sequence at the start of `bytes` and its code
-// point; 0 when it is not one (an overlong form, a surrogate, past U+10FFFF, cut short).
-size_t ReadUtf8(std::string_view bytes, char32_t* codePoint) {
-  const auto byte = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
-  const unsigned char lead = byte(0);
-  if (lead < 0x80) {
-    *codePoint = lead;
-    return 1;
-  }
-  size_t length = 0;
-  char32_t value = 0;
-  char32_t least = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2, value = lead & 0x1F, least = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3, value = lead & 0x0F, least = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4, value = lead & 0x07, least = 0x10000;
-  } else {
-    return 0;
-  }
-  if (bytes.size() < length) return 0;
-  for (size_t i = 1; i < length; ++i) {
-    if (!IsContinuation(byte(i))) return 0;
-    value = (value << 6) | (byte(i) & 0x3F);
-  }
-  if (value < least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0;
-  *codePoint = value;
-  return length;
-}
-
 bool IsValidUtf8(std::string_view bytes) {
   for (size_t position = 0; position < bytes.size();) {
     char32_t ignored = 0;
-    const size_t length = ReadUtf8(bytes.substr(position), &ignored);
+    const size_t length = ReadUtf8Character(bytes.substr(position), &ignored);
     if (length == 0) return false;
     position += length;
   }
@@ -71,6 +40,36 @@ bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
 }  // namespace
+
+size_t ReadUtf8Character(std::string_view bytes, char32_t* codePoint) {
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
+  const unsigned char lead = byte(0);
+  if (lead < 0x80) {
+    *codePoint = lead;
+    return 1;
+  }
+  size_t length = 0;
+  char32_t value = 0;
+  char32_t least = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2, value = lead & 0x1F, least = 0x80;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3, value = lead & 0x0F, least = 0x800;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4, value = lead & 0x07, least = 0x10000;
+  } else {
+    return 0;
+  }
+  if (bytes.size() < length) return 0;
+  for (size_t i = 1; i < length; ++i) {
+    if (!IsContinuation(byte(i))) return 0;
+    value = (value << 6) | (byte(i) & 0x3F);
+  }
+  if (value < least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0;
+  *codePoint = value;
+  return length;
+}
+
 
 PageEncoding DetectPageEncoding(std::string_view bytes) {
   if (bytes.starts_with("\xFF\xFE")) return PageEncoding::kUtf16Le;
@@ -114,7 +113,7 @@ DecodedPage::DecodedPage(std::string_view bytes, PageEncoding encoding) : encodi
       size_t position = 0;
       while (position < bytes.size() && bytes[position] != '\0') {
         char32_t codePoint = 0;
-        size_t length = ReadUtf8(bytes.substr(position), &codePoint);
+        size_t length = ReadUtf8Character(bytes.substr(position), &codePoint);
         if (length == 0) {
           // A byte that starts no character (only where a byte order mark claimed UTF-8)
           // is a unit of its own; it is written back as it was unless its value changes.

@@ -38,6 +38,11 @@ class DecodedPage {
   std::vector<uint32_t> offsets_;
 };
 
+// The length of the well-formed UTF-8 character at the start of `bytes` (not empty) and
+// its code point; 0 when it is none (an overlong form, a surrogate, past U+10FFFF, cut
+// short).
+size_t ReadUtf8Character(std::string_view bytes, char32_t* codePoint);
+
 // `units` in `encoding`; nothing when the encoding cannot hold one of its characters (a
 // character outside Windows-1251, or a lone surrogate in UTF-8).
 std::optional<std::string> EncodePageText(std::u16string_view units, PageEncoding encoding);

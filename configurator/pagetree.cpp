@@ -1,11 +1,11 @@
 #include "configurator/pagetree.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTreeWidget>
 
 #include "configurator/ansitext.h"
+#include "configurator/pagefiles.h"
 #include "configurator/pictures.h"
 
 void PageTree::SetImage(TreeNode* node, int imageIndex) {
@@ -14,13 +14,9 @@ void PageTree::SetImage(TreeNode* node, int imageIndex) {
 }
 
 QStringList PageTree::PageFiles(const QString& webRoot) {
-  const QDir folder(webRoot.isEmpty() ? QStringLiteral("/") : webRoot);
   QStringList pages;
-  const QFileInfoList entries = folder.entryInfoList(
-      {QStringLiteral("*.htm"), QStringLiteral("*.html")},
-      QDir::Files | QDir::Hidden | QDir::System | QDir::Readable, QDir::Name | QDir::IgnoreCase);
-  for (const QFileInfo& entry : entries) {
-    if (entry.size() > 0) pages << entry.fileName();
+  for (const std::string& name : ::PageFiles(QFile::encodeName(webRoot).toStdString())) {
+    pages << QFile::decodeName(QByteArray::fromStdString(name));
   }
   return pages;
 }

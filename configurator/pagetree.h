@@ -18,9 +18,9 @@ class PageTree {
  public:
   explicit PageTree(QTreeWidget* tree) : tree_(tree) {}
 
-  // The page files of `webRoot`: regular files whose names end in .htm or .html, letter
-  // case ignored, that are not empty, sorted by name with letter case ignored. An empty
-  // web root means the root folder.
+  // The names of the page files of `webRoot`, as PageFiles of pagefiles.h lists them:
+  // regular files whose names end in .htm or .html, letter case ignored, that are not
+  // empty, sorted by name with letter case ignored. An empty web root means the root folder.
   static QStringList PageFiles(const QString& webRoot);
 
   // A page node at the end of the tree, with a node for each of its applets; an applet

@@ -186,36 +186,59 @@ int CArchiveNavigator::read_wait_buf(char* buffer, size_t count, int flags, size
   }
 }
 
-std::string CArchiveNavigator::vip_read_line(size_t capacity) {
+std::string CArchiveNavigator::vip_read_line(size_t capacity, int* stop) {
   // What has arrived is looked at without taking it, and only the bytes up to and
   // including the line's NUL are taken: whatever follows stays on the connection.
   std::string line;
   std::vector<char> buffer(capacity);
+  *stop = 0;
   while (line.size() < capacity) {
     size_t available = 0;
-    if (read_wait_buf(buffer.data(), capacity - line.size(), MSG_PEEK, &available) != 0) break;
+    *stop = read_wait_buf(buffer.data(), capacity - line.size(), MSG_PEEK, &available);
+    if (*stop != 0) break;
     const void* end = std::memchr(buffer.data(), '\0', available);
     const size_t length = end == nullptr
                               ? available
                               : static_cast<size_t>(static_cast<const char*>(end) - buffer.data());
     const size_t take = end == nullptr ? length : length + 1;
-    if (::recv(connection_, buffer.data(), take, MSG_DONTWAIT) != static_cast<ssize_t>(take)) break;
+    if (::recv(connection_, buffer.data(), take, MSG_DONTWAIT) != static_cast<ssize_t>(take)) {
+      *stop = -1;
+      break;
+    }
     line.append(buffer.data(), length);
     if (end != nullptr) break;
   }
   return line;
 }
 
+Opening CArchiveNavigator::OpenSession() {
+  Opening opening;
+  if (!vip_connect("commandarchstream " + request_->sender_name)) return opening;
+  int stop = 0;
+  opening.reply = vip_read_line(kReplyLineCapacity, &stop);
+  // A line cut short counts as the reply that came, as after a silent wait.
+  if (opening.reply == "206") {
+    opening.result = OpeningResult::kAccepted;
+  } else if (stop == 0 || !opening.reply.empty()) {
+    opening.result = OpeningResult::kRefused;
+  } else {
+    opening.result = stop == kReceiveTimedOut ? OpeningResult::kReplyTimedOut
+                                              : OpeningResult::kConnectionLost;
+  }
+  return opening;
+}
+
 bool CArchiveNavigator::OpenArchiveStream(bool anonymous) {
-  if (!vip_connect("commandarchstream " + request_->sender_name)) {
+  const Opening opening = OpenSession();
+  if (opening.result == OpeningResult::kNotConnected) {
     PrintStatus(201);
     std::fflush(stdout);
     gatewayLog_.Write(kConnectFailed);
     return false;
   }
 
-  const std::string reply = vip_read_line(kReplyLineCapacity);
-  if (reply == "206") {
+  const std::string& reply = opening.reply;
+  if (opening.result == OpeningResult::kAccepted) {
     PrintStatus(200);
     std::fflush(stdout);
     const std::string descriptor = LittleEndianBytes(request_->descriptor);

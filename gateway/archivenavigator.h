@@ -24,6 +24,23 @@ struct SessionLimits {
   std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
 };
 
+// How the opening exchange of a session ended.
+// A reply line cut short (by a wait that ran out or a closed connection) counts as the
+// reply that came.
+enum class OpeningResult {
+  kAccepted,        // the reply line is "206": the server waits for the descriptor
+  kRefused,         // another reply line, also an empty one ended by its NUL
+  kReplyTimedOut,   // not a byte of a reply line within the waits of the session
+  kConnectionLost,  // the connection closed or failed before a byte of a reply line
+  kNotConnected,    // the address is malformed or unknown, no connection attempt
+                    // succeeded, or the password line could not be sent
+};
+
+struct Opening {
+  OpeningResult result = OpeningResult::kNotConnected;
+  std::string reply;  // the reply line, or what came of it
+};
+
 // One session with a video server: connect, log in, attach to the viewer's archive
 // stream, then send one navigation command. Prints the status line of the attach on
 // standard output. The logger and the log paths must outlive the navigator.
@@ -38,9 +55,14 @@ class CArchiveNavigator {
   // start-up, so this always succeeds.
   bool Init(const NavigationRequest& request);
 
-  // Connects, sends the tagged first line, login and password, and reads the reply
-  // line. On "206" prints "200", sends the descriptor and returns true; otherwise
-  // prints 201 (no session), 202 (refused) or 207 (refused, anonymous) and logs why.
+  // The opening exchange alone: connects, sends the tagged first line with the
+  // request's camera, its login and its password, and reads the reply line. Prints
+  // nothing and sends nothing more; the connection stays open after "206".
+  Opening OpenSession();
+
+  // OpenSession, then on "206" prints "200", sends the descriptor and returns true;
+  // otherwise prints 201 (no session), 202 (refused) or 207 (refused, anonymous) and
+  // logs why. A reply line that did not end counts as the reply that came.
   bool OpenArchiveStream(bool anonymous);
 
   // Each sends one command frame, reads the reply frame and closes the session.
@@ -57,7 +79,9 @@ class CArchiveNavigator {
   bool vip_connect(const std::string& firstLine);
   bool ConnectWithTimeout(const struct sockaddr_in& address);
   bool vip_send_line(std::string_view line, std::string_view logged);
-  std::string vip_read_line(size_t capacity);
+  // The reply line up to its NUL, at most `capacity` bytes. `*stop` becomes 0 when it
+  // ended so, otherwise what ended the wait (as read_wait_buf tells it).
+  std::string vip_read_line(size_t capacity, int* stop);
   // Receives up to `count` bytes (with MSG_PEEK in `flags`: looks at them without
   // taking them), waiting for the first within the bounds. 0 once `*received` bytes
   // came; kReceiveTimedOut, kReceiveConnectionClosed, or -1 on an error.

@@ -3,7 +3,6 @@
 #include <bit>
 #include <utility>
 
-#include "platform/profileline.h"
 #include "platform/textcase.h"
 
 namespace platform {
@@ -175,6 +174,33 @@ void Profile::SetString(std::string_view sectionName, std::string_view key,
   section.lines.insert(section.lines.begin() + insertAt, makeKeyLine(key));
   // Only lines that are no keys moved, so the index stays right but for the new key.
   if (section.keyIndex) section.keyIndex->emplace(section.lines[insertAt].name, insertAt);
+}
+
+std::vector<Profile::ListedLine> Profile::Lines() const {
+  std::vector<ListedLine> lines;
+  auto list = [&lines](const std::vector<Line>& sectionLines, size_t section) {
+    for (const Line& line : sectionLines) {
+      ListedLine listed;
+      listed.line.text = line.text;
+      listed.section = section;
+      if (line.kind == LineKind::kKey) {
+        listed.line.kind = ProfileLine::Kind::kKey;
+        listed.line.name = line.name;
+        listed.line.value = line.value;
+        listed.repeated = line.repeated;
+      }
+      lines.push_back(listed);
+    }
+  };
+  list(preamble_, kNoSection);
+  for (size_t section = 0; section < sections_.size(); ++section) {
+    ListedLine header;
+    header.line = {ProfileLine::Kind::kSection, sections_[section].header, sections_[section].name, {}};
+    header.section = section;
+    lines.push_back(header);
+    list(sections_[section].lines, section);
+  }
+  return lines;
 }
 
 std::string Profile::ToText() const {

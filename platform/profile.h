@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/profileline.h"
+
 namespace platform {
 
 // An INI text in the dialect of the Windows profile functions, parsed once and
@@ -62,6 +64,19 @@ class Profile {
 
   // The whole text, every line ended by CR LF.
   std::string ToText() const;
+
+  // One line of the text as parsed: its kind, text, name and value as ProfileLine tells
+  // them, the section it lies in (its position among SectionNames(); kNoSection before
+  // the first), and for a key whether an earlier key of its section has the same name,
+  // so that no lookup ever reaches it.
+  static constexpr size_t kNoSection = static_cast<size_t>(-1);
+  struct ListedLine {
+    ProfileLine line;
+    size_t section = kNoSection;
+    bool repeated = false;
+  };
+  // Every line in text order: for a text just parsed, line n of the file is entry n - 1.
+  std::vector<ListedLine> Lines() const;
 
  private:
   enum class LineKind { kOther, kKey };

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Which files of a web root are its pages, and in what order: the rule the configurator's
+// page tree and lmcheck share, so that both list the same pages.
+
+// The names of the page files of `webRoot`: the regular files (a symbolic link counts as
+// the file it points to) whose names end in ".htm" or ".html", letter case ignored, and
+// that are not empty, in PageNameLess order. An empty web root is the root folder "/".
+// Readable or not, a page is listed. Empty when the folder cannot be listed.
+std::vector<std::string> PageFiles(const std::string& webRoot);
+
+// The order of page names: by their characters (UTF-8; a byte that starts no character
+// counts as U+FFFD), the capitals A-Z, À-Þ and Ѐ-Я taken as their small letters, so
+// that "B.htm" follows "a.htm" and "Вход.htm" precedes "двор.htm"; names equal so are
+// ordered by their bytes ("A.htm" before "a.htm"). This is Qt's order of QDir::Name with
+// QDir::IgnoreCase for such names, where Qt leaves equal ones in the folder's order.
+bool PageNameLess(std::string_view left, std::string_view right);

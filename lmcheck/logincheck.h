@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "configurator/confstore.h"
+#include "lmcheck/sitereport.h"
+
+// Asking the video servers, with the gateway's own session code, whether they take the
+// anonymous account of stream.ini.
+
+// One login to try, with Windows-1251 texts as stream.ini holds them.
+struct LoginAttempt {
+  std::string server;  // the section name, as seekgate takes it: host, or host:port
+  std::string camera;
+  std::string login;
+  std::string password;
+};
+
+// Logs in to each server as seekgate does for an anonymous applet of `camera`: connects,
+// sends the tagged first line, the login and the password, reads the reply line and
+// closes; no stream is attached and no command is sent. Each session keeps the
+// gateway's bounds (each connection attempt and each wait 10 seconds, the whole session
+// 24 seconds); several run at a time. One entry per attempt, in order.
+std::vector<OnlineEntry> TryLogins(const std::vector<LoginAttempt>& attempts);
+
+// Tries the anonymous login of every server of `servers` (AuditStreamIni's) that has a
+// Login and a camera, with its first camera; a server named twice is asked once. Fills
+// the report's online entries and adds a problem for each refusal and each server that
+// could not be reached.
+void CheckServersOnline(const std::vector<TConfServer>& servers, SiteReport* report);

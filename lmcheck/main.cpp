@@ -1,0 +1,93 @@
+// lmcheck: audits a camera site (stream.ini and the pages of the web root) with the
+// kit's own readers and prints what is broken, before a visitor finds out. See
+// --help; exit status 0 without problems, 1 with problems, 2 when it cannot run.
+
+#include <unistd.h>
+
+#include <QFile>
+#include <QSettings>
+#include <QString>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "lmcheck/iniaudit.h"
+#include "lmcheck/logincheck.h"
+#include "lmcheck/options.h"
+#include "lmcheck/pageaudit.h"
+#include "lmcheck/reportjson.h"
+#include "lmcheck/reporttext.h"
+#include "platform/file.h"
+
+namespace {
+
+constexpr int kNoProblems = 0;
+constexpr int kProblems = 1;
+constexpr int kCannotRun = 2;
+
+// A folder of the configurator's settings; nothing when Lumetra.conf does not name it.
+std::optional<std::string> SettingsFolder(const QSettings& settings, const char* key) {
+  const QString value = settings.value(key).toString();
+  if (value.isEmpty()) return std::nullopt;
+  return QFile::encodeName(value).toStdString();
+}
+
+Colour OutputColour() {
+  const char* noColour = std::getenv("NO_COLOR");
+  const char* terminal = std::getenv("TERM");
+  const bool colours = ::isatty(STDOUT_FILENO) == 1 && (noColour == nullptr || *noColour == 0) &&
+                       (terminal == nullptr || std::string_view(terminal) != "dumb");
+  return colours ? Colour::kTerminal : Colour::kNone;
+}
+
+int CannotRun(const std::string& message) {
+  std::fprintf(stderr, "lmcheck: %s\n", message.c_str());
+  return kCannotRun;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const CommandLine commandLine = ParseCommandLine(arguments);
+  switch (commandLine.action) {
+    case CommandLineAction::kHelp:
+      platform::WriteToStandardOutput(kHelpText);
+      return kNoProblems;
+    case CommandLineAction::kUsageError:
+      std::fprintf(stderr, "lmcheck: %s\n%s\n", commandLine.error.c_str(), kUsageLine);
+      return kCannotRun;
+    case CommandLineAction::kRun:
+      break;
+  }
+
+  // The folders the configurator uses, unless the command line names them.
+  Options options = commandLine.options;
+  if (!options.webRoot || !options.iniDirectory) {
+    const QSettings settings(QSettings::SystemScope, QStringLiteral("Lumetra"));
+    const std::string file = QFile::encodeName(settings.fileName()).toStdString();
+    if (!options.webRoot) options.webRoot = SettingsFolder(settings, "http_video_path");
+    if (!options.iniDirectory) {
+      options.iniDirectory = SettingsFolder(settings, "http_video_ini_path");
+    }
+    if (!options.webRoot) return CannotRun("no web root: " + file + " names no http_video_path; give --web-root DIR");
+    if (!options.iniDirectory) return CannotRun("no configuration folder: " + file + " names no http_video_ini_path; give --ini-dir DIR");
+  }
+  std::error_code error;
+  if (!std::filesystem::is_directory(*options.webRoot, error)) {
+    return CannotRun("the web root " + *options.webRoot + " is no folder");
+  }
+
+  SiteReport report;
+  const std::vector<TConfServer> servers = AuditStreamIni(*options.iniDirectory, &report);
+  AuditPages(*options.webRoot, servers, &report);
+  if (options.servers == ServerCheck::kOnline) CheckServersOnline(servers, &report);
+
+  platform::WriteToStandardOutput(options.format == OutputFormat::kJson
+                                      ? ReportJson(report)
+                                      : ReportText(report, OutputColour()));
+  return report.problems.empty() ? kNoProblems : kProblems;
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "configurator/confstore.h"
+#include "lmcheck/sitereport.h"
+
+// Reads every page of `webRoot` in the configurator's order (PageFiles) with the
+// configurator's page reader and tells each of our applets' binding against `servers`
+// (AuditStreamIni's): bound, unknown-server, unknown-camera or unbound (neither server
+// nor camera). Reports unreadable pages, applets bound to a server or camera that
+// `servers` do not hold, and anonymous applets whose server has no Login. Fills the
+// report's pages and problems.
+void AuditPages(const std::string& webRoot, const std::vector<TConfServer>& servers,
+                SiteReport* report);

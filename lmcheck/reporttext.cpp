@@ -1,0 +1,153 @@
+#include "lmcheck/reporttext.h"
+
+#include <cstdio>
+#include <string_view>
+#include <utility>
+
+namespace {
+
+constexpr std::string_view kGreen = "\x1b[32m";
+constexpr std::string_view kYellow = "\x1b[33m";
+constexpr std::string_view kRed = "\x1b[31m";
+constexpr std::string_view kBold = "\x1b[1m";
+constexpr std::string_view kPlain = "\x1b[0m";
+
+// `text` with its control characters, C1 ones (U+0080-U+009F) included, as \xNN.
+std::string Visible(std::string_view text) {
+  std::string visible;
+  visible.reserve(text.size());
+  auto escape = [&visible](unsigned value) {
+    char escaped[8];
+    std::snprintf(escaped, sizeof escaped, "\\x%02X", value);
+    visible += escaped;
+  };
+  for (size_t i = 0; i < text.size(); ++i) {
+    const unsigned char byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x20 || byte == 0x7F) {
+      escape(byte);
+    } else if (byte == 0xC2 && i + 1 < text.size() &&
+               static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+               static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
+      escape(static_cast<unsigned char>(text[++i]));
+    } else {
+      visible += static_cast<char>(byte);
+    }
+  }
+  return visible;
+}
+
+class TextWriter {
+ public:
+  explicit TextWriter(Colour colour) : colour_(colour) {}
+
+  // `text` in `colour` when colours are on.
+  void Coloured(std::string_view colour, std::string_view text) {
+    if (colour_ == Colour::kTerminal) out_ += colour;
+    out_ += text;
+    if (colour_ == Colour::kTerminal) out_ += kPlain;
+  }
+  void Heading(std::string_view text) {
+    Coloured(kBold, text);
+    out_ += '\n';
+  }
+  TextWriter& operator<<(std::string_view text) {
+    out_ += text;
+    return *this;
+  }
+  TextWriter& operator<<(char character) {
+    out_ += character;
+    return *this;
+  }
+  std::string Take() { return std::move(out_); }
+
+ private:
+  Colour colour_;
+  std::string out_;
+};
+
+std::string_view BindingColour(Binding binding) {
+  switch (binding) {
+    case Binding::kBound:
+      return kGreen;
+    case Binding::kUnbound:
+      return kYellow;
+    case Binding::kUnknownServer:
+    case Binding::kUnknownCamera:
+      break;
+  }
+  return kRed;
+}
+
+void WriteServers(const SiteReport& report, TextWriter& out) {
+  out.Heading("stream.ini: " + Visible(report.iniPath));
+  if (report.servers.empty()) out << "  no servers\n";
+  for (const ServerEntry& server : report.servers) {
+    out << "  " << Visible(server.address) << (server.login ? "  (login)" : "  (no login)")
+        << '\n';
+    for (const std::string& camera : server.cameras) out << "    " << Visible(camera) << '\n';
+  }
+}
+
+void WritePages(const SiteReport& report, TextWriter& out) {
+  out.Heading("Pages:");
+  if (report.pages.empty()) out << "  no pages\n";
+  for (const PageEntry& page : report.pages) {
+    out << "  " << Visible(page.path) << "  ";
+    if (!page.encoding) {
+      out.Coloured(kRed, "unreadable");
+      out << '\n';
+      continue;
+    }
+    out << PageEncodingName(*page.encoding) << '\n';
+    for (const AppletEntry& applet : page.applets) {
+      out << "    " << Visible(applet.caption) << ": " << Visible(applet.server) << " / "
+          << Visible(applet.sender) << "  ";
+      out.Coloured(BindingColour(applet.binding), BindingName(applet.binding));
+      out << "  " << Visible(applet.width) << "x" << Visible(applet.height);
+      if (applet.anonymous) out << "  anonymous";
+      if (applet.statistic) out << "  statistic";
+      if (applet.fullScreen) out << "  full screen";
+      out << '\n';
+    }
+  }
+}
+
+void WriteOnline(const std::vector<OnlineEntry>& online, TextWriter& out) {
+  out.Heading("Servers asked:");
+  if (online.empty()) out << "  no server has a login and a camera\n";
+  for (const OnlineEntry& entry : online) {
+    out << "  " << Visible(entry.server) << "  ";
+    out.Coloured(entry.result == LoginResult::kAccepted ? kGreen : kRed,
+                 LoginResultName(entry.result));
+    out << "  " << Visible(entry.detail) << '\n';
+  }
+}
+
+void WriteProblems(const SiteReport& report, TextWriter& out) {
+  if (report.problems.empty()) {
+    out.Heading("No problems.");
+    return;
+  }
+  out.Heading("Problems (" + std::to_string(report.problems.size()) + "):");
+  for (const Problem& problem : report.problems) {
+    out << Visible(problem.file) << ": ";
+    out.Coloured(kRed, ProblemKindName(problem.kind));
+    out << ": " << Visible(problem.message) << '\n';
+  }
+}
+
+}  // namespace
+
+std::string ReportText(const SiteReport& report, Colour colour) {
+  TextWriter out(colour);
+  WriteServers(report, out);
+  out << '\n';
+  WritePages(report, out);
+  out << '\n';
+  if (report.online) {
+    WriteOnline(*report.online, out);
+    out << '\n';
+  }
+  WriteProblems(report, out);
+  return out.Take();
+}

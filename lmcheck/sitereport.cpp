@@ -1,0 +1,64 @@
+#include "lmcheck/sitereport.h"
+
+#include "platform/codepage.h"
+
+std::string_view ProblemKindName(ProblemKind kind) {
+  switch (kind) {
+    case ProblemKind::kIniUnreadable:
+      return "ini-unreadable";
+    case ProblemKind::kSectionsMerge:
+      return "sections-merge";
+    case ProblemKind::kCameraRepeated:
+      return "camera-repeated";
+    case ProblemKind::kKeyRepeated:
+      return "key-repeated";
+    case ProblemKind::kKeyDropped:
+      return "key-dropped";
+    case ProblemKind::kCameraEmpty:
+      return "camera-empty";
+    case ProblemKind::kPageUnreadable:
+      return "page-unreadable";
+    case ProblemKind::kUnknownServer:
+      return "unknown-server";
+    case ProblemKind::kUnknownCamera:
+      return "unknown-camera";
+    case ProblemKind::kAnonymousWithoutLogin:
+      return "anonymous-without-login";
+    case ProblemKind::kLoginRefused:
+      return "login-refused";
+    case ProblemKind::kServerUnreachable:
+      return "server-unreachable";
+  }
+  return "unknown";
+}
+
+std::string_view BindingName(Binding binding) {
+  switch (binding) {
+    case Binding::kBound:
+      return "bound";
+    case Binding::kUnknownServer:
+      return "unknown-server";
+    case Binding::kUnknownCamera:
+      return "unknown-camera";
+    case Binding::kUnbound:
+      return "unbound";
+  }
+  return "unbound";
+}
+
+std::string_view LoginResultName(LoginResult result) {
+  switch (result) {
+    case LoginResult::kAccepted:
+      return "accepted";
+    case LoginResult::kRefused:
+      return "refused";
+    case LoginResult::kUnreachable:
+      return "unreachable";
+  }
+  return "unreachable";
+}
+
+std::string Utf8FromWindows1251(std::string_view text) {
+  // Every Windows-1251 byte maps to one character that UTF-8 holds.
+  return EncodePageText(platform::Windows1251ToUtf16(text), PageEncoding::kUtf8).value_or("");
+}

@@ -1,0 +1,458 @@
+// lmcheck run as a program on sites made for each case: what it reports of stream.ini
+// and of the pages (compared as parsed JSON), its exit status and readable report, and
+// its login check against the video server simulator.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "childprocess.h"
+#include "configurator/pagetext.h"
+#include "files.h"
+#include "loopback.h"
+#include "platform/codepage.h"
+#include "support/temporaryfolder.h"
+#include "videoserver.h"
+
+namespace e2e::lmcheck {
+namespace {
+
+using namespace std::chrono_literals;
+using Json = nlohmann::json;
+namespace fs = std::filesystem;
+
+// A Windows-1251 text, as stream.ini holds it.
+std::string Ansi(std::u16string_view text) { return platform::Utf16ToWindows1251(text); }
+
+// Replaces every "@SITE@" of `text` with `folder`.
+std::string WithSite(std::string text, const std::string& folder) {
+  for (size_t at = text.find("@SITE@"); at != std::string::npos; at = text.find("@SITE@", at)) {
+    text.replace(at, 6, folder);
+    at += folder.size();
+  }
+  return text;
+}
+
+// A site in a temporary folder: the web root www/, the configuration folder cgi-bin/
+// with ini/stream.ini, and the configurator's settings xdg/Lumetra.conf naming both.
+// Everyone may read it, so that lmcheck may run as another user.
+class Site : public testsupport::TemporaryFolder {
+ public:
+  Site() : TemporaryFolder("kit-lmcheck-") {
+    ::chmod(path().c_str(), 0755);
+    fs::create_directories(path() / "www");
+    fs::create_directories(path() / "cgi-bin");
+    WriteFile(path() / "xdg" / "Lumetra.conf",
+              "[General]\nhttp_video_path=" + WebRoot() + "\nhttp_video_ini_path=" + IniFolder() +
+                  "\n");
+  }
+
+  std::string WebRoot() const { return (path() / "www").string(); }
+  std::string IniFolder() const { return (path() / "cgi-bin").string(); }
+  std::string Settings() const { return (path() / "xdg").string(); }
+
+  void WriteIni(std::string_view bytes) const {
+    WriteFile(path() / "cgi-bin" / "ini" / "stream.ini", bytes);
+  }
+  void WritePage(const std::string& name, std::string_view bytes) const {
+    WriteFile(path() / "www" / name, bytes);
+  }
+};
+
+// Who runs lmcheck: the test's own user, or one that cannot read what is closed to
+// others (nobody, when the test runs as root, which reads everything).
+enum class User { kCaller, kUnprivileged };
+
+struct LmcheckRun {
+  std::optional<int> exitCode;
+  std::string output;
+  std::string errors;
+};
+
+LmcheckRun RunLmcheck(const Site& site, std::vector<std::string> arguments,
+                      User user = User::kCaller) {
+  ChildRun run;
+  if (user == User::kUnprivileged && ::geteuid() == 0) {
+    run.arguments = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
+  }
+  run.arguments.push_back(LMCHECK_PATH);
+  run.arguments.insert(run.arguments.end(), arguments.begin(), arguments.end());
+  run.environment = {"XDG_CONFIG_DIRS=" + site.Settings()};
+  // The sessions of --online end within 24 seconds each, several at a time.
+  run.timeout = 60s;
+  run.standardError = site.path() / "errors.txt";
+  const ChildResult result = RunChild(run);
+  return {result.exitCode, result.standardOutput, ReadFile(site.path() / "errors.txt")};
+}
+
+// An APPLET element of ours, with every item the configurator reads.
+std::u16string Applet(std::u16string_view name, std::u16string_view server,
+                      std::u16string_view sender, std::u16string_view anonymous,
+                      std::u16string_view atype = u"zorivex") {
+  return u"<APPLET code=\"Viewer.class\" atype=\"" + std::u16string(atype) + u"\" name=\"" +
+         std::u16string(name) +
+         u"\" width=\"352\" height=\"288\">\r\n"
+         u"  <PARAM name=\"server\" value=\"" +
+         std::u16string(server) + u"\">\r\n  <PARAM name=\"sender\" value=\"" +
+         std::u16string(sender) +
+         u"\">\r\n"
+         u"  <PARAM name=\"statistic\" value=\"false\">\r\n"
+         u"  <PARAM name=\"is_full_screen\" value=\"false\">\r\n"
+         u"  <PARAM name=\"is_anonymous_access\" value=\"" +
+         std::u16string(anonymous) + u"\">\r\n</APPLET>\r\n";
+}
+
+std::u16string Page(std::u16string_view applets) {
+  return u"<HTML><BODY>\r\n" + std::u16string(applets) + u"</BODY></HTML>\r\n";
+}
+
+// The output of a run as JSON, failing the test when it is none.
+Json ParsedOutput(const LmcheckRun& run) {
+  const Json parsed = Json::parse(run.output, nullptr, /*allow_exceptions=*/false);
+  EXPECT_FALSE(parsed.is_discarded()) << "not JSON:\n" << run.output << run.errors;
+  return parsed;
+}
+
+// --- One case of each problem kind of stream.ini and the pages -----------------
+
+// Line by line: a comment, a camera twice, an empty camera, a key twice in other letter
+// case, a key the configurator drops, a login key in lower case (seekgate reads it, the
+// configurator drops it) and two sections that differ in letter case only.
+const std::u16string kFixtureIni =
+    u"; the servers of the site\r\n"
+    u"[127.0.0.1]\r\n"
+    u"Login=guest\r\n"
+    u"Password=guest\r\n"
+    u"sender0=Вход\r\n"
+    u"sender1=Склад\r\n"
+    u"sender2=Вход\r\n"
+    u"sender3=\r\n"
+    u"Sender1=Двор\r\n"
+    u"note=old camera\r\n"
+    u"[192.0.2.10]\r\n"
+    u"Login=\r\n"
+    u"Password=\r\n"
+    u"sender0=Проходная\r\n"
+    u"[Cams.example]\r\n"
+    u"login=web\r\n"
+    u"sender0=Ворота\r\n"
+    u"[cams.EXAMPLE]\r\n"
+    u"sender0=Склад\r\n";
+
+const char kFixtureReport[] = R"json({
+  "ini": {"path": "@SITE@/cgi-bin/ini/stream.ini", "servers": [
+    {"address": "127.0.0.1", "login": true, "cameras": ["Вход", "Склад", "Вход", ""]},
+    {"address": "192.0.2.10", "login": false, "cameras": ["Проходная"]},
+    {"address": "Cams.example", "login": true, "cameras": ["Ворота"]},
+    {"address": "cams.EXAMPLE", "login": true, "cameras": ["Ворота"]}]},
+  "pages": [
+    {"path": "@SITE@/www/a.htm", "encoding": "utf-16le", "applets": [
+      {"caption": "Entrance", "server": "127.0.0.1", "sender": "Вход", "width": "352",
+       "height": "288", "statistic": false, "full_screen": false, "anonymous": true,
+       "binding": "bound"},
+      {"caption": "Gone", "server": "192.0.2.99", "sender": "Вход", "width": "352",
+       "height": "288", "statistic": false, "full_screen": false, "anonymous": false,
+       "binding": "unknown-server"},
+      {"caption": "Wrong", "server": "127.0.0.1", "sender": "вход", "width": "352",
+       "height": "288", "statistic": false, "full_screen": false, "anonymous": false,
+       "binding": "unknown-camera"},
+      {"caption": "Gate", "server": "192.0.2.10", "sender": "Проходная", "width": "352",
+       "height": "288", "statistic": false, "full_screen": false, "anonymous": true,
+       "binding": "bound"},
+      {"caption": "Апплет0", "server": "", "sender": "", "width": "352", "height": "288",
+       "statistic": false, "full_screen": false, "anonymous": true, "binding": "unbound"}]},
+    {"path": "@SITE@/www/B.html", "encoding": "utf-8", "applets": [
+      {"caption": "Склад", "server": "127.0.0.1", "sender": "Склад", "width": "352",
+       "height": "288", "statistic": false, "full_screen": false, "anonymous": true,
+       "binding": "bound"}]},
+    {"path": "@SITE@/www/c.htm", "encoding": "windows-1251", "applets": [
+      {"caption": "Ворота", "server": "Cams.example", "sender": "Ворота", "width": "352",
+       "height": "288", "statistic": false, "full_screen": false, "anonymous": true,
+       "binding": "bound"}]}],
+  "problems": [
+    {"kind": "key-dropped", "file": "@SITE@/cgi-bin/ini/stream.ini",
+     "message": "line 1: comment \"; the servers of the site\": the configurator's next save drops it"},
+    {"kind": "camera-repeated", "file": "@SITE@/cgi-bin/ini/stream.ini",
+     "message": "line 7: camera \"Вход\" of [127.0.0.1] is also the camera of line 5: viewers list it twice, and applets cannot tell the two apart"},
+    {"kind": "camera-empty", "file": "@SITE@/cgi-bin/ini/stream.ini",
+     "message": "line 8: camera key sender3 of [127.0.0.1] has an empty camera name"},
+    {"kind": "key-repeated", "file": "@SITE@/cgi-bin/ini/stream.ini",
+     "message": "line 9: key Sender1 of [127.0.0.1] repeats the key of line 6: the programs read only the first, and the configurator's next save drops this one"},
+    {"kind": "key-dropped", "file": "@SITE@/cgi-bin/ini/stream.ini",
+     "message": "line 10: key note of [127.0.0.1] is no camera, Login or Password: the configurator's next save drops it"},
+    {"kind": "key-dropped", "file": "@SITE@/cgi-bin/ini/stream.ini",
+     "message": "line 16: key login of [Cams.example] is read by seekgate, but the configurator keeps only Login and Password so spelled: its next save drops the value"},
+    {"kind": "sections-merge", "file": "@SITE@/cgi-bin/ini/stream.ini",
+     "message": "line 18: section [cams.EXAMPLE] and section [Cams.example] of line 15 are one to the programs (letter case aside): they read only the keys of the first, and the configurator's next save merges the two"},
+    {"kind": "unknown-server", "file": "@SITE@/www/a.htm",
+     "message": "applet \"Gone\": server 192.0.2.99 is not in stream.ini"},
+    {"kind": "unknown-camera", "file": "@SITE@/www/a.htm",
+     "message": "applet \"Wrong\": server 127.0.0.1 has no camera \"вход\" in stream.ini"},
+    {"kind": "anonymous-without-login", "file": "@SITE@/www/a.htm",
+     "message": "applet \"Gate\" is anonymous, but server 192.0.2.10 has no Login in stream.ini: seekgate refuses its visitors (207)"},
+    {"kind": "page-unreadable", "file": "@SITE@/www/d.htm",
+     "message": "cannot be read: the configurator shows it without applets"}]
+})json";
+
+// Every kind of problem but those of an unreadable stream.ini and of the servers asked,
+// with a page in each encoding the configurator reads; the pages come in the
+// configurator's order, letter case aside.
+TEST(LmcheckReport, FindsEachProblemOfStreamIniAndThePages) {
+  Site site;
+  site.WriteIni(Ansi(kFixtureIni));
+  // UTF-16LE with its byte order mark: the camera of Wrong differs in letter case only.
+  site.WritePage("a.htm", testsupport::PageBytesOf(
+                              u"\xFEFF" + Page(Applet(u"Entrance", u"127.0.0.1", u"Вход", u"true") +
+                                               Applet(u"Gone", u"192.0.2.99", u"Вход", u"false") +
+                                               Applet(u"Wrong", u"127.0.0.1", u"вход", u"false") +
+                                               Applet(u"Gate", u"192.0.2.10", u"Проходная", u"true") +
+                                               Applet(u"", u"", u"", u"true") +
+                                               Applet(u"Other", u"x", u"y", u"true", u"other"))));
+  // UTF-8 without a byte order mark, and Windows-1251.
+  site.WritePage("B.html", "<HTML><BODY>\r\n"
+                           "<APPLET atype=\"zorivex\" name=\"Склад\" width=\"352\" height=\"288\">\r\n"
+                           "<PARAM name=\"server\" value=\"127.0.0.1\">\r\n"
+                           "<PARAM name=\"sender\" value=\"Склад\">\r\n"
+                           "<PARAM name=\"is_anonymous_access\" value=\"true\">\r\n"
+                           "</APPLET></BODY></HTML>\r\n");
+  site.WritePage("c.htm", Ansi(Page(Applet(u"Ворота", u"Cams.example", u"Ворота", u"true"))));
+  // Not read by whoever runs lmcheck, and not pages at all.
+  site.WritePage("d.htm", "<HTML></HTML>");
+  ::chmod((site.path() / "www" / "d.htm").c_str(), 0);
+  site.WritePage("empty.htm", "");
+  site.WritePage("notes.txt", "<APPLET atype=\"zorivex\"></APPLET>");
+
+  const LmcheckRun run =
+      RunLmcheck(site, {"--json", "--web-root", site.WebRoot(), "--ini-dir", site.IniFolder()},
+                 User::kUnprivileged);
+
+  EXPECT_EQ(run.exitCode, 1) << run.errors;
+  const Json expected = Json::parse(WithSite(kFixtureReport, site.path().string()));
+  const Json report = ParsedOutput(run);
+  EXPECT_EQ(report, expected) << "got:\n" << report.dump(2) << "\nexpected:\n" << expected.dump(2);
+}
+
+TEST(LmcheckReport, ReportsAMissingStreamIni) {
+  Site site;
+  site.WritePage("a.htm", Ansi(Page(Applet(u"Entrance", u"127.0.0.1", u"Вход", u"false"))));
+
+  const LmcheckRun run = RunLmcheck(site, {"--json"});
+
+  EXPECT_EQ(run.exitCode, 1) << run.errors;
+  const Json report = ParsedOutput(run);
+  EXPECT_EQ(report["ini"]["servers"], Json::array());
+  EXPECT_EQ(report["problems"],
+            Json::parse(WithSite(R"([
+              {"kind": "ini-unreadable", "file": "@SITE@/cgi-bin/ini/stream.ini",
+               "message": "no such file: the CGI programs see no servers, and the configurator does not start"},
+              {"kind": "unknown-server", "file": "@SITE@/www/a.htm",
+               "message": "applet \"Entrance\": server 127.0.0.1 is not in stream.ini"}])",
+                                 site.path().string())));
+}
+
+// --- A clean site, the readable report and the exit status ---------------------
+
+const std::u16string kCleanIni =
+    u"[127.0.0.1]\r\nLogin=guest\r\nPassword=guest\r\nsender0=Вход\r\nsender1=Двор\r\n";
+
+TEST(LmcheckReport, ACleanSiteFromTheSettingsExitsWithZero) {
+  Site site;
+  site.WriteIni(Ansi(kCleanIni));
+  site.WritePage("yard.htm", testsupport::PageBytesOf(
+                                 Page(Applet(u"Yard", u"127.0.0.1", u"Двор", u"true") +
+                                      Applet(u"Spare", u"", u"", u"false"))));
+
+  const LmcheckRun run = RunLmcheck(site, {});
+
+  EXPECT_EQ(run.exitCode, 0) << run.errors;
+  // Not a terminal: no colour.
+  EXPECT_EQ(run.output, "stream.ini: " + site.IniFolder() +
+                            "/ini/stream.ini\n"
+                            "  127.0.0.1  (login)\n"
+                            "    Вход\n"
+                            "    Двор\n"
+                            "\n"
+                            "Pages:\n"
+                            "  " +
+                            site.WebRoot() +
+                            "/yard.htm  utf-16le\n"
+                            "    Yard: 127.0.0.1 / Двор  bound  352x288  anonymous\n"
+                            "    Spare:  /   unbound  352x288\n"
+                            "\n"
+                            "No problems.\n");
+}
+
+TEST(LmcheckReport, ProblemsTakeOneLineEachWithTheirFile) {
+  Site site;
+  site.WriteIni(Ansi(kCleanIni + u"; old\r\n"));
+  // A caption with a line break and an escape: shown, never passed to the terminal.
+  site.WritePage("a.htm", Ansi(Page(Applet(u"Two\nlines\x1b[2J", u"192.0.2.7", u"Вход", u"false"))));
+
+  const LmcheckRun run = RunLmcheck(site, {});
+
+  EXPECT_EQ(run.exitCode, 1) << run.errors;
+  const std::string problems = run.output.substr(run.output.find("Problems (2):\n"));
+  EXPECT_EQ(problems, "Problems (2):\n" + site.IniFolder() +
+                          "/ini/stream.ini: key-dropped: line 6: comment \"; old\": the "
+                          "configurator's next save drops it\n" +
+                          site.WebRoot() +
+                          "/a.htm: unknown-server: applet \"Two\\x0Alines\\x1B[2J\": server "
+                          "192.0.2.7 is not in stream.ini\n");
+}
+
+// The repository's demo site is what the README shows lmcheck on.
+TEST(LmcheckReport, TheDemoSiteIsClean) {
+  Site site;
+  const LmcheckRun run = RunLmcheck(
+      site, {"--json", "--web-root", DEMO_FOLDER "/www", "--ini-dir", DEMO_FOLDER});
+
+  EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
+  const Json report = ParsedOutput(run);
+  EXPECT_EQ(report["ini"]["servers"].size(), 4u);
+  std::vector<std::string> bindings;
+  for (const Json& page : report["pages"]) {
+    for (const Json& applet : page["applets"]) bindings.push_back(applet["binding"]);
+  }
+  EXPECT_EQ(bindings, (std::vector<std::string>{"bound", "bound", "bound", "bound", "unbound"}));
+}
+
+struct StatusCase {
+  std::string name;
+  std::vector<std::string> arguments;
+  bool withSettings;
+  int expectedStatus;
+  std::string expectedError;  // the start of standard error
+};
+
+void PrintTo(const StatusCase& statusCase, std::ostream* output) { *output << statusCase.name; }
+
+class LmcheckStatus : public testing::TestWithParam<StatusCase> {};
+
+TEST_P(LmcheckStatus, ExitsWithTheStatusOfItsCase) {
+  const StatusCase& statusCase = GetParam();
+  Site site;
+  site.WriteIni(Ansi(kCleanIni));
+  if (!statusCase.withSettings) fs::remove(site.path() / "xdg" / "Lumetra.conf");
+  std::vector<std::string> arguments;
+  for (const std::string& argument : statusCase.arguments) {
+    arguments.push_back(WithSite(argument, site.path().string()));
+  }
+
+  const LmcheckRun run = RunLmcheck(site, arguments);
+
+  EXPECT_EQ(run.exitCode, statusCase.expectedStatus) << run.output << run.errors;
+  EXPECT_TRUE(run.errors.starts_with(WithSite(statusCase.expectedError, site.path().string())))
+      << run.errors;
+}
+
+const std::string kUsage =
+    "usage: lmcheck [--web-root DIR] [--ini-dir DIR] [--online] [--json] [--help]\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LmcheckStatus,
+    testing::Values(
+        StatusCase{"Help", {"--json", "--help"}, true, 0, ""},
+        StatusCase{"UnknownOption", {"--verbose"}, true, 2,
+                   "lmcheck: unknown option --verbose\n" + kUsage},
+        StatusCase{"Argument", {"www"}, true, 2, "lmcheck: unexpected argument www\n" + kUsage},
+        StatusCase{"OptionWithoutItsFolder", {"--web-root"}, true, 2,
+                   "lmcheck: --web-root needs a folder\n" + kUsage},
+        StatusCase{"NoSettings", {}, false, 2, "lmcheck: no web root: "},
+        StatusCase{"NoSettingsButBothFolders",
+                   {"--web-root=@SITE@/www", "--ini-dir=@SITE@/cgi-bin"}, false, 0, ""},
+        StatusCase{"NoSettingsForTheConfigurationFolder", {"--web-root", "@SITE@/www"}, false,
+                   2, "lmcheck: no configuration folder: "},
+        StatusCase{"WebRootMissing", {"--web-root", "@SITE@/gone"}, true, 2,
+                   "lmcheck: the web root @SITE@/gone is no folder\n"}),
+    [](const testing::TestParamInfo<StatusCase>& info) { return info.param.name; });
+
+TEST(LmcheckHelp, NamesEveryOptionAndProblemKind) {
+  Site site;
+  const LmcheckRun run = RunLmcheck(site, {"--help"});
+
+  for (const char* word :
+       {"--web-root", "--ini-dir", "--online", "--json", "--help", "Lumetra.conf",
+        "ini-unreadable", "sections-merge", "camera-repeated", "key-repeated", "key-dropped",
+        "camera-empty", "page-unreadable", "unknown-server", "unknown-camera",
+        "anonymous-without-login", "login-refused", "server-unreachable", "Exit status"}) {
+    EXPECT_NE(run.output.find(word), std::string::npos) << word;
+  }
+}
+
+// --- The servers asked with the gateway's session ------------------------------
+
+// Four servers at once: one accepts the anonymous login, one refuses it, one closes the
+// connection after the login lines and at one nothing listens. A server without a login
+// is not asked.
+TEST(LmcheckOnline, AsksEveryServerWithALoginAndStopsAfterTheReply) {
+  VideoServer accepting({"--connections", "1"});
+  VideoServer refusing({"--reply", "access denied", "--connections", "1"});
+  VideoServer closing({"--mode", "close-after-login", "--connections", "1"});
+  const std::string silentName = "127.0.0.1:" + std::to_string(FindFreePort());
+  auto section = [](const std::string& name, std::u16string_view login) {
+    return Ansi(u"[" + platform::Windows1251ToUtf16(name) + u"]\r\nLogin=" +
+                std::u16string(login) + u"\r\nPassword=secret\r\nsender0=Вход\r\n");
+  };
+  Site site;
+  site.WriteIni(section(accepting.serverName(), u"guest") +
+                section(refusing.serverName(), u"guest") + section(closing.serverName(), u"guest") +
+                section(silentName, u"guest") + section("192.0.2.1", u""));
+
+  const LmcheckRun run = RunLmcheck(site, {"--online", "--json"});
+
+  EXPECT_EQ(run.exitCode, 1) << run.errors;
+  const Json report = ParsedOutput(run);
+  const std::string noReply = "connected, but the server closed the connection without a reply line";
+  const std::string noConnection =
+      "no connection: the address is malformed or unknown, or nothing accepts a connection there";
+  EXPECT_EQ(report["online"], Json::parse(R"([
+    {"server": ")" + accepting.serverName() + R"(", "result": "accepted", "detail": "206"},
+    {"server": ")" + refusing.serverName() + R"(", "result": "refused", "detail": "access denied"},
+    {"server": ")" + closing.serverName() + R"(", "result": "unreachable", "detail": ")" +
+                                          noReply + R"("},
+    {"server": ")" + silentName + R"(", "result": "unreachable", "detail": ")" + noConnection +
+                                          R"("}])"))
+      << report.dump(2);
+  std::vector<std::string> kinds;
+  for (const Json& problem : report["problems"]) kinds.push_back(problem["kind"]);
+  EXPECT_EQ(kinds, (std::vector<std::string>{"login-refused", "server-unreachable",
+                                             "server-unreachable"}));
+  EXPECT_EQ(report["problems"][0]["message"],
+            "server " + refusing.serverName() +
+                " refused the anonymous login \"guest\" for camera \"Вход\", replying \"access "
+                "denied\"");
+
+  // The opening exchange of seekgate and nothing after it: the tagged first line, the
+  // login and the password, each ended by NUL; no descriptor, no command.
+  ASSERT_EQ(accepting.WaitForExit(10s), 0);
+  EXPECT_EQ(accepting.RecordedBytes(),
+            std::string("c@*17*@ommandarchstream ") + Ansi(u"Вход") + '\0' + "guest" + '\0' +
+                "secret" + '\0');
+}
+
+// Without --online no server is asked and the report has no "online".
+TEST(LmcheckOnline, AsksNoServerUnlessTold) {
+  VideoServer accepting({"--connections", "1", "--idle-seconds", "2"});
+  Site site;
+  site.WriteIni(Ansi(u"[" + platform::Windows1251ToUtf16(accepting.serverName()) +
+                     u"]\r\nLogin=guest\r\nPassword=secret\r\nsender0=Вход\r\n"));
+
+  const LmcheckRun run = RunLmcheck(site, {"--json"});
+
+  EXPECT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_FALSE(ParsedOutput(run).contains("online"));
+  // No client within its idle limit: vipsim ends with 1.
+  EXPECT_EQ(accepting.WaitForExit(10s), 1);
+  EXPECT_EQ(accepting.RecordedBytes(), "");
+}
+
+}  // namespace
+}  // namespace e2e::lmcheck
