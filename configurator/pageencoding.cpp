@@ -70,7 +70,6 @@ size_t ReadUtf8Character(std::string_view bytes, char32_t* codePoint) {
   return length;
 }
 
-
 PageEncoding DetectPageEncoding(std::string_view bytes) {
   if (bytes.starts_with("\xFF\xFE")) return PageEncoding::kUtf16Le;
   if (bytes.starts_with("\xEF\xBB\xBF")) return PageEncoding::kUtf8;

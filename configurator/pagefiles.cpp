@@ -67,8 +67,7 @@ std::vector<std::string> PageFiles(const std::string& webRoot) {
     if (!HasPageExtension(name)) continue;
     // Both follow a symbolic link; a broken one, like a folder or a FIFO, drops out.
     std::error_code statusError;
-    if (!entry->is_regular_file(statusError) || entry->file_size(statusError) == 0 ||
-        statusError) {
+    if (!entry->is_regular_file(statusError) || entry->file_size(statusError) == 0 || statusError) {
       continue;
     }
     names.push_back(std::move(name));

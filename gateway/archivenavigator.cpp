@@ -222,8 +222,8 @@ Opening CArchiveNavigator::OpenSession() {
   } else if (stop == 0 || !opening.reply.empty()) {
     opening.result = OpeningResult::kRefused;
   } else {
-    opening.result = stop == kReceiveTimedOut ? OpeningResult::kReplyTimedOut
-                                              : OpeningResult::kConnectionLost;
+    opening.result =
+        stop == kReceiveTimedOut ? OpeningResult::kReplyTimedOut : OpeningResult::kConnectionLost;
   }
   return opening;
 }

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,25 @@ std::optional<std::string> SettingsFolder(const QSettings& settings, const char*
   const QString value = settings.value(key).toString();
   if (value.isEmpty()) return std::nullopt;
   return QFile::encodeName(value).toStdString();
+}
+
+// Takes the folders that the command line leaves out from the configurator's settings,
+// read as the configurator reads them. The complaint when a folder stays unknown.
+std::optional<std::string> TakeFoldersFromSettings(Options* options) {
+  if (options->webRoot && options->iniDirectory) return std::nullopt;
+  const QSettings settings(QSettings::SystemScope, QStringLiteral("Lumetra"));
+  const std::string file = QFile::encodeName(settings.fileName()).toStdString();
+  if (!options->webRoot) options->webRoot = SettingsFolder(settings, "http_video_path");
+  if (!options->iniDirectory) {
+    options->iniDirectory = SettingsFolder(settings, "http_video_ini_path");
+  }
+  if (!options->webRoot) {
+    return "no web root: " + file + " names no http_video_path; give --web-root DIR";
+  }
+  if (!options->iniDirectory) {
+    return "no configuration folder: " + file + " names no http_video_ini_path; give --ini-dir DIR";
+  }
+  return std::nullopt;
 }
 
 Colour OutputColour() {
@@ -64,17 +84,9 @@ int main(int argc, char* argv[]) {
       break;
   }
 
-  // The folders the configurator uses, unless the command line names them.
   Options options = commandLine.options;
-  if (!options.webRoot || !options.iniDirectory) {
-    const QSettings settings(QSettings::SystemScope, QStringLiteral("Lumetra"));
-    const std::string file = QFile::encodeName(settings.fileName()).toStdString();
-    if (!options.webRoot) options.webRoot = SettingsFolder(settings, "http_video_path");
-    if (!options.iniDirectory) {
-      options.iniDirectory = SettingsFolder(settings, "http_video_ini_path");
-    }
-    if (!options.webRoot) return CannotRun("no web root: " + file + " names no http_video_path; give --web-root DIR");
-    if (!options.iniDirectory) return CannotRun("no configuration folder: " + file + " names no http_video_ini_path; give --ini-dir DIR");
+  if (const std::optional<std::string> complaint = TakeFoldersFromSettings(&options)) {
+    return CannotRun(*complaint);
   }
   std::error_code error;
   if (!std::filesystem::is_directory(*options.webRoot, error)) {

@@ -1,8 +1,10 @@
 #include "lmcheck/options.h"
 
-const char kUsageLine[] = "usage: lmcheck [--web-root DIR] [--ini-dir DIR] [--online] [--json] [--help]";
+const char kUsageLine[] =
+    "usage: lmcheck [--web-root DIR] [--ini-dir DIR] [--online] [--json] [--help]";
 
-const char kHelpText[] = R"(usage: lmcheck [--web-root DIR] [--ini-dir DIR] [--online] [--json] [--help]
+const char kHelpText[] =
+    R"(usage: lmcheck [--web-root DIR] [--ini-dir DIR] [--online] [--json] [--help]
 
 Audits a camera site of the web broadcasting kit with the kit's own readers, so it
 sees stream.ini and the pages as senderlist, seekgate and LMConfigurator see them.
@@ -58,8 +60,7 @@ namespace {
 // The value of option `name` at `arguments[*index]`: after "=" in the same argument, or
 // the next argument.
 std::optional<std::string> OptionValue(const std::vector<std::string_view>& arguments,
-                                       size_t* index, std::string_view name,
-                                       std::string* error) {
+                                       size_t* index, std::string_view name, std::string* error) {
   const std::string_view argument = arguments[*index];
   if (argument.size() > name.size() && argument[name.size()] == '=') {
     return std::string(argument.substr(name.size() + 1));

@@ -36,6 +36,9 @@ std::string Visible(std::string_view text) {
   return visible;
 }
 
+// A name or a value: visible, and "(none)" when empty.
+std::string Shown(std::string_view value) { return value.empty() ? "(none)" : Visible(value); }
+
 class TextWriter {
  public:
   explicit TextWriter(Colour colour) : colour_(colour) {}
@@ -82,8 +85,7 @@ void WriteServers(const SiteReport& report, TextWriter& out) {
   out.Heading("stream.ini: " + Visible(report.iniPath));
   if (report.servers.empty()) out << "  no servers\n";
   for (const ServerEntry& server : report.servers) {
-    out << "  " << Visible(server.address) << (server.login ? "  (login)" : "  (no login)")
-        << '\n';
+    out << "  " << Shown(server.address) << (server.login ? "  (login)" : "  (no login)") << '\n';
     for (const std::string& camera : server.cameras) out << "    " << Visible(camera) << '\n';
   }
 }
@@ -100,8 +102,8 @@ void WritePages(const SiteReport& report, TextWriter& out) {
     }
     out << PageEncodingName(*page.encoding) << '\n';
     for (const AppletEntry& applet : page.applets) {
-      out << "    " << Visible(applet.caption) << ": " << Visible(applet.server) << " / "
-          << Visible(applet.sender) << "  ";
+      out << "    " << Visible(applet.caption) << ": " << Shown(applet.server) << " / "
+          << Shown(applet.sender) << "  ";
       out.Coloured(BindingColour(applet.binding), BindingName(applet.binding));
       out << "  " << Visible(applet.width) << "x" << Visible(applet.height);
       if (applet.anonymous) out << "  anonymous";

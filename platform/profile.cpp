@@ -195,7 +195,8 @@ std::vector<Profile::ListedLine> Profile::Lines() const {
   list(preamble_, kNoSection);
   for (size_t section = 0; section < sections_.size(); ++section) {
     ListedLine header;
-    header.line = {ProfileLine::Kind::kSection, sections_[section].header, sections_[section].name, {}};
+    header.line = {
+        ProfileLine::Kind::kSection, sections_[section].header, sections_[section].name, {}};
     header.section = section;
     lines.push_back(header);
     list(sections_[section].lines, section);

@@ -11,6 +11,8 @@ KIT_PACKAGES=(
   qt6-base-dev
   # Qt's own dialogs in Russian, as the configurator shows them.
   qt6-translations-l10n
+  # lmcheck's JSON output.
+  nlohmann-json3-dev
   xvfb
   xauth
   lighttpd

@@ -36,12 +36,15 @@ const OrderCase kOrderCases[] = {
     {"a.htm", "a.html", true},
     {"a.htm", "ab.htm", true},
     {"a b.htm", "a-b.htm", true},
-    {"\xC3\xA4.htm", "\xC3\x84" "2.htm", true},                         // ä.htm, Ä2.htm
+    {"\xC3\xA4.htm",
+     "\xC3\x84"
+     "2.htm",
+     true},                                                                   // ä.htm, Ä2.htm
     {"\xD0\x92\xD1\x85\xD0\xBE\xD0\xB4.htm", "\xD0\xB2\xD1\x85.htm", false},  // Вход, вх
-    {"\xD0\x81\xD0\xB6.htm", "\xD1\x91\xD0\xBB.htm", true},             // Ёж, ёл
-    {"z.htm", "\xD0\xB0.htm", true},                                    // z, а
+    {"\xD0\x81\xD0\xB6.htm", "\xD1\x91\xD0\xBB.htm", true},                   // Ёж, ёл
+    {"z.htm", "\xD0\xB0.htm", true},                                          // z, а
     // A byte that starts no character counts as U+FFFD, after the letters.
-    {"\xFF.htm", "\xD1\x8F.htm", false},                                // ?, я
+    {"\xFF.htm", "\xD1\x8F.htm", false},  // ?, я
 };
 
 TEST(PageFiles, OrderIgnoresLetterCase) {

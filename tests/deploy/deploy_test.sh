@@ -168,7 +168,8 @@ for file in /usr/lib/lumetra/cgi-bin/senderlist /usr/lib/lumetra/cgi-bin/seekgat
   /etc/lighttpd/conf-available/50-lumetra.conf /etc/apache2/conf-available/lumetra.conf \
   /etc/nginx/snippets/lumetra.conf /usr/share/applications/lmconfigurator.desktop \
   /usr/share/icons/hicolor/16x16/apps/lmconfigurator.png \
-  /usr/share/icons/hicolor/256x256/apps/lmconfigurator.png; do
+  /usr/share/icons/hicolor/256x256/apps/lmconfigurator.png /usr/bin/lmcheck \
+  /usr/share/man/man1/lmcheck.1.gz; do
   [[ -f $file ]] || fail "$file is not installed"
 done
 grep -qx "http_video_ini_path=$CONFIG_DIR" /etc/xdg/Lumetra.conf ||
@@ -215,6 +216,21 @@ for file in lm_log.txt command.log; do
 done
 if setpriv --reuid=nobody --regid=nogroup --clear-groups cat $STREAM_INI >/dev/null 2>&1; then
   fail "a user outside the group lumetra reads $STREAM_INI"
+fi
+
+log "lmcheck audits the installed configuration as an administrator and asks the server"
+# The configuration folder comes from the installed settings; the web root is a page
+# of our own, bound to the camera and anonymous.
+mkdir -p "$WORK/www"
+printf '<APPLET atype="zorivex" name="Entrance"><PARAM name="server" value="%s">%s%s\r\n' \
+  "$video_server" "<PARAM name=\"sender\" value=\"$ENTRANCE\">" \
+  '<PARAM name="is_anonymous_access" value="true"></APPLET>' >"$WORK/www/index.htm"
+lmcheck_status=0
+as_kit_administrator lmcheck --online --json --web-root "$WORK/www" >"$WORK/lmcheck.json" \
+  2>&1 || lmcheck_status=$?
+if ((lmcheck_status != 0)) || ! grep -q '"binding": "bound"' "$WORK/lmcheck.json" ||
+  ! grep -q '"result": "accepted"' "$WORK/lmcheck.json"; then
+  fail "lmcheck ended with status $lmcheck_status: $(head -c 1500 "$WORK/lmcheck.json")"
 fi
 
 # ---------------------------------------------------------------------------

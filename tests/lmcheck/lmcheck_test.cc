@@ -50,9 +50,8 @@ class Site : public testsupport::TemporaryFolder {
     ::chmod(path().c_str(), 0755);
     fs::create_directories(path() / "www");
     fs::create_directories(path() / "cgi-bin");
-    WriteFile(path() / "xdg" / "Lumetra.conf",
-              "[General]\nhttp_video_path=" + WebRoot() + "\nhttp_video_ini_path=" + IniFolder() +
-                  "\n");
+    WriteFile(path() / "xdg" / "Lumetra.conf", "[General]\nhttp_video_path=" + WebRoot() +
+                                                   "\nhttp_video_ini_path=" + IniFolder() + "\n");
   }
 
   std::string WebRoot() const { return (path() / "www").string(); }
@@ -209,20 +208,22 @@ TEST(LmcheckReport, FindsEachProblemOfStreamIniAndThePages) {
   Site site;
   site.WriteIni(Ansi(kFixtureIni));
   // UTF-16LE with its byte order mark: the camera of Wrong differs in letter case only.
-  site.WritePage("a.htm", testsupport::PageBytesOf(
-                              u"\xFEFF" + Page(Applet(u"Entrance", u"127.0.0.1", u"Вход", u"true") +
-                                               Applet(u"Gone", u"192.0.2.99", u"Вход", u"false") +
-                                               Applet(u"Wrong", u"127.0.0.1", u"вход", u"false") +
-                                               Applet(u"Gate", u"192.0.2.10", u"Проходная", u"true") +
-                                               Applet(u"", u"", u"", u"true") +
-                                               Applet(u"Other", u"x", u"y", u"true", u"other"))));
+  site.WritePage(
+      "a.htm", testsupport::PageBytesOf(u"\xFEFF" +
+                                        Page(Applet(u"Entrance", u"127.0.0.1", u"Вход", u"true") +
+                                             Applet(u"Gone", u"192.0.2.99", u"Вход", u"false") +
+                                             Applet(u"Wrong", u"127.0.0.1", u"вход", u"false") +
+                                             Applet(u"Gate", u"192.0.2.10", u"Проходная", u"true") +
+                                             Applet(u"", u"", u"", u"true") +
+                                             Applet(u"Other", u"x", u"y", u"true", u"other"))));
   // UTF-8 without a byte order mark, and Windows-1251.
-  site.WritePage("B.html", "<HTML><BODY>\r\n"
-                           "<APPLET atype=\"zorivex\" name=\"Склад\" width=\"352\" height=\"288\">\r\n"
-                           "<PARAM name=\"server\" value=\"127.0.0.1\">\r\n"
-                           "<PARAM name=\"sender\" value=\"Склад\">\r\n"
-                           "<PARAM name=\"is_anonymous_access\" value=\"true\">\r\n"
-                           "</APPLET></BODY></HTML>\r\n");
+  site.WritePage("B.html",
+                 "<HTML><BODY>\r\n"
+                 "<APPLET atype=\"zorivex\" name=\"Склад\" width=\"352\" height=\"288\">\r\n"
+                 "<PARAM name=\"server\" value=\"127.0.0.1\">\r\n"
+                 "<PARAM name=\"sender\" value=\"Склад\">\r\n"
+                 "<PARAM name=\"is_anonymous_access\" value=\"true\">\r\n"
+                 "</APPLET></BODY></HTML>\r\n");
   site.WritePage("c.htm", Ansi(Page(Applet(u"Ворота", u"Cams.example", u"Ворота", u"true"))));
   // Not read by whoever runs lmcheck, and not pages at all.
   site.WritePage("d.htm", "<HTML></HTML>");
@@ -249,13 +250,12 @@ TEST(LmcheckReport, ReportsAMissingStreamIni) {
   EXPECT_EQ(run.exitCode, 1) << run.errors;
   const Json report = ParsedOutput(run);
   EXPECT_EQ(report["ini"]["servers"], Json::array());
-  EXPECT_EQ(report["problems"],
-            Json::parse(WithSite(R"([
+  EXPECT_EQ(report["problems"], Json::parse(WithSite(R"([
               {"kind": "ini-unreadable", "file": "@SITE@/cgi-bin/ini/stream.ini",
                "message": "no such file: the CGI programs see no servers, and the configurator does not start"},
               {"kind": "unknown-server", "file": "@SITE@/www/a.htm",
                "message": "applet \"Entrance\": server 127.0.0.1 is not in stream.ini"}])",
-                                 site.path().string())));
+                                                     site.path().string())));
 }
 
 // --- A clean site, the readable report and the exit status ---------------------
@@ -266,9 +266,9 @@ const std::u16string kCleanIni =
 TEST(LmcheckReport, ACleanSiteFromTheSettingsExitsWithZero) {
   Site site;
   site.WriteIni(Ansi(kCleanIni));
-  site.WritePage("yard.htm", testsupport::PageBytesOf(
-                                 Page(Applet(u"Yard", u"127.0.0.1", u"Двор", u"true") +
-                                      Applet(u"Spare", u"", u"", u"false"))));
+  site.WritePage("yard.htm",
+                 testsupport::PageBytesOf(Page(Applet(u"Yard", u"127.0.0.1", u"Двор", u"true") +
+                                               Applet(u"Spare", u"", u"", u"false"))));
 
   const LmcheckRun run = RunLmcheck(site, {});
 
@@ -285,7 +285,7 @@ TEST(LmcheckReport, ACleanSiteFromTheSettingsExitsWithZero) {
                             site.WebRoot() +
                             "/yard.htm  utf-16le\n"
                             "    Yard: 127.0.0.1 / Двор  bound  352x288  anonymous\n"
-                            "    Spare:  /   unbound  352x288\n"
+                            "    Spare: (none) / (none)  unbound  352x288\n"
                             "\n"
                             "No problems.\n");
 }
@@ -294,7 +294,8 @@ TEST(LmcheckReport, ProblemsTakeOneLineEachWithTheirFile) {
   Site site;
   site.WriteIni(Ansi(kCleanIni + u"; old\r\n"));
   // A caption with a line break and an escape: shown, never passed to the terminal.
-  site.WritePage("a.htm", Ansi(Page(Applet(u"Two\nlines\x1b[2J", u"192.0.2.7", u"Вход", u"false"))));
+  site.WritePage("a.htm",
+                 Ansi(Page(Applet(u"Two\nlines\x1b[2J", u"192.0.2.7", u"Вход", u"false"))));
 
   const LmcheckRun run = RunLmcheck(site, {});
 
@@ -308,11 +309,34 @@ TEST(LmcheckReport, ProblemsTakeOneLineEachWithTheirFile) {
                           "192.0.2.7 is not in stream.ini\n");
 }
 
+// On a terminal (here one that script(1) makes) the bindings are coloured, unless
+// NO_COLOR is set.
+TEST(LmcheckReport, ColoursOnlyOnATerminal) {
+  Site site;
+  site.WriteIni(Ansi(kCleanIni));
+  site.WritePage("yard.htm", Ansi(Page(Applet(u"Yard", u"127.0.0.1", u"Двор", u"false"))));
+  const std::string command = std::string(LMCHECK_PATH) + " --web-root " + site.WebRoot() +
+                              " --ini-dir " + site.IniFolder();
+  const std::string coloured = "\x1b[32mbound\x1b[0m";
+
+  for (const std::string noColour : {"", "1"}) {
+    ChildRun run;
+    run.arguments = {"/usr/bin/script", "--quiet", "--return", "--command", command, "/dev/null"};
+    run.environment = {"PATH=/usr/bin:/bin", "SHELL=/bin/sh", "NO_COLOR=" + noColour};
+    const ChildResult result = RunChild(run);
+
+    EXPECT_EQ(result.exitCode, 0) << result.standardOutput;
+    EXPECT_EQ(result.standardOutput.find(coloured) != std::string::npos, noColour.empty())
+        << "NO_COLOR=" << noColour << "\n"
+        << result.standardOutput;
+  }
+}
+
 // The repository's demo site is what the README shows lmcheck on.
 TEST(LmcheckReport, TheDemoSiteIsClean) {
   Site site;
-  const LmcheckRun run = RunLmcheck(
-      site, {"--json", "--web-root", DEMO_FOLDER "/www", "--ini-dir", DEMO_FOLDER});
+  const LmcheckRun run =
+      RunLmcheck(site, {"--json", "--web-root", DEMO_FOLDER "/www", "--ini-dir", DEMO_FOLDER});
 
   EXPECT_EQ(run.exitCode, 0) << run.output << run.errors;
   const Json report = ParsedOutput(run);
@@ -360,17 +384,32 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, LmcheckStatus,
     testing::Values(
         StatusCase{"Help", {"--json", "--help"}, true, 0, ""},
-        StatusCase{"UnknownOption", {"--verbose"}, true, 2,
+        StatusCase{"UnknownOption",
+                   {"--verbose"},
+                   true,
+                   2,
                    "lmcheck: unknown option --verbose\n" + kUsage},
         StatusCase{"Argument", {"www"}, true, 2, "lmcheck: unexpected argument www\n" + kUsage},
-        StatusCase{"OptionWithoutItsFolder", {"--web-root"}, true, 2,
+        StatusCase{"OptionWithoutItsFolder",
+                   {"--web-root"},
+                   true,
+                   2,
                    "lmcheck: --web-root needs a folder\n" + kUsage},
         StatusCase{"NoSettings", {}, false, 2, "lmcheck: no web root: "},
         StatusCase{"NoSettingsButBothFolders",
-                   {"--web-root=@SITE@/www", "--ini-dir=@SITE@/cgi-bin"}, false, 0, ""},
-        StatusCase{"NoSettingsForTheConfigurationFolder", {"--web-root", "@SITE@/www"}, false,
-                   2, "lmcheck: no configuration folder: "},
-        StatusCase{"WebRootMissing", {"--web-root", "@SITE@/gone"}, true, 2,
+                   {"--web-root=@SITE@/www", "--ini-dir=@SITE@/cgi-bin"},
+                   false,
+                   0,
+                   ""},
+        StatusCase{"NoSettingsForTheConfigurationFolder",
+                   {"--web-root", "@SITE@/www"},
+                   false,
+                   2,
+                   "lmcheck: no configuration folder: "},
+        StatusCase{"WebRootMissing",
+                   {"--web-root", "@SITE@/gone"},
+                   true,
+                   2,
                    "lmcheck: the web root @SITE@/gone is no folder\n"}),
     [](const testing::TestParamInfo<StatusCase>& info) { return info.param.name; });
 
@@ -379,10 +418,10 @@ TEST(LmcheckHelp, NamesEveryOptionAndProblemKind) {
   const LmcheckRun run = RunLmcheck(site, {"--help"});
 
   for (const char* word :
-       {"--web-root", "--ini-dir", "--online", "--json", "--help", "Lumetra.conf",
-        "ini-unreadable", "sections-merge", "camera-repeated", "key-repeated", "key-dropped",
-        "camera-empty", "page-unreadable", "unknown-server", "unknown-camera",
-        "anonymous-without-login", "login-refused", "server-unreachable", "Exit status"}) {
+       {"--web-root", "--ini-dir", "--online", "--json", "--help", "Lumetra.conf", "ini-unreadable",
+        "sections-merge", "camera-repeated", "key-repeated", "key-dropped", "camera-empty",
+        "page-unreadable", "unknown-server", "unknown-camera", "anonymous-without-login",
+        "login-refused", "server-unreachable", "Exit status"}) {
     EXPECT_NE(run.output.find(word), std::string::npos) << word;
   }
 }
@@ -398,8 +437,8 @@ TEST(LmcheckOnline, AsksEveryServerWithALoginAndStopsAfterTheReply) {
   VideoServer closing({"--mode", "close-after-login", "--connections", "1"});
   const std::string silentName = "127.0.0.1:" + std::to_string(FindFreePort());
   auto section = [](const std::string& name, std::u16string_view login) {
-    return Ansi(u"[" + platform::Windows1251ToUtf16(name) + u"]\r\nLogin=" +
-                std::u16string(login) + u"\r\nPassword=secret\r\nsender0=Вход\r\n");
+    return Ansi(u"[" + platform::Windows1251ToUtf16(name) + u"]\r\nLogin=" + std::u16string(login) +
+                u"\r\nPassword=secret\r\nsender0=Вход\r\n");
   };
   Site site;
   site.WriteIni(section(accepting.serverName(), u"guest") +
@@ -410,16 +449,20 @@ TEST(LmcheckOnline, AsksEveryServerWithALoginAndStopsAfterTheReply) {
 
   EXPECT_EQ(run.exitCode, 1) << run.errors;
   const Json report = ParsedOutput(run);
-  const std::string noReply = "connected, but the server closed the connection without a reply line";
+  const std::string noReply =
+      "connected, but the server closed the connection without a reply line";
   const std::string noConnection =
       "no connection: the address is malformed or unknown, or nothing accepts a connection there";
-  EXPECT_EQ(report["online"], Json::parse(R"([
-    {"server": ")" + accepting.serverName() + R"(", "result": "accepted", "detail": "206"},
-    {"server": ")" + refusing.serverName() + R"(", "result": "refused", "detail": "access denied"},
-    {"server": ")" + closing.serverName() + R"(", "result": "unreachable", "detail": ")" +
-                                          noReply + R"("},
-    {"server": ")" + silentName + R"(", "result": "unreachable", "detail": ")" + noConnection +
-                                          R"("}])"))
+  EXPECT_EQ(
+      report["online"], Json::parse(R"([
+    {"server": ")" + accepting.serverName() +
+                                    R"(", "result": "accepted", "detail": "206"},
+    {"server": ")" + refusing.serverName() +
+                                    R"(", "result": "refused", "detail": "access denied"},
+    {"server": ")" + closing.serverName() +
+                                    R"(", "result": "unreachable", "detail": ")" + noReply + R"("},
+    {"server": ")" + silentName + R"(", "result": "unreachable", "detail": ")" +
+                                    noConnection + R"("}])"))
       << report.dump(2);
   std::vector<std::string> kinds;
   for (const Json& problem : report["problems"]) kinds.push_back(problem["kind"]);
@@ -433,9 +476,8 @@ TEST(LmcheckOnline, AsksEveryServerWithALoginAndStopsAfterTheReply) {
   // The opening exchange of seekgate and nothing after it: the tagged first line, the
   // login and the password, each ended by NUL; no descriptor, no command.
   ASSERT_EQ(accepting.WaitForExit(10s), 0);
-  EXPECT_EQ(accepting.RecordedBytes(),
-            std::string("c@*17*@ommandarchstream ") + Ansi(u"Вход") + '\0' + "guest" + '\0' +
-                "secret" + '\0');
+  EXPECT_EQ(accepting.RecordedBytes(), std::string("c@*17*@ommandarchstream ") + Ansi(u"Вход") +
+                                           '\0' + "guest" + '\0' + "secret" + '\0');
 }
 
 // Without --online no server is asked and the report has no "online".
