@@ -97,10 +97,10 @@ class LineChecker {
   }
 
   void CheckKey(const platform::ProfileLine& line, bool repeated, size_t number) {
-    const auto [firstKey, newKey] = keyLines_.emplace(platform::FoldCase(line.name), number);
-    // The profile marks the keys that lookups never reach; the map only tells where the
-    // first of the name is.
-    if (repeated || !newKey) {
+    // The profile marks the keys that lookups never reach; the map tells where the first
+    // key of the name is.
+    const auto firstKey = keyLines_.emplace(platform::FoldCase(line.name), number).first;
+    if (repeated) {
       return Report(ProblemKind::kKeyRepeated, number,
                     "key " + Shown(line.name) + " of " + Section(section_) +
                         " repeats the key of line " + std::to_string(firstKey->second) +
