@@ -124,7 +124,7 @@ Json ParsedOutput(const LmcheckRun& run) {
 
 // Line by line: a comment, a camera twice, an empty camera, a key twice in other letter
 // case, a key the configurator drops, a login key in lower case (seekgate reads it, the
-// configurator drops it) and two sections that differ in letter case only.
+// configurator drops it) and two sections that differ in (Cyrillic) letter case only.
 const std::u16string kFixtureIni =
     u"; the servers of the site\r\n"
     u"[127.0.0.1]\r\n"
@@ -140,18 +140,18 @@ const std::u16string kFixtureIni =
     u"Login=\r\n"
     u"Password=\r\n"
     u"sender0=Проходная\r\n"
-    u"[Cams.example]\r\n"
+    u"[Склад]\r\n"
     u"login=web\r\n"
     u"sender0=Ворота\r\n"
-    u"[cams.EXAMPLE]\r\n"
+    u"[СКЛАД]\r\n"
     u"sender0=Склад\r\n";
 
 const char kFixtureReport[] = R"json({
   "ini": {"path": "@SITE@/cgi-bin/ini/stream.ini", "servers": [
     {"address": "127.0.0.1", "login": true, "cameras": ["Вход", "Склад", "Вход", ""]},
     {"address": "192.0.2.10", "login": false, "cameras": ["Проходная"]},
-    {"address": "Cams.example", "login": true, "cameras": ["Ворота"]},
-    {"address": "cams.EXAMPLE", "login": true, "cameras": ["Ворота"]}]},
+    {"address": "Склад", "login": true, "cameras": ["Ворота"]},
+    {"address": "СКЛАД", "login": true, "cameras": ["Ворота"]}]},
   "pages": [
     {"path": "@SITE@/www/a.htm", "encoding": "utf-16le", "applets": [
       {"caption": "Entrance", "server": "127.0.0.1", "sender": "Вход", "width": "352",
@@ -173,7 +173,7 @@ const char kFixtureReport[] = R"json({
        "height": "288", "statistic": false, "full_screen": false, "anonymous": true,
        "binding": "bound"}]},
     {"path": "@SITE@/www/c.htm", "encoding": "windows-1251", "applets": [
-      {"caption": "Ворота", "server": "Cams.example", "sender": "Ворота", "width": "352",
+      {"caption": "Ворота", "server": "Склад", "sender": "Ворота", "width": "352",
        "height": "288", "statistic": false, "full_screen": false, "anonymous": true,
        "binding": "bound"}]}],
   "problems": [
@@ -188,9 +188,9 @@ const char kFixtureReport[] = R"json({
     {"kind": "key-dropped", "file": "@SITE@/cgi-bin/ini/stream.ini",
      "message": "line 10: key note of [127.0.0.1] is no camera, Login or Password: the configurator's next save drops it"},
     {"kind": "key-dropped", "file": "@SITE@/cgi-bin/ini/stream.ini",
-     "message": "line 16: key login of [Cams.example] is read by seekgate, but the configurator keeps only Login and Password so spelled: its next save drops the value"},
+     "message": "line 16: key login of [Склад] is read by seekgate, but the configurator keeps only Login and Password so spelled: its next save drops the value"},
     {"kind": "sections-merge", "file": "@SITE@/cgi-bin/ini/stream.ini",
-     "message": "line 18: section [cams.EXAMPLE] and section [Cams.example] of line 15 are one to the programs (letter case aside): they read only the keys of the first, and the configurator's next save merges the two"},
+     "message": "line 18: section [СКЛАД] and section [Склад] of line 15 are one to the programs (letter case aside): they read only the keys of the first, and the configurator's next save merges the two"},
     {"kind": "unknown-server", "file": "@SITE@/www/a.htm",
      "message": "applet \"Gone\": server 192.0.2.99 is not in stream.ini"},
     {"kind": "unknown-camera", "file": "@SITE@/www/a.htm",
@@ -224,7 +224,7 @@ TEST(LmcheckReport, FindsEachProblemOfStreamIniAndThePages) {
                  "<PARAM name=\"sender\" value=\"Склад\">\r\n"
                  "<PARAM name=\"is_anonymous_access\" value=\"true\">\r\n"
                  "</APPLET></BODY></HTML>\r\n");
-  site.WritePage("c.htm", Ansi(Page(Applet(u"Ворота", u"Cams.example", u"Ворота", u"true"))));
+  site.WritePage("c.htm", Ansi(Page(Applet(u"Ворота", u"Склад", u"Ворота", u"true"))));
   // Not read by whoever runs lmcheck, and not pages at all.
   site.WritePage("d.htm", "<HTML></HTML>");
   ::chmod((site.path() / "www" / "d.htm").c_str(), 0);
