@@ -7,10 +7,10 @@
 #include "platform/streamini.h"
 
 LoadedConfiguration LoadConfiguration(const std::string& configurationDirectory) {
-  std::optional<std::string> text =
-      platform::ReadWholeFile(platform::StreamIniPath(configurationDirectory));
-
   LoadedConfiguration loaded;
+  std::optional<std::string> text =
+      platform::ReadWholeFile(platform::StreamIniPath(configurationDirectory), &loaded.systemError);
+
   loaded.fileAccessible = text.has_value();
   const platform::Profile profile(text ? std::move(*text) : std::string());
   for (std::string_view section : profile.SectionNames()) {
@@ -43,8 +43,8 @@ std::string ConfigurationText(const std::vector<TConfServer>& servers) {
 }
 
 SaveResult SaveConfiguration(const std::string& configurationDirectory,
-                             const std::vector<TConfServer>& servers) {
+                             const std::vector<TConfServer>& servers, int* systemError) {
   const platform::ReplaceResult result = platform::ReplaceFile(
-      platform::StreamIniPath(configurationDirectory), ConfigurationText(servers));
+      platform::StreamIniPath(configurationDirectory), ConfigurationText(servers), systemError);
   return result == platform::ReplaceResult::kReplaced ? SaveResult::kSaved : SaveResult::kNotSaved;
 }

@@ -42,9 +42,11 @@
 #include "configurator/mydragobject.h"
 #include "configurator/nodetree.h"
 #include "configurator/pictures.h"
+#include "configurator/systemerror.h"
 #include "configurator/wndabout.h"
 #include "configurator/wndbind.h"
 #include "configurator/wndcredentials.h"
+#include "platform/streamini.h"
 
 namespace {
 
@@ -489,6 +491,11 @@ void TwndMain::ShowMessage(const QString& text, const QString& caption, MessageI
 
 void TwndMain::EnableApply() { btnApply_->setEnabled(true); }
 
+QString TwndMain::ConfigurationFile() const {
+  return QFile::decodeName(QByteArray::fromStdString(
+      platform::StreamIniPath(QFile::encodeName(configurationDirectory_).toStdString())));
+}
+
 void TwndMain::closeEvent(QCloseEvent* event) {
   // A value still being typed in the panel counts: moving the focus commits it.
   if (QWidget* focus = QApplication::focusWidget();
@@ -566,8 +573,8 @@ void TwndMain::FormActivate() {
       LoadConfiguration(QFile::encodeName(configurationDirectory_).toStdString());
   cameraTree_.Fill(loaded.servers);
   if (!loaded.fileAccessible) {
-    ShowMessage(QStringLiteral("Конфигурация недоступна. \r\n"
-                               "Повторная установка приложения может исправить ошибку."),
+    ShowMessage(QStringLiteral("Конфигурация недоступна. Не удается прочитать файл %1: %2.")
+                    .arg(ConfigurationFile(), SystemErrorText(loaded.systemError)),
                 kErrorCaption, MessageIcon::kError);
     // The sequence goes on; the window closes once it is done.
     QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
@@ -581,14 +588,16 @@ bool TwndMain::SaveAll() {
     CommitProperties(CommitOrigin::kCameraTree, selected);
   }
   const std::vector<TConfServer> servers = cameraTree_.Gather();
+  int systemError = 0;
   const bool configurationSaved =
-      SaveConfiguration(QFile::encodeName(configurationDirectory_).toStdString(), servers) ==
-      SaveResult::kSaved;
+      SaveConfiguration(QFile::encodeName(configurationDirectory_).toStdString(), servers,
+                        &systemError) == SaveResult::kSaved;
   if (configurationSaved) {
     savedServers_ = servers;
   } else {
-    ShowMessage(QStringLiteral("Невозможно сохранить конфигурацию"), kErrorCaption,
-                MessageIcon::kError);
+    ShowMessage(QStringLiteral("Невозможно сохранить конфигурацию в файл %1: %2.")
+                    .arg(ConfigurationFile(), SystemErrorText(systemError)),
+                kErrorCaption, MessageIcon::kError);
   }
   const bool pagesSaved = SavePages();
   return configurationSaved && pagesSaved;
@@ -1032,10 +1041,19 @@ bool TwndMain::SavePage(TreeNode* page) {
 
   const QString shownPath = QFile::decodeName(QByteArray::fromStdString(path));
   std::vector<AppletWriteProblem> problems;
-  if (WritePageApplets(path, applets, &problems) != PageSaveResult::kSaved) {
+  int systemError = 0;
+  switch (WritePageApplets(path, applets, &problems, &systemError)) {
+    case PageSaveResult::kSaved:
+      break;
     // A page that cannot be read or written stays as it was; the others are saved.
-    ShowMessage(shownPath, QStringLiteral("Не удается открыть файл"), MessageIcon::kError);
-    return false;
+    case PageSaveResult::kCannotOpen:
+      ShowMessage(shownPath + "\n" + SystemErrorText(systemError),
+                  QStringLiteral("Не удается открыть файл"), MessageIcon::kError);
+      return false;
+    case PageSaveResult::kCannotWrite:
+      ShowMessage(shownPath + "\n" + SystemErrorText(systemError),
+                  QStringLiteral("Не удается сохранить файл"), MessageIcon::kError);
+      return false;
   }
   if (!problems.empty()) {
     ShowMessage(shownPath + "\n\n" + DescribeProblems(problems),

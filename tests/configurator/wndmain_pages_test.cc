@@ -502,7 +502,8 @@ class WndMainPagesTest : public QObject {
     fixture.window().btnApplyClick();
     QCOMPARE(fixture.messages().size(), size_t{1});
     QCOMPARE(fixture.messages()[0].caption, QString::fromUtf8("Не удается открыть файл"));
-    QCOMPARE(fixture.messages()[0].text, fixture.WebRoot() + "/a.htm");
+    QCOMPARE(fixture.messages()[0].text,
+             fixture.WebRoot() + QString::fromUtf8("/a.htm\nфайл или папка не существует"));
     QVERIFY(fixture.messages()[0].icon == MessageIcon::kError);
     // b.htm is saved.
     QCOMPARE(testsupport::Printable(testsupport::UnitsOf(fixture.Read("www/b.htm"))),
