@@ -153,6 +153,7 @@ QLineEdit* MakeFilterField(const char* name, NodeTree* tree) {
 // The open dialog odHTML: several existing pages at once, from the web root on.
 QStringList ChoosePagesWithDialog(QWidget* owner, const QString& webRoot) {
   QFileDialog dialog(owner, QStringLiteral("Добавить веб-страницы"), webRoot);
+  dialog.setFont(owner->font());
   dialog.setObjectName("odHTML");
   dialog.setFileMode(QFileDialog::ExistingFiles);
   dialog.setNameFilter(QStringLiteral("Интернет страницы (*.html *.htm)"));
@@ -178,8 +179,6 @@ TwndMain::TwndMain(QString webRoot, QString configurationDirectory, QWidget* par
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                  Qt::WindowCloseButtonHint);
-  // The menus, dialogs and message boxes the window owns take its font too.
-  setAttribute(Qt::WA_WindowPropagation);
   setFont(FormFont(font()));
   BuildLayout();
   BuildCameraTreeActions();
@@ -402,6 +401,8 @@ void TwndMain::BuildCameraTreeActions() {
 
   // The context menu: items of their own, so that hiding one leaves the toolbar alone.
   pmConfiguration_ = new QMenu(this);
+  // A menu is a window of its own: it takes the window's font only when told.
+  pmConfiguration_->setFont(font());
   pmConfiguration_->setObjectName("pmConfiguration");
   const struct {
     QAction* action;
@@ -456,6 +457,7 @@ void TwndMain::BuildPageTreeActions() {
   tbHTML_->widgetForAction(acEditAppletName_)->setObjectName("tbBtnEditApplet");
 
   pmHTML_ = new QMenu(this);
+  pmHTML_->setFont(font());
   pmHTML_->setObjectName("pmHTML");
   pmHTML_->addAction(acEditAppletName_);
   pmHTML_->addAction(acBindApplet_);
@@ -1000,6 +1002,7 @@ void TwndMain::LoadPages() {
   QProgressDialog progress(QStringLiteral("Загрузка страниц..."), QString(), 0,
                            static_cast<int>(files.size()), this);
   progress.setWindowTitle(kCaption);
+  progress.setFont(font());
   progress.setWindowModality(Qt::WindowModal);
   progress.setMinimumDuration(500);
   for (qsizetype index = 0; index < files.size(); ++index) {

@@ -314,6 +314,9 @@ class WndMainTest : public QObject {
     QCOMPARE(visibleItems(), QString("pmcItemAddServer pmcItemAddSnd pmcItemChangeAdress "
                                      "pmcItemDelete pmcItemSetCredent"));
 
+    // The menu speaks in the window's font, as its message boxes do.
+    QCOMPARE(fixture.window().findChild<QMenu*>("pmConfiguration")->font(), fixture.window().font());
+
     // An item runs its action.
     fixture.menuItem("pmcItemAddServer")->trigger();
     QCOMPARE(tree->topLevelItemCount(), 1);
