@@ -67,11 +67,17 @@ class LabelDelegate : public ElidingDelegate {
         edited_(std::move(edited)),
         stored_(std::move(stored)) {}
 
+  // From now on an edited label is dropped: the window that judged it is going.
+  void Detach() {
+    edited_ = nullptr;
+    stored_ = nullptr;
+  }
+
   void setModelData(QWidget* editor, QAbstractItemModel* model,
                     const QModelIndex& index) const override {
     auto* line = qobject_cast<QLineEdit*>(editor);
     TreeNode* node = AsNode(tree_->itemFromIndex(index));
-    if (line == nullptr || node == nullptr) return;
+    if (line == nullptr || node == nullptr || !edited_) return;
     model->setData(index, edited_(node, line->text()), Qt::EditRole);
     if (stored_) stored_();
   }
@@ -187,7 +193,16 @@ TwndMain::TwndMain(QString webRoot, QString configurationDirectory, QWidget* par
   wndCredentials_->hide();
 }
 
-TwndMain::~TwndMain() = default;
+TwndMain::~TwndMain() {
+  // The controls go after this window's own part, and a label editor still open commits
+  // its text as it goes: nothing they report on the way may reach the window any more.
+  for (NodeTree* tree : {tvConfiguration_, tvHTML_}) {
+    if (auto* labels = dynamic_cast<LabelDelegate*>(tree->itemDelegate())) labels->Detach();
+    tree->removeEventFilter(this);
+    tree->viewport()->removeEventFilter(this);
+  }
+  for (QObject* child : findChildren<QObject*>()) QObject::disconnect(child, nullptr, this, nullptr);
+}
 
 void TwndMain::SetMessageSeam(std::unique_ptr<MessageSeam> seam) { messages_ = std::move(seam); }
 
