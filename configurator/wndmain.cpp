@@ -1029,13 +1029,14 @@ void TwndMain::LoadPages() {
   progress.setValue(static_cast<int>(files.size()));
 
   // The pages added from elsewhere in earlier sessions; those gone are forgotten.
-  QStringList remembered;
-  for (const QString& path : RememberedPages()) {
+  const QStringList remembered = RememberedPages();
+  QStringList found;
+  for (const QString& path : remembered) {
     if (!QFileInfo(path).isFile() || pageTree_.Find(path) != nullptr) continue;
     pageTree_.AddPage(path, servers);
-    remembered << path;
+    found << path;
   }
-  RememberPages(remembered);
+  if (found != remembered) RememberPages(found);
   tvHTML_->expandAll();
   // Taking the focus shows the selected page in the panel, also where the window is not
   // active yet and no focus event comes.
