@@ -39,6 +39,7 @@
 #include "configurator/confstore.h"
 #include "configurator/elidingdelegate.h"
 #include "configurator/formfont.h"
+#include "configurator/messagetexts.h"
 #include "configurator/mydragobject.h"
 #include "configurator/nodetree.h"
 #include "configurator/pictures.h"
@@ -99,34 +100,6 @@ int PageCount(const std::vector<TreeNode*>& applets) {
   return static_cast<int>(pages.size());
 }
 
-// Tells the administrator which value of which applet a page did not take, and why.
-QString DescribeProblems(const std::vector<AppletWriteProblem>& problems) {
-  QStringList lines;
-  for (const AppletWriteProblem& problem : problems) {
-    const QString item = QString::fromLatin1(problem.item);
-    const QString applet = FromAnsi(problem.caption);
-    const QString value = FromAnsi(problem.value);
-    switch (problem.kind) {
-      case AppletWriteProblemKind::kNotCarried:
-        lines << QStringLiteral("Апплет «%1»: в странице нет параметра %2, значение «%3» не "
-                                "сохранено.")
-                     .arg(applet, item, value);
-        break;
-      case AppletWriteProblemKind::kRefused:
-        lines << QStringLiteral("Апплет «%1»: значение «%3» параметра %2 нельзя записать в "
-                                "страницу (в нём есть и одинарные, и двойные кавычки или "
-                                "разметка апплета); оставлено прежнее.")
-                     .arg(applet, item, value);
-        break;
-      case AppletWriteProblemKind::kOutsideEncoding:
-        lines << QStringLiteral("Апплет «%1»: значение «%3» параметра %2 не помещается в "
-                                "кодировку страницы; оставлено прежнее.")
-                     .arg(applet, item, value);
-        break;
-    }
-  }
-  return lines.join('\n');
-}
 
 QToolBar* MakeVerticalToolBar(const char* name) {
   auto* toolBar = new QToolBar;
@@ -845,30 +818,8 @@ QString TwndMain::tvHTMLEdited(TreeNode* node, const QString& text) {
 
 bool TwndMain::AcceptTypedText(const QString& text, TextDestination destination) {
   const TextCheck check = CheckStorableText(Utf16Of(text), destination);
-  switch (check.problem) {
-    case TextProblem::kNone:
-      return true;
-    case TextProblem::kOutsideWindows1251: {
-      const QString character = QString::fromUcs4(&check.character, 1);
-      const QString code =
-          QString::number(static_cast<uint>(check.character), 16).toUpper().rightJustified(4, '0');
-      ShowMessage(QStringLiteral("Символ «%1» (U+%2) нельзя сохранить: настройки и значения "
-                                 "апплетов хранятся в кодировке Windows-1251, в которой его нет.")
-                      .arg(character, code),
-                  kErrorCaption, MessageIcon::kWarning);
-      return false;
-    }
-    case TextProblem::kBlankAtEnd:
-      ShowMessage(QStringLiteral("Пробелы в начале и в конце текста не сохраняются в stream.ini. "
-                                 "Уберите их."),
-                  kErrorCaption, MessageIcon::kWarning);
-      return false;
-    case TextProblem::kEnclosingQuotes:
-      ShowMessage(QStringLiteral("Кавычки вокруг всего текста не сохраняются в stream.ini. "
-                                 "Уберите их."),
-                  kErrorCaption, MessageIcon::kWarning);
-      return false;
-  }
+  if (check.problem == TextProblem::kNone) return true;
+  ShowMessage(RefusedTextMessage(check), kErrorCaption, MessageIcon::kWarning);
   return false;
 }
 
@@ -1075,7 +1026,7 @@ bool TwndMain::SavePage(TreeNode* page) {
       return false;
   }
   if (!problems.empty()) {
-    ShowMessage(shownPath + "\n\n" + DescribeProblems(problems),
+    ShowMessage(shownPath + "\n\n" + WriteProblemsMessage(problems),
                 QStringLiteral("Не все значения записаны в страницу"), MessageIcon::kWarning);
   }
   // The applets as the page holds them now: a value it did not take shows its own again.
