@@ -19,6 +19,7 @@
 
 #include "benchsupport.h"
 #include "configurator/htmlparser.h"
+#include "tools/largesite/largesite.h"
 #include "platform/file.h"
 
 namespace {
@@ -48,17 +49,7 @@ std::string LargePage() {
     page += u"<p>";
     while (page.size() % 64 != 0) page += u' ';
     page += std::u16string(fillerUnits, u'.') + u"</p>\r\n";
-    page += u"<applet code=\"Viewer.class\" atype=\"zorivex\" name=\"Камера" + number +
-            u"\" width=\"320\" height=\"240\">\r\n"
-            u"  <param name=\"server\" value=\"10.0.0.1\">\r\n"
-            u"  <param name=\"sender\" value=\"Камера" +
-            number +
-            u"\">\r\n"
-            u"  <param name=\"statistic\" value=\"false\">\r\n"
-            u"  <param name=\"is_full_screen\" value=\"false\">\r\n"
-            u"  <param name=\"is_anonymous_access\" value=\"true\">\r\n"
-            u"  Ваш браузер не показывает апплеты.\r\n"
-            u"</applet>\r\n";
+    page += largesite::AppletElement(u"Камера" + number, u"10.0.0.1", u"Камера" + number);
   }
   page += u"</body>\r\n</html>\r\n";
   return LittleEndianBytes(page);

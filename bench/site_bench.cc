@@ -9,22 +9,21 @@
 // trees, then changes one applet and saves. The figures are the medians of the runs;
 // peak memory is the process's largest resident size.
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <QApplication>
 #include <QTreeWidget>
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "benchsupport.h"
+#include "childprocess.h"
 #include "configurator/wndmain.h"
+#include "files.h"
+#include "support/temporaryfolder.h"
 #include "tools/largesite/largesite.h"
 
 namespace {
@@ -35,10 +34,6 @@ using Clock = std::chrono::steady_clock;
 
 double MillisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 // A site: the web root and the configuration folder that holds ini/stream.ini.
@@ -56,6 +51,7 @@ Site MakeLargeSite(const fs::path& folder) {
 
 Site MakeDemoSite(const fs::path& folder) {
   Site site{"demo", folder / "www", folder / "config"};
+  fs::remove_all(folder);
   fs::create_directories(site.configuration / "ini");
   fs::copy(fs::path(DEMO_DIR) / "www", site.webRoot, fs::copy_options::recursive);
   fs::copy_file(fs::path(DEMO_DIR) / "ini/stream.ini", site.configuration / "ini/stream.ini");
@@ -71,10 +67,9 @@ struct Figures {
 };
 
 // The child: opens the site in the configurator's window, changes the first applet's
-// width and saves; prints its figures on one line.
+// width and saves; prints its times and what it showed on one line.
 int Measure(int argc, char** argv) {
   const Clock::time_point start = Clock::now();
-  qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
   TwndMain window(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
   window.show();
@@ -93,49 +88,32 @@ int Measure(int argc, char** argv) {
   const Clock::time_point saving = Clock::now();
   if (!window.SaveAll()) return 1;
   const double save = MillisecondsSince(saving);
-
-  rusage usage{};
-  ::getrusage(RUSAGE_SELF, &usage);
-  std::printf("%.3f %.3f %ld %d %d\n", open, save, usage.ru_maxrss, pages->topLevelItemCount(),
-              applets);
+  std::printf("%.3f %.3f %d %d\n", open, save, pages->topLevelItemCount(), applets);
   return 0;
 }
 
-// Runs the child on `site` and reads its figures; false when it failed.
-bool RunChild(const char* self, const Site& site, Figures* figures) {
-  int pipeEnds[2];
-  if (::pipe(pipeEnds) != 0) return false;
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::dup2(pipeEnds[1], STDOUT_FILENO);
-    ::close(pipeEnds[0]);
-    ::close(pipeEnds[1]);
-    ::execl(self, self, "--measure", site.webRoot.c_str(), site.configuration.c_str(), nullptr);
-    ::_exit(127);
+// Runs the child on `site`, its peak memory measured, and reads its figures.
+Figures RunChild(const char* self, const Site& site, const fs::path& home) {
+  e2e::ChildRun run;
+  run.arguments = {self, "--measure", site.webRoot.string(), site.configuration.string()};
+  run.environment = {"QT_QPA_PLATFORM=offscreen", "XDG_CONFIG_HOME=" + home.string(),
+                     "XDG_RUNTIME_DIR=" + home.string()};
+  run.timeout = std::chrono::seconds(120);
+  run.peakMemory = e2e::PeakMemory::kMeasured;
+  const e2e::ChildResult result = e2e::RunChild(run);
+  Figures figures;
+  if (result.exitCode != 0 ||
+      std::sscanf(result.standardOutput.c_str(), "%lf %lf %d %d", &figures.openMilliseconds,
+                  &figures.saveMilliseconds, &figures.pages, &figures.applets) != 4) {
+    throw std::runtime_error(std::string("the configurator failed on the ") + site.name);
   }
-  ::close(pipeEnds[1]);
-  std::string output;
-  char buffer[256];
-  for (ssize_t count; (count = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) {
-    output.append(buffer, static_cast<size_t>(count));
-  }
-  ::close(pipeEnds[0]);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
-         std::sscanf(output.c_str(), "%lf %lf %ld %d %d", &figures->openMilliseconds,
-                     &figures->saveMilliseconds, &figures->peakKibibytes, &figures->pages,
-                     &figures->applets) == 5;
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
+  figures.peakKibibytes = result.peakResidentKiB;
+  return figures;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
   if (argc == 4 && std::string(argv[1]) == "--measure") return Measure(argc, argv);
   const int runs = argc > 1 ? std::atoi(argv[1]) : 5;
   if (runs <= 0) {
@@ -143,29 +121,19 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  std::string pattern = (fs::temp_directory_path() / "site_bench.XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) return 1;
-  const fs::path folder = pattern;
+  const testsupport::TemporaryFolder folder("site_bench.");
+  const fs::path self = fs::canonical("/proc/self/exe");
   const Site sites[] = {MakeDemoSite(folder / "demo"), MakeLargeSite(folder / "large")};
 
   std::vector<Figures> figures[2];
-  bool failed = false;
-  for (int run = 0; run < runs && !failed; ++run) {
+  for (int run = 0; run < runs; ++run) {
     // Both sites in every run, so that a slow spell of the machine falls on both.
     for (size_t site = 0; site < 2; ++site) {
-      Figures measured;
-      failed |= !RunChild(argv[0], sites[site], &measured);
-      figures[site].push_back(measured);
+      figures[site].push_back(RunChild(self.c_str(), sites[site], folder / "home"));
     }
     // The saves changed the first page of each site; the next run starts from the same.
-    fs::remove_all(folder / "demo");
     MakeDemoSite(folder / "demo");
-    WriteFile(sites[1].webRoot / largesite::PageName(0), largesite::Page(0));
-  }
-  fs::remove_all(folder);
-  if (failed) {
-    std::fprintf(stderr, "site_bench: a run failed\n");
-    return 1;
+    e2e::WriteFile(sites[1].webRoot / largesite::PageName(0), largesite::Page(0));
   }
 
   std::printf("%d pages x %d applets, %d servers x %d cameras; median of %d runs\n\n",
@@ -183,9 +151,9 @@ int main(int argc, char** argv) {
       saves.push_back(run.saveMilliseconds);
       peaks.push_back(static_cast<double>(run.peakKibibytes) / 1024.0);
     }
-    open[site] = Median(opens);
-    save[site] = Median(saves);
-    peak[site] = Median(peaks);
+    open[site] = bench::Median(opens);
+    save[site] = bench::Median(saves);
+    peak[site] = bench::Median(peaks);
     std::printf("%-12s %8d, %5d %9.0f ms %9.0f ms %10.0f MiB\n", sites[site].name,
                 figures[site][0].pages, figures[site][0].applets, open[site], save[site],
                 peak[site]);
@@ -194,4 +162,7 @@ int main(int argc, char** argv) {
               "saves in %.0f ms (goal: at most 1000 ms), peaks at %.0f MiB (goal: at most 300)\n",
               open[1] - open[0], save[1], peak[1]);
   return 0;
+} catch (const std::exception& error) {
+  std::fprintf(stderr, "site_bench: %s\n", error.what());
+  return 1;
 }

@@ -23,10 +23,10 @@ std::vector<TConfServer> ServersOfProfile(const platform::Profile& profile) {
 }
 
 LoadedConfiguration LoadConfiguration(const std::string& configurationDirectory) {
-  std::optional<std::string> text =
-      platform::ReadWholeFile(platform::StreamIniPath(configurationDirectory));
-
   LoadedConfiguration loaded;
+  std::optional<std::string> text =
+      platform::ReadWholeFile(platform::StreamIniPath(configurationDirectory), &loaded.systemError);
+
   loaded.fileAccessible = text.has_value();
   loaded.servers = ServersOfProfile(platform::Profile(text ? std::move(*text) : std::string()));
   return loaded;
@@ -48,8 +48,8 @@ std::string ConfigurationText(const std::vector<TConfServer>& servers) {
 }
 
 SaveResult SaveConfiguration(const std::string& configurationDirectory,
-                             const std::vector<TConfServer>& servers) {
+                             const std::vector<TConfServer>& servers, int* systemError) {
   const platform::ReplaceResult result = platform::ReplaceFile(
-      platform::StreamIniPath(configurationDirectory), ConfigurationText(servers));
+      platform::StreamIniPath(configurationDirectory), ConfigurationText(servers), systemError);
   return result == platform::ReplaceResult::kReplaced ? SaveResult::kSaved : SaveResult::kNotSaved;
 }

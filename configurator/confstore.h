@@ -20,6 +20,7 @@ struct TConfServer {
 struct LoadedConfiguration {
   std::vector<TConfServer> servers;
   bool fileAccessible = false;  // false when stream.ini could not be opened for reading
+  int systemError = 0;          // then why, as an errno value
 };
 
 // Reads <configurationDirectory>/ini/stream.ini into a server list, one server per
@@ -37,8 +38,9 @@ enum class SaveResult { kSaved, kNotSaved };
 // section with Login, Password and sender0, sender1, ... in this order. The file is
 // replaced whole, so a reader sees the old content or the new, never a part; on
 // kNotSaved the old file is unchanged.
+// On kNotSaved `systemError`, when given, tells why (an errno value).
 SaveResult SaveConfiguration(const std::string& configurationDirectory,
-                             const std::vector<TConfServer>& servers);
+                             const std::vector<TConfServer>& servers, int* systemError = nullptr);
 
 // The text SaveConfiguration writes for `servers`.
 std::string ConfigurationText(const std::vector<TConfServer>& servers);

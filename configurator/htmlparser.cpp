@@ -58,8 +58,8 @@ bool SamePairs(const std::vector<CHTMLPair>& read, const std::vector<CHTMLPair>&
 
 }  // namespace
 
-bool CHTMLParser::LoadFile(const std::string& path) {
-  std::optional<std::string> bytes = platform::ReadWholeFile(path);
+bool CHTMLParser::LoadFile(const std::string& path, int* systemError) {
+  std::optional<std::string> bytes = platform::ReadWholeFile(path, systemError);
   if (!bytes) return false;
   LoadBytes(std::move(*bytes));
   loadedPath_ = path;
@@ -211,11 +211,11 @@ std::string CHTMLParser::PageBytes() const {
   return bytes;
 }
 
-HtmlSaveResult CHTMLParser::SaveFile(const std::string& path) const {
+HtmlSaveResult CHTMLParser::SaveFile(const std::string& path, int* systemError) const {
   // Writing an empty page over a file because nothing was loaded would destroy it.
   if (!loaded_) return HtmlSaveResult::kNothingLoaded;
   if (!Changed() && !loadedPath_.empty() && path == loadedPath_) return HtmlSaveResult::kSaved;
-  switch (platform::ReplaceFile(path, PageBytes())) {
+  switch (platform::ReplaceFile(path, PageBytes(), systemError)) {
     case platform::ReplaceResult::kReplaced:
       return HtmlSaveResult::kSaved;
     case platform::ReplaceResult::kCannotOpen:

@@ -44,8 +44,8 @@ class CHTMLParser {
   CHTMLParser& operator=(const CHTMLParser&) = delete;
 
   // Reads the page at `path` whole and finds its APPLET elements. Returns false, with
-  // the earlier page kept, when the file cannot be read.
-  [[nodiscard]] bool LoadFile(const std::string& path);
+  // the earlier page kept, when the file cannot be read; `systemError` then tells why.
+  [[nodiscard]] bool LoadFile(const std::string& path, int* systemError = nullptr);
 
   // As LoadFile, with the page's bytes given instead of read from a file.
   void LoadBytes(std::string bytes);
@@ -83,8 +83,9 @@ class CHTMLParser {
 
   // Writes the page to `path` atomically: a reader sees the old file or the new one, and
   // a failed write leaves the old whole. When nothing changed and `path` is the path
-  // loaded, nothing is written.
-  [[nodiscard]] HtmlSaveResult SaveFile(const std::string& path) const;
+  // loaded, nothing is written. When it fails, `systemError` tells why.
+  [[nodiscard]] HtmlSaveResult SaveFile(const std::string& path,
+                                        int* systemError = nullptr) const;
 
   // The bytes SaveFile writes; empty when nothing is loaded.
   std::string PageBytes() const;

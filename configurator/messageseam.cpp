@@ -3,9 +3,19 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+namespace {
+
+// A box in its owner's font: a window of its own does not take it by itself.
+void UseOwnersFont(QMessageBox& box, const QWidget* owner) {
+  if (owner != nullptr) box.setFont(owner->font());
+}
+
+}  // namespace
+
 void MessageBoxSeam::Show(QWidget* owner, const QString& text, const QString& caption,
                           MessageIcon icon) {
   QMessageBox box(owner);
+  UseOwnersFont(box, owner);
   box.setText(text);
   box.setWindowTitle(caption);
   switch (icon) {
@@ -28,6 +38,7 @@ void MessageBoxSeam::Show(QWidget* owner, const QString& text, const QString& ca
 MessageAnswer MessageBoxSeam::Ask(QWidget* owner, const QString& text, const QString& caption,
                                   AnswerChoice choice) {
   QMessageBox box(owner);
+  UseOwnersFont(box, owner);
   box.setText(text);
   box.setWindowTitle(caption);
   box.setIcon(QMessageBox::Question);

@@ -127,13 +127,14 @@ std::vector<AppletWriteProblem> WriteApplets(const std::vector<PageApplet>& appl
 }
 
 PageSaveResult WritePageApplets(const std::string& path, const std::vector<PageApplet>& applets,
-                                std::vector<AppletWriteProblem>* problems) {
+                                std::vector<AppletWriteProblem>* problems, int* systemError) {
   CHTMLParser parser;
-  if (!parser.LoadFile(path)) return PageSaveResult::kCannotOpen;
+  if (!parser.LoadFile(path, systemError)) return PageSaveResult::kCannotOpen;
   std::vector<AppletWriteProblem> refused = WriteApplets(applets, &parser);
   if (problems != nullptr) *problems = std::move(refused);
-  return parser.SaveFile(path) == HtmlSaveResult::kSaved ? PageSaveResult::kSaved
-                                                         : PageSaveResult::kCannotWrite;
+  return parser.SaveFile(path, systemError) == HtmlSaveResult::kSaved
+             ? PageSaveResult::kSaved
+             : PageSaveResult::kCannotWrite;
 }
 
 bool ServerExists(const std::vector<TConfServer>& servers, const std::string& address) {

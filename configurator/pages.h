@@ -81,9 +81,10 @@ enum class PageSaveResult {
 
 // Reads the page at `path` again, writes `applets` into it and replaces the file
 // atomically when its bytes change. The values that could not be written go to
-// `problems` when given.
+// `problems` when given; when the page was not saved, `systemError` tells why.
 PageSaveResult WritePageApplets(const std::string& path, const std::vector<PageApplet>& applets,
-                                std::vector<AppletWriteProblem>* problems = nullptr);
+                                std::vector<AppletWriteProblem>* problems = nullptr,
+                                int* systemError = nullptr);
 
 // Whether some server of `servers` has the address `address` (byte for byte).
 bool ServerExists(const std::vector<TConfServer>& servers, const std::string& address);

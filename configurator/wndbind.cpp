@@ -12,6 +12,7 @@ TwndBind::TwndBind(QWidget* parent)
       lstCameras_(new QListWidget),
       buttons_(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel)) {
   setObjectName("wndBind");
+  if (parent != nullptr) setFont(parent->font());
   lstServers_->setObjectName("lstServers");
   lstCameras_->setObjectName("lstCameras");
   buttons_->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Отмена"));

@@ -39,12 +39,15 @@
 #include "configurator/confstore.h"
 #include "configurator/elidingdelegate.h"
 #include "configurator/formfont.h"
+#include "configurator/messagetexts.h"
 #include "configurator/mydragobject.h"
 #include "configurator/nodetree.h"
 #include "configurator/pictures.h"
+#include "configurator/systemerror.h"
 #include "configurator/wndabout.h"
 #include "configurator/wndbind.h"
 #include "configurator/wndcredentials.h"
+#include "platform/streamini.h"
 
 namespace {
 
@@ -65,11 +68,17 @@ class LabelDelegate : public ElidingDelegate {
         edited_(std::move(edited)),
         stored_(std::move(stored)) {}
 
+  // From now on an edited label is dropped: the window that judged it is going.
+  void Detach() {
+    edited_ = nullptr;
+    stored_ = nullptr;
+  }
+
   void setModelData(QWidget* editor, QAbstractItemModel* model,
                     const QModelIndex& index) const override {
     auto* line = qobject_cast<QLineEdit*>(editor);
     TreeNode* node = AsNode(tree_->itemFromIndex(index));
-    if (line == nullptr || node == nullptr) return;
+    if (line == nullptr || node == nullptr || !edited_) return;
     model->setData(index, edited_(node, line->text()), Qt::EditRole);
     if (stored_) stored_();
   }
@@ -91,34 +100,6 @@ int PageCount(const std::vector<TreeNode*>& applets) {
   return static_cast<int>(pages.size());
 }
 
-// Tells the administrator which value of which applet a page did not take, and why.
-QString DescribeProblems(const std::vector<AppletWriteProblem>& problems) {
-  QStringList lines;
-  for (const AppletWriteProblem& problem : problems) {
-    const QString item = QString::fromLatin1(problem.item);
-    const QString applet = FromAnsi(problem.caption);
-    const QString value = FromAnsi(problem.value);
-    switch (problem.kind) {
-      case AppletWriteProblemKind::kNotCarried:
-        lines << QStringLiteral("Апплет «%1»: в странице нет параметра %2, значение «%3» не "
-                                "сохранено.")
-                     .arg(applet, item, value);
-        break;
-      case AppletWriteProblemKind::kRefused:
-        lines << QStringLiteral("Апплет «%1»: значение «%3» параметра %2 нельзя записать в "
-                                "страницу (в нём есть и одинарные, и двойные кавычки или "
-                                "разметка апплета); оставлено прежнее.")
-                     .arg(applet, item, value);
-        break;
-      case AppletWriteProblemKind::kOutsideEncoding:
-        lines << QStringLiteral("Апплет «%1»: значение «%3» параметра %2 не помещается в "
-                                "кодировку страницы; оставлено прежнее.")
-                     .arg(applet, item, value);
-        break;
-    }
-  }
-  return lines.join('\n');
-}
 
 QToolBar* MakeVerticalToolBar(const char* name) {
   auto* toolBar = new QToolBar;
@@ -151,6 +132,7 @@ QLineEdit* MakeFilterField(const char* name, NodeTree* tree) {
 // The open dialog odHTML: several existing pages at once, from the web root on.
 QStringList ChoosePagesWithDialog(QWidget* owner, const QString& webRoot) {
   QFileDialog dialog(owner, QStringLiteral("Добавить веб-страницы"), webRoot);
+  dialog.setFont(owner->font());
   dialog.setObjectName("odHTML");
   dialog.setFileMode(QFileDialog::ExistingFiles);
   dialog.setNameFilter(QStringLiteral("Интернет страницы (*.html *.htm)"));
@@ -176,8 +158,6 @@ TwndMain::TwndMain(QString webRoot, QString configurationDirectory, QWidget* par
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                  Qt::WindowCloseButtonHint);
-  // The menus, dialogs and message boxes the window owns take its font too.
-  setAttribute(Qt::WA_WindowPropagation);
   setFont(FormFont(font()));
   BuildLayout();
   BuildCameraTreeActions();
@@ -186,7 +166,16 @@ TwndMain::TwndMain(QString webRoot, QString configurationDirectory, QWidget* par
   wndCredentials_->hide();
 }
 
-TwndMain::~TwndMain() = default;
+TwndMain::~TwndMain() {
+  // The controls go after this window's own part, and a label editor still open commits
+  // its text as it goes: nothing they report on the way may reach the window any more.
+  for (NodeTree* tree : {tvConfiguration_, tvHTML_}) {
+    if (auto* labels = dynamic_cast<LabelDelegate*>(tree->itemDelegate())) labels->Detach();
+    tree->removeEventFilter(this);
+    tree->viewport()->removeEventFilter(this);
+  }
+  for (QObject* child : findChildren<QObject*>()) QObject::disconnect(child, nullptr, this, nullptr);
+}
 
 void TwndMain::SetMessageSeam(std::unique_ptr<MessageSeam> seam) { messages_ = std::move(seam); }
 
@@ -400,6 +389,8 @@ void TwndMain::BuildCameraTreeActions() {
 
   // The context menu: items of their own, so that hiding one leaves the toolbar alone.
   pmConfiguration_ = new QMenu(this);
+  // A menu is a window of its own: it takes the window's font only when told.
+  pmConfiguration_->setFont(font());
   pmConfiguration_->setObjectName("pmConfiguration");
   const struct {
     QAction* action;
@@ -454,6 +445,7 @@ void TwndMain::BuildPageTreeActions() {
   tbHTML_->widgetForAction(acEditAppletName_)->setObjectName("tbBtnEditApplet");
 
   pmHTML_ = new QMenu(this);
+  pmHTML_->setFont(font());
   pmHTML_->setObjectName("pmHTML");
   pmHTML_->addAction(acEditAppletName_);
   pmHTML_->addAction(acBindApplet_);
@@ -488,6 +480,11 @@ void TwndMain::ShowMessage(const QString& text, const QString& caption, MessageI
 }
 
 void TwndMain::EnableApply() { btnApply_->setEnabled(true); }
+
+QString TwndMain::ConfigurationFile() const {
+  return QFile::decodeName(QByteArray::fromStdString(
+      platform::StreamIniPath(QFile::encodeName(configurationDirectory_).toStdString())));
+}
 
 void TwndMain::closeEvent(QCloseEvent* event) {
   // A value still being typed in the panel counts: moving the focus commits it.
@@ -566,8 +563,8 @@ void TwndMain::FormActivate() {
       LoadConfiguration(QFile::encodeName(configurationDirectory_).toStdString());
   cameraTree_.Fill(loaded.servers);
   if (!loaded.fileAccessible) {
-    ShowMessage(QStringLiteral("Конфигурация недоступна. \r\n"
-                               "Повторная установка приложения может исправить ошибку."),
+    ShowMessage(QStringLiteral("Конфигурация недоступна. Не удается прочитать файл %1: %2.")
+                    .arg(ConfigurationFile(), SystemErrorText(loaded.systemError)),
                 kErrorCaption, MessageIcon::kError);
     // The sequence goes on; the window closes once it is done.
     QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
@@ -581,14 +578,16 @@ bool TwndMain::SaveAll() {
     CommitProperties(CommitOrigin::kCameraTree, selected);
   }
   const std::vector<TConfServer> servers = cameraTree_.Gather();
+  int systemError = 0;
   const bool configurationSaved =
-      SaveConfiguration(QFile::encodeName(configurationDirectory_).toStdString(), servers) ==
-      SaveResult::kSaved;
+      SaveConfiguration(QFile::encodeName(configurationDirectory_).toStdString(), servers,
+                        &systemError) == SaveResult::kSaved;
   if (configurationSaved) {
     savedServers_ = servers;
   } else {
-    ShowMessage(QStringLiteral("Невозможно сохранить конфигурацию"), kErrorCaption,
-                MessageIcon::kError);
+    ShowMessage(QStringLiteral("Невозможно сохранить конфигурацию в файл %1: %2.")
+                    .arg(ConfigurationFile(), SystemErrorText(systemError)),
+                kErrorCaption, MessageIcon::kError);
   }
   const bool pagesSaved = SavePages();
   return configurationSaved && pagesSaved;
@@ -819,30 +818,8 @@ QString TwndMain::tvHTMLEdited(TreeNode* node, const QString& text) {
 
 bool TwndMain::AcceptTypedText(const QString& text, TextDestination destination) {
   const TextCheck check = CheckStorableText(Utf16Of(text), destination);
-  switch (check.problem) {
-    case TextProblem::kNone:
-      return true;
-    case TextProblem::kOutsideWindows1251: {
-      const QString character = QString::fromUcs4(&check.character, 1);
-      const QString code =
-          QString::number(static_cast<uint>(check.character), 16).toUpper().rightJustified(4, '0');
-      ShowMessage(QStringLiteral("Символ «%1» (U+%2) нельзя сохранить: настройки и значения "
-                                 "апплетов хранятся в кодировке Windows-1251, в которой его нет.")
-                      .arg(character, code),
-                  kErrorCaption, MessageIcon::kWarning);
-      return false;
-    }
-    case TextProblem::kBlankAtEnd:
-      ShowMessage(QStringLiteral("Пробелы в начале и в конце текста не сохраняются в stream.ini. "
-                                 "Уберите их."),
-                  kErrorCaption, MessageIcon::kWarning);
-      return false;
-    case TextProblem::kEnclosingQuotes:
-      ShowMessage(QStringLiteral("Кавычки вокруг всего текста не сохраняются в stream.ini. "
-                                 "Уберите их."),
-                  kErrorCaption, MessageIcon::kWarning);
-      return false;
-  }
+  if (check.problem == TextProblem::kNone) return true;
+  ShowMessage(RefusedTextMessage(check), kErrorCaption, MessageIcon::kWarning);
   return false;
 }
 
@@ -991,6 +968,7 @@ void TwndMain::LoadPages() {
   QProgressDialog progress(QStringLiteral("Загрузка страниц..."), QString(), 0,
                            static_cast<int>(files.size()), this);
   progress.setWindowTitle(kCaption);
+  progress.setFont(font());
   progress.setWindowModality(Qt::WindowModal);
   progress.setMinimumDuration(500);
   for (qsizetype index = 0; index < files.size(); ++index) {
@@ -1002,13 +980,14 @@ void TwndMain::LoadPages() {
   progress.setValue(static_cast<int>(files.size()));
 
   // The pages added from elsewhere in earlier sessions; those gone are forgotten.
-  QStringList remembered;
-  for (const QString& path : RememberedPages()) {
+  const QStringList remembered = RememberedPages();
+  QStringList found;
+  for (const QString& path : remembered) {
     if (!QFileInfo(path).isFile() || pageTree_.Find(path) != nullptr) continue;
     pageTree_.AddPage(path, servers);
-    remembered << path;
+    found << path;
   }
-  RememberPages(remembered);
+  if (found != remembered) RememberPages(found);
   tvHTML_->expandAll();
   // Taking the focus shows the selected page in the panel, also where the window is not
   // active yet and no focus event comes.
@@ -1032,13 +1011,22 @@ bool TwndMain::SavePage(TreeNode* page) {
 
   const QString shownPath = QFile::decodeName(QByteArray::fromStdString(path));
   std::vector<AppletWriteProblem> problems;
-  if (WritePageApplets(path, applets, &problems) != PageSaveResult::kSaved) {
+  int systemError = 0;
+  switch (WritePageApplets(path, applets, &problems, &systemError)) {
+    case PageSaveResult::kSaved:
+      break;
     // A page that cannot be read or written stays as it was; the others are saved.
-    ShowMessage(shownPath, QStringLiteral("Не удается открыть файл"), MessageIcon::kError);
-    return false;
+    case PageSaveResult::kCannotOpen:
+      ShowMessage(shownPath + "\n" + SystemErrorText(systemError),
+                  QStringLiteral("Не удается открыть файл"), MessageIcon::kError);
+      return false;
+    case PageSaveResult::kCannotWrite:
+      ShowMessage(shownPath + "\n" + SystemErrorText(systemError),
+                  QStringLiteral("Не удается сохранить файл"), MessageIcon::kError);
+      return false;
   }
   if (!problems.empty()) {
-    ShowMessage(shownPath + "\n\n" + DescribeProblems(problems),
+    ShowMessage(shownPath + "\n\n" + WriteProblemsMessage(problems),
                 QStringLiteral("Не все значения записаны в страницу"), MessageIcon::kWarning);
   }
   // The applets as the page holds them now: a value it did not take shows its own again.

@@ -144,6 +144,8 @@ class TwndMain : public QWidget {
   void tvConfigurationEnter();
   void pmConfigurationPopup(const QPoint& position);
   void ShowMessage(const QString& text, const QString& caption, MessageIcon icon);
+  // The path of stream.ini, as messages name it.
+  QString ConfigurationFile() const;
   void EnableApply();
 
   QString webRoot_;

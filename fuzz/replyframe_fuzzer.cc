@@ -118,7 +118,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(attached, "the session did not attach");
   }
   server.join();
-  Require(largestAllocation <= static_cast<size_t>(limits.replyFrameCap),
-          "an allocation exceeded the reply frame cap");
+  // The cap a video server's frame may not pass, 1 MiB, stated here as a number: a cap
+  // raised by mistake in the session's limits must not raise it for this check too.
+  constexpr size_t kReplyFrameCap = 1 << 20;
+  Require(largestAllocation <= kReplyFrameCap, "an allocation exceeded the reply frame cap");
   return 0;
 }

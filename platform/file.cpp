@@ -177,14 +177,19 @@ struct FileReading {
   static ReadResult Read(int descriptor, std::uint64_t sizeLimit) {
     ReadResult result;
     struct stat status;
-    if (::fstat(descriptor, &status) != 0) return result;
+    if (::fstat(descriptor, &status) != 0) {
+      result.error = errno;
+      return result;
+    }
     if (!S_ISREG(status.st_mode)) {
       result.status = ReadStatus::kNotRegular;
+      result.error = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
       return result;
     }
     const std::uint64_t size = static_cast<std::uint64_t>(status.st_size);
     if (size > sizeLimit) {
       result.status = ReadStatus::kTooLarge;
+      result.error = EFBIG;
       return result;
     }
     // One byte more than the size tells a file that grew meanwhile.
@@ -192,6 +197,7 @@ struct FileReading {
     size_t capacity = static_cast<size_t>(size) + 1;
     if (!content.Reserve(capacity)) {
       result.status = ReadStatus::kFailed;
+      result.error = ENOMEM;
       return result;
     }
     for (;;) {
@@ -199,12 +205,14 @@ struct FileReading {
         if (content.size_ > sizeLimit) {
           content.Release();
           result.status = ReadStatus::kTooLarge;
+          result.error = EFBIG;
           return result;
         }
         FileContent larger;
         capacity = std::max<size_t>(capacity * 2, 65536);
         if (!larger.Reserve(capacity)) {
           result.status = ReadStatus::kFailed;
+          result.error = ENOMEM;
           return result;
         }
         std::memcpy(larger.data_, content.data_, content.size_);
@@ -215,6 +223,7 @@ struct FileReading {
           ::read(descriptor, content.data_ + content.size_, capacity - content.size_);
       if (count < 0 && errno == EINTR) continue;
       if (count < 0) {
+        result.error = errno;
         content.Release();
         result.status = ReadStatus::kFailed;
         return result;
@@ -225,6 +234,7 @@ struct FileReading {
     if (content.size_ > sizeLimit) {
       content.Release();
       result.status = ReadStatus::kTooLarge;
+      result.error = EFBIG;
       return result;
     }
     result.status = ReadStatus::kRead;
@@ -290,17 +300,30 @@ bool FileContent::Reserve(size_t capacity) {
 ReadResult ReadRegularFile(const std::string& path, std::uint64_t sizeLimit) {
   // O_NONBLOCK: opening a FIFO does not wait for a writer.
   FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (!file.valid()) return ReadResult{};
+  if (!file.valid()) {
+    ReadResult missing;
+    missing.error = errno;
+    return missing;
+  }
   return FileReading::Read(file.get(), sizeLimit);
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
+std::optional<std::string> ReadWholeFile(const std::string& path, int* systemError) {
   const ReadResult read = ReadRegularFile(path, std::numeric_limits<std::uint64_t>::max());
-  if (read.status != ReadStatus::kRead) return std::nullopt;
+  if (read.status != ReadStatus::kRead) {
+    if (systemError != nullptr) *systemError = read.error;
+    return std::nullopt;
+  }
   return std::string(read.content.text());
 }
 
-ReplaceResult ReplaceFile(const std::string& requestedPath, std::string_view content) {
+ReplaceResult ReplaceFile(const std::string& requestedPath, std::string_view content,
+                          int* systemError) {
+  // Tells why the replace failed, from the errno of the call that failed.
+  const auto failed = [systemError](ReplaceResult result, int error) {
+    if (systemError != nullptr) *systemError = error;
+    return result;
+  };
   const std::string path = ResolveLink(requestedPath);
 
   struct stat old;
@@ -308,7 +331,7 @@ ReplaceResult ReplaceFile(const std::string& requestedPath, std::string_view con
   if (exists) {
     // A read-only file stays refused, although a rename could replace it.
     FileDescriptor probe(::open(path.c_str(), O_WRONLY | O_CLOEXEC));
-    if (!probe.valid()) return ReplaceResult::kCannotOpen;
+    if (!probe.valid()) return failed(ReplaceResult::kCannotOpen, errno);
   }
 
   const std::string folder = FolderOf(path);
@@ -321,11 +344,13 @@ ReplaceResult ReplaceFile(const std::string& requestedPath, std::string_view con
       WriteCompleteCopy(folder, name, exists ? old.st_mode & 07777 : 0666, exists ? &old : nullptr,
                         content, &created);
   if (!copy) {
-    return exists || created ? ReplaceResult::kWriteFailed : ReplaceResult::kCannotOpen;
+    return failed(exists || created ? ReplaceResult::kWriteFailed : ReplaceResult::kCannotOpen,
+                  errno);
   }
   if (::rename(copy->c_str(), path.c_str()) != 0) {
+    const int error = errno;
     ::unlink(copy->c_str());
-    return ReplaceResult::kWriteFailed;
+    return failed(ReplaceResult::kWriteFailed, error);
   }
 
   // Make the rename itself durable; a failure here loses nothing that was readable.

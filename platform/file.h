@@ -47,6 +47,7 @@ enum class ReadStatus {
 struct ReadResult {
   ReadStatus status = ReadStatus::kMissing;
   FileContent content;  // the bytes, when read
+  int error = 0;        // why not, as an errno value (EISDIR for a folder, EFBIG too large)
 };
 
 // Reads the file at `path` whole when it is a regular file of at most `sizeLimit`
@@ -55,8 +56,9 @@ struct ReadResult {
 // limit while it is read is refused too.
 ReadResult ReadRegularFile(const std::string& path, std::uint64_t sizeLimit);
 
-// The whole content of the regular file at `path`, or nothing when it cannot be read.
-std::optional<std::string> ReadWholeFile(const std::string& path);
+// The whole content of the regular file at `path`, or nothing when it cannot be read;
+// then `systemError`, when given, tells why (an errno value).
+std::optional<std::string> ReadWholeFile(const std::string& path, int* systemError = nullptr);
 
 enum class ReplaceResult {
   kReplaced,
@@ -74,7 +76,9 @@ enum class ReplaceResult {
 // The old file's permissions (and, where allowed, its owner) carry over, and no copy
 // ever has more; a symbolic link is followed, so the link stays and its target is
 // replaced.
-ReplaceResult ReplaceFile(const std::string& path, std::string_view content);
+// When it fails, `systemError` (when given) tells why, as an errno value.
+ReplaceResult ReplaceFile(const std::string& path, std::string_view content,
+                          int* systemError = nullptr);
 
 // The process's current directory; empty when it cannot be told.
 std::string CurrentDirectory();

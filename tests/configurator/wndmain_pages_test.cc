@@ -494,6 +494,30 @@ class WndMainPagesTest : public QObject {
     QCOMPARE(fixture.Read("config/ini/stream.ini"), kStreamIni);
   }
 
+  // A value no quoting can hold and an item the page lacks are reported on save; the
+  // applets then show what the page holds.
+  void ValuesAPageCannotTakeAreReportedAndLeft() {
+    Fixture fixture;
+    TreeNode* entrance = fixture.Applet(0, 0);
+    TreeNode* lowerCase = fixture.Applet(0, 1);  // carries no statistic PARAM
+    QVERIFY(testsupport::RenameLabel(fixture.pages(), entrance, "it's \"x\""));
+    lowerCase->applet().Statistic = true;
+    fixture.window().btnApplyClick();
+
+    QCOMPARE(fixture.messages().size(), size_t{1});
+    QCOMPARE(fixture.messages()[0].caption, QString::fromUtf8("Не все значения записаны в страницу"));
+    QVERIFY2(fixture.messages()[0].text.contains(QString::fromUtf8(
+                 "Апплет «it's \"x\"»: значение «it's \"x\"» параметра name нельзя записать")),
+             qPrintable(fixture.messages()[0].text));
+    QVERIFY2(fixture.messages()[0].text.contains(
+                 QString::fromUtf8("Апплет «Апплет0»: в странице нет параметра statistic")),
+             qPrintable(fixture.messages()[0].text));
+    QCOMPARE(fixture.Read("www/a.htm"), testsupport::PageBytesOf(kPageA));
+    QCOMPARE(entrance->text(0), QString("Entrance"));
+    QVERIFY(!lowerCase->applet().Statistic);
+    QVERIFY(!fixture.window().HasUnsavedChanges());
+  }
+
   void PagesThatCannotBeSavedAreReportedAndTheOthersSaved() {
     Fixture fixture;
     fixture.Applet(0, 1)->applet().Width = "1";
@@ -502,7 +526,8 @@ class WndMainPagesTest : public QObject {
     fixture.window().btnApplyClick();
     QCOMPARE(fixture.messages().size(), size_t{1});
     QCOMPARE(fixture.messages()[0].caption, QString::fromUtf8("Не удается открыть файл"));
-    QCOMPARE(fixture.messages()[0].text, fixture.WebRoot() + "/a.htm");
+    QCOMPARE(fixture.messages()[0].text,
+             fixture.WebRoot() + QString::fromUtf8("/a.htm\nфайл или папка не существует"));
     QVERIFY(fixture.messages()[0].icon == MessageIcon::kError);
     // b.htm is saved.
     QCOMPARE(testsupport::Printable(testsupport::UnitsOf(fixture.Read("www/b.htm"))),

@@ -314,6 +314,9 @@ class WndMainTest : public QObject {
     QCOMPARE(visibleItems(), QString("pmcItemAddServer pmcItemAddSnd pmcItemChangeAdress "
                                      "pmcItemDelete pmcItemSetCredent"));
 
+    // The menu speaks in the window's font, as its message boxes do.
+    QCOMPARE(fixture.window().findChild<QMenu*>("pmConfiguration")->font(), fixture.window().font());
+
     // An item runs its action.
     fixture.menuItem("pmcItemAddServer")->trigger();
     QCOMPARE(tree->topLevelItemCount(), 1);
@@ -352,9 +355,13 @@ class WndMainTest : public QObject {
     std::filesystem::rename(fixture.folder() / "ini", fixture.folder() / "ini.moved");
     std::ofstream(fixture.folder() / "ini") << "not a folder";
 
+    // The message names the file and why it failed.
+    const QString notSaved = QString::fromUtf8("Невозможно сохранить конфигурацию в файл ") +
+                             QString::fromStdString(fixture.IniPath()) +
+                             QString::fromUtf8(": часть пути не является папкой.");
     QTest::mouseClick(static_cast<QPushButton*>(fixture.button("btnApply")), Qt::LeftButton);
     QCOMPARE(fixture.messages().size(), size_t{1});
-    QCOMPARE(fixture.messages()[0].text, QString::fromUtf8("Невозможно сохранить конфигурацию"));
+    QCOMPARE(fixture.messages()[0].text, notSaved);
     QCOMPARE(fixture.messages()[0].caption, QString::fromUtf8("Ошибка"));
     QVERIFY(fixture.messages()[0].icon == MessageIcon::kError);
     QVERIFY(fixture.applyEnabled());  // the changes are still unsaved
@@ -369,7 +376,7 @@ class WndMainTest : public QObject {
     QCOMPARE(fixture.messages().size(), size_t{4});
     QCOMPARE(fixture.messages()[2].text, QString::fromUtf8("Сохранить изменения?"));
     QVERIFY(fixture.messages()[2].icon == MessageIcon::kQuestion);
-    QCOMPARE(fixture.messages()[3].text, QString::fromUtf8("Невозможно сохранить конфигурацию"));
+    QCOMPARE(fixture.messages()[3].text, notSaved);
     QVERIFY(fixture.window().isVisible());
   }
 
@@ -432,8 +439,9 @@ class WndMainTest : public QObject {
     Fixture fixture(std::nullopt);
     QCOMPARE(fixture.messages().size(), size_t{1});
     QCOMPARE(fixture.messages()[0].text,
-             QString::fromUtf8("Конфигурация недоступна. \r\n"
-                               "Повторная установка приложения может исправить ошибку."));
+             QString::fromUtf8("Конфигурация недоступна. Не удается прочитать файл ") +
+                 QString::fromStdString(fixture.IniPath()) +
+                 QString::fromUtf8(": файл или папка не существует."));
     QCOMPARE(fixture.messages()[0].caption, QString::fromUtf8("Ошибка"));
     QTRY_VERIFY(!fixture.window().isVisible());
   }

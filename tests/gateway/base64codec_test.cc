@@ -21,6 +21,8 @@ const DecodeCase kDecodeCases[] = {
     {"YWRtaW4=", "admin"},
     {"cGFzcw", "pass"},                        // padding may be left out
     {"z+Dw7uv8", "\xCF\xE0\xF0\xEE\xEB\xFC"},  // Windows-1251 bytes come through
+    {"Pz8/", "???"},                           // index 63 is "/"
+    {"Pj4+", ">>>"},                           // and 62 "+"
     {"QU=D", "\x41\xFF\xC3"},                  // "=" inside is no padding but -1, like "-"
     {"Q UD", "\xFF\xF5\x03"},                  // so is white space
     {"Q\xC3JD", "\xFF\xF2\x43"},               // and a byte of 128 or more

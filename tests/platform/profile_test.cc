@@ -118,6 +118,30 @@ TEST(ProfileTest, FoldsTheCyrillicLettersOfWindows1251) {
   EXPECT_FALSE(platform::EqualIgnoringCase("@[", "`{"));
 }
 
+// The letters of the code page outside А-Я, each found by a section and a key lookup in
+// the other letter case.
+TEST(ProfileTest, FindsSectionsAndKeysWithTheOtherCyrillicLettersInEitherCase) {
+  struct Pair {
+    const char* name;
+    char upper;
+    char lower;
+  } const pairs[] = {
+      {"Ђ ђ", '\x80', '\x90'}, {"Ѓ ѓ", '\x81', '\x83'}, {"Љ љ", '\x8A', '\x9A'},
+      {"Њ њ", '\x8C', '\x9C'}, {"Ќ ќ", '\x8D', '\x9D'}, {"Ћ ћ", '\x8E', '\x9E'},
+      {"Џ џ", '\x8F', '\x9F'}, {"Ј ј", '\xA3', '\xBC'}, {"Ѕ ѕ", '\xBD', '\xBE'},
+  };
+  for (const Pair& pair : pairs) {
+    const std::string upper = std::string("S") + pair.upper;
+    const std::string lower = std::string("s") + pair.lower;
+    const Profile stored{"[" + upper + "]\r\nK" + pair.upper + "=found\r\n"};
+    EXPECT_EQ(stored.GetString(lower, std::string("k") + pair.lower, "(absent)"), "found")
+        << pair.name;
+    const Profile lowerStored{"[" + lower + "]\r\nk" + pair.lower + "=found\r\n"};
+    EXPECT_EQ(lowerStored.GetString(upper, std::string("K") + pair.upper, "(absent)"), "found")
+        << pair.name;
+  }
+}
+
 TEST(ProfileTest, WritesReplaceInPlaceAndAppendKeysAndSections) {
   Profile profile{
       std::string("; head\n"

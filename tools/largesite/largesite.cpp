@@ -35,28 +35,33 @@ std::string PageName(int page) {
   return name;
 }
 
+std::u16string AppletElement(std::u16string_view name, std::u16string_view server,
+                             std::u16string_view camera) {
+  std::u16string text = u"<applet code=\"Viewer.class\" archive=\"viewer.jar\" atype=\"zorivex\" name=\"";
+  text += name;
+  text += u"\" width=\"352\" height=\"288\">\r\n  <param name=\"server\" value=\"";
+  text += server;
+  text += u"\">\r\n  <param name=\"sender\" value=\"";
+  text += camera;
+  text += u"\">\r\n"
+          u"  <param name=\"statistic\" value=\"false\">\r\n"
+          u"  <param name=\"is_full_screen\" value=\"false\">\r\n"
+          u"  <param name=\"is_anonymous_access\" value=\"true\">\r\n"
+          u"  Ваш браузер не показывает апплеты.\r\n"
+          u"</applet>\r\n";
+  return text;
+}
+
 std::string Page(int page) {
   std::u16string text = u"<html>\r\n<head><title>Камеры, страница " + Number(page) +
                         u"</title></head>\r\n<body>\r\n<h1>Территория</h1>\r\n";
   for (int applet = 0; applet < kAppletsPerPage; ++applet) {
     const int number = page * kAppletsPerPage + applet;
     const bool bound = number % 7 != 0;
-    text += u"<p>Камера над участком " + Number(number) +
-            u".</p>\r\n<applet code=\"Viewer.class\" archive=\"viewer.jar\" atype=\"zorivex\" "
-            u"name=\"Участок " +
-            Number(number) +
-            u"\" width=\"352\" height=\"288\">\r\n"
-            u"  <param name=\"server\" value=\"" +
-            (bound ? Widen(ServerAddress(number % kServerCount)) : u"") +
-            u"\">\r\n"
-            u"  <param name=\"sender\" value=\"" +
-            (bound ? CameraName(number % kCamerasPerServer) : u"") +
-            u"\">\r\n"
-            u"  <param name=\"statistic\" value=\"false\">\r\n"
-            u"  <param name=\"is_full_screen\" value=\"false\">\r\n"
-            u"  <param name=\"is_anonymous_access\" value=\"true\">\r\n"
-            u"  Ваш браузер не показывает апплеты.\r\n"
-            u"</applet>\r\n";
+    text += u"<p>Камера над участком " + Number(number) + u".</p>\r\n" +
+            AppletElement(u"Участок " + Number(number),
+                          bound ? Widen(ServerAddress(number % kServerCount)) : u"",
+                          bound ? CameraName(number % kCamerasPerServer) : u"");
   }
   text += u"</body>\r\n</html>\r\n";
   switch (page % 3) {
