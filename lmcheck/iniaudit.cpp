@@ -1,8 +1,8 @@
 #include "lmcheck/iniaudit.h"
 
-#include <filesystem>
+#include <cerrno>
+#include <cstring>
 #include <string_view>
-#include <system_error>
 #include <unordered_map>
 #include <utility>
 
@@ -27,26 +27,24 @@ std::string Section(std::string_view name) { return "[" + Shown(name) + "]"; }
 
 std::string LinePrefix(size_t number) { return "line " + std::to_string(number) + ": "; }
 
-std::string UnreadableMessage(platform::ReadStatus status, const std::string& path) {
-  switch (status) {
-    case platform::ReadStatus::kMissing: {
-      std::error_code error;
-      if (std::filesystem::exists(path, error)) {
-        return "cannot be opened for reading: the CGI programs see no servers, and the "
-               "configurator does not start";
+std::string UnreadableMessage(const platform::ReadResult& read) {
+  const std::string consequence = ": the CGI programs see no servers";
+  switch (read.status) {
+    case platform::ReadStatus::kMissing:
+      if (read.error == ENOENT) {
+        return "no such file" + consequence + ", and the configurator does not start";
       }
-      return "no such file: the CGI programs see no servers, and the configurator does not "
-             "start";
-    }
+      return "cannot be opened (" + std::string(std::strerror(read.error)) + ")" + consequence +
+             ", and the configurator does not start";
     case platform::ReadStatus::kNotRegular:
-      return "not a regular file: the CGI programs read it as no file";
+      return "not a regular file" + consequence;
     case platform::ReadStatus::kTooLarge:
-      return "larger than 64 MiB: the CGI programs read it as no file";
+      return "larger than 64 MiB" + consequence;
     case platform::ReadStatus::kFailed:
     case platform::ReadStatus::kRead:
       break;
   }
-  return "reading it failed: the CGI programs see no servers";
+  return "reading it failed (" + std::string(std::strerror(read.error)) + ")" + consequence;
 }
 
 // Checks the lines of a parsed stream.ini one after another.
@@ -160,8 +158,7 @@ std::vector<TConfServer> AuditStreamIni(const std::string& iniDirectory, SiteRep
   report->iniPath = path;
   const platform::ReadResult read = platform::ReadRegularFile(path, platform::kStreamIniSizeLimit);
   if (read.status != platform::ReadStatus::kRead) {
-    report->problems.push_back(
-        {ProblemKind::kIniUnreadable, path, UnreadableMessage(read.status, path)});
+    report->problems.push_back({ProblemKind::kIniUnreadable, path, UnreadableMessage(read)});
     return {};
   }
 

@@ -1,6 +1,7 @@
 #include "lmcheck/pageaudit.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "configurator/htmlparser.h"
@@ -79,9 +80,11 @@ void AuditPages(const std::string& webRoot, const std::vector<TConfServer>& serv
     PageEntry page;
     page.path = folder + name;
     CHTMLParser parser;
-    if (!parser.LoadFile(page.path)) {
+    int systemError = 0;
+    if (!parser.LoadFile(page.path, &systemError)) {
       report->problems.push_back({ProblemKind::kPageUnreadable, page.path,
-                                  "cannot be read: the configurator shows it without applets"});
+                                  "cannot be read (" + std::string(std::strerror(systemError)) +
+                                      "): the configurator shows it without applets"});
       report->pages.push_back(std::move(page));
       continue;
     }

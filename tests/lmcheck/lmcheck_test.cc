@@ -198,7 +198,7 @@ const char kFixtureReport[] = R"json({
     {"kind": "anonymous-without-login", "file": "@SITE@/www/a.htm",
      "message": "applet \"Gate\" is anonymous, but server 192.0.2.10 has no Login in stream.ini: seekgate refuses its visitors (207)"},
     {"kind": "page-unreadable", "file": "@SITE@/www/d.htm",
-     "message": "cannot be read: the configurator shows it without applets"}]
+     "message": "cannot be read (Permission denied): the configurator shows it without applets"}]
 })json";
 
 // Every kind of problem but those of an unreadable stream.ini and of the servers asked,
