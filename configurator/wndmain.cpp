@@ -1062,8 +1062,6 @@ bool TwndMain::tvHTMLDragEvent(QEvent* event) {
       bool accepted = dragged != nullptr && dragged->CarriesCamera() && node != nullptr &&
                       node->kind() == nkApplet;
       if (event->type() == QEvent::Drop && accepted) {
-        // The applet dropped on becomes the selected one first. When the applet selected
-        // so far keeps the selection (its panel values are refused), nothing is bound.
         accepted = BindApplet(node, dragged->Server, dragged->Sender);
       }
       drop->setDropAction(Qt::CopyAction);

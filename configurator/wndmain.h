@@ -55,7 +55,8 @@ class TwndMain : public QWidget {
 
   // The load sequence: runs once, on the first activation of the window.
   void FormActivate();
-  // The save sequence behind Готово and Сохранить; false when stream.ini was not saved.
+  // The save sequence behind Готово and Сохранить; false when stream.ini or a page was
+  // not saved.
   bool SaveAll();
 
   // Fills the property panel for `node` (none leaves it as it is); the panel then holds
