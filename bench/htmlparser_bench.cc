@@ -18,7 +18,7 @@
 #include <string>
 
 #include "benchsupport.h"
-#include "configurator/htmlparser.h"
+#include "site/htmlparser.h"
 #include "tools/largesite/largesite.h"
 #include "platform/file.h"
 

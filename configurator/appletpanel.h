@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "configurator/pages.h"
+#include "site/pages.h"
 
 // The property panel's rows for an applet, and the rules that take the panel's values
 // back into the applet's record. Values are Windows-1251 texts, as in the records; a

@@ -3,7 +3,7 @@
 #include <QString>
 #include <vector>
 
-#include "configurator/confstore.h"
+#include "site/confstore.h"
 #include "configurator/nodeinfo.h"
 
 class QTreeWidget;

@@ -3,7 +3,7 @@
 #include <QString>
 #include <vector>
 
-#include "configurator/pages.h"
+#include "site/pages.h"
 #include "configurator/storabletext.h"
 
 // The texts of the configurator's messages that say why something was not kept.

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <variant>
 
-#include "configurator/pages.h"
+#include "site/pages.h"
 
 // What a node of the configurator's trees stands for.
 enum NodeKind : int32_t { nkServer = 0, nkSender = 1, nkHtmlPage = 2, nkApplet = 3 };

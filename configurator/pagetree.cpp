@@ -5,8 +5,9 @@
 #include <QTreeWidget>
 
 #include "configurator/ansitext.h"
-#include "configurator/pagefiles.h"
+#include "site/pagefiles.h"
 #include "configurator/pictures.h"
+#include "site/binding.h"
 
 void PageTree::SetImage(TreeNode* node, int imageIndex) {
   node->setImageIndex(imageIndex);
@@ -91,10 +92,6 @@ std::vector<TreeNode*> PageTree::AppletsBoundTo(const std::string& address,
     }
   }
   return bound;
-}
-
-bool PageTree::IsBound(const TNodeApplet& applet, const std::vector<TConfServer>& servers) {
-  return ServerExists(servers, applet.Server) && CameraExists(servers, applet.Server, applet.Sender);
 }
 
 void PageTree::RefreshPictures(const std::vector<TConfServer>& servers) const {

@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "configurator/confstore.h"
+#include "site/confstore.h"
 #include "configurator/nodeinfo.h"
 
 class QTreeWidget;
@@ -45,8 +45,6 @@ class PageTree {
 
   // Pictures every applet as bound or unbound after `servers`.
   void RefreshPictures(const std::vector<TConfServer>& servers) const;
-  // Whether `servers` hold the applet's server and camera.
-  static bool IsBound(const TNodeApplet& applet, const std::vector<TConfServer>& servers);
 
   // Sets a node's picture for both the normal and the selected state.
   static void SetImage(TreeNode* node, int imageIndex);

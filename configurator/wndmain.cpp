@@ -36,7 +36,7 @@
 #include "configurator/addedpages.h"
 #include "configurator/ansitext.h"
 #include "configurator/appletpanel.h"
-#include "configurator/confstore.h"
+#include "site/confstore.h"
 #include "configurator/elidingdelegate.h"
 #include "configurator/formfont.h"
 #include "configurator/messagetexts.h"
@@ -48,6 +48,7 @@
 #include "configurator/wndbind.h"
 #include "configurator/wndcredentials.h"
 #include "platform/streamini.h"
+#include "site/binding.h"
 
 namespace {
 
@@ -904,7 +905,7 @@ void TwndMain::acConfDeleteExecute() {
     const std::vector<TConfServer> remaining = cameraTree_.Gather();
     std::vector<TreeNode*> lost;
     for (TreeNode* applet : pageTree_.AppletsBoundTo(address, server ? nullptr : &camera)) {
-      if (!PageTree::IsBound(applet->applet(), remaining)) lost.push_back(applet);
+      if (!IsBound(applet->applet(), remaining)) lost.push_back(applet);
     }
     FollowBindings(lost,
                    server ? QStringLiteral("Апплетов, привязанных к удалённому серверу «%1»: %2 "

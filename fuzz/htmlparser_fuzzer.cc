@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "configurator/htmlparser.h"
+#include "site/htmlparser.h"
 #include "fuzz/require.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "configurator/confstore.h"
+#include "site/confstore.h"
 #include "lmcheck/sitereport.h"
 
 // Reads <iniDirectory>/ini/stream.ini as the CGI programs read it (a regular file of at

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "configurator/confstore.h"
+#include "site/confstore.h"
 #include "lmcheck/sitereport.h"
 
 // Asking the video servers, with the gateway's own session code, whether they take the

@@ -4,18 +4,12 @@
 #include <cstring>
 #include <utility>
 
-#include "configurator/htmlparser.h"
-#include "configurator/pagefiles.h"
-#include "configurator/pages.h"
+#include "site/binding.h"
+#include "site/htmlparser.h"
+#include "site/pagefiles.h"
+#include "site/pages.h"
 
 namespace {
-
-Binding BindingOf(const TNodeApplet& applet, const std::vector<TConfServer>& servers) {
-  if (applet.Server.empty() && applet.Sender.empty()) return Binding::kUnbound;
-  if (!ServerExists(servers, applet.Server)) return Binding::kUnknownServer;
-  if (!CameraExists(servers, applet.Server, applet.Sender)) return Binding::kUnknownCamera;
-  return Binding::kBound;
-}
 
 // Whether the server `address` (which `servers` hold) has a login for anonymous applets.
 bool HasLogin(const std::vector<TConfServer>& servers, const std::string& address) {
@@ -73,12 +67,9 @@ void CheckApplet(const AppletEntry& applet, bool serverHasLogin, const std::stri
 
 void AuditPages(const std::string& webRoot, const std::vector<TConfServer>& servers,
                 SiteReport* report) {
-  // The configurator joins the web root and a name with "/"; a root given with its
-  // slash needs no second one.
-  const std::string folder = webRoot.ends_with('/') ? webRoot : webRoot + '/';
   for (const std::string& name : PageFiles(webRoot)) {
     PageEntry page;
-    page.path = folder + name;
+    page.path = PagePath(webRoot, name);
     CHTMLParser parser;
     int systemError = 0;
     if (!parser.LoadFile(page.path, &systemError)) {

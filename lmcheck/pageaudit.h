@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "configurator/confstore.h"
+#include "site/confstore.h"
 #include "lmcheck/sitereport.h"
 
 // Reads every page of `webRoot` in the configurator's order (PageFiles) with the

@@ -5,7 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "configurator/pageencoding.h"
+#include "site/binding.h"
+#include "site/pageencoding.h"
 
 // What lmcheck found on a site: stream.ini's servers, the pages with their applets, the
 // answers of the servers when asked, and the problems. Every text is UTF-8; paths are
@@ -43,7 +44,6 @@ struct ServerEntry {
   std::vector<std::string> cameras;
 };
 
-enum class Binding { kBound, kUnknownServer, kUnknownCamera, kUnbound };
 
 // "bound", "unknown-server", "unknown-camera", "unbound".
 std::string_view BindingName(Binding binding);

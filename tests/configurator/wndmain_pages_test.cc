@@ -25,7 +25,7 @@
 #include "configurator/wndcredentials.h"
 #include "configurator/wndmain.h"
 #include "labeleditor.h"
-#include "pagetext.h"
+#include "site/pagetext.h"
 #include "platform/file.h"
 #include "recordingseam.h"
 #include "support/temporaryfolder.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "configurator/confstore.h"
-#include "configurator/pages.h"
-#include "configurator/pagetext.h"
+#include "site/confstore.h"
+#include "site/pages.h"
+#include "site/pagetext.h"
 
 namespace faults {
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "childprocess.h"
-#include "configurator/pagetext.h"
+#include "site/pagetext.h"
 #include "files.h"
 #include "loopback.h"
 #include "platform/codepage.h"

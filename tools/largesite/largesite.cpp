@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "configurator/pageencoding.h"
+#include "site/pageencoding.h"
 
 namespace largesite {
 namespace {

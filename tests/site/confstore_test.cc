@@ -1,4 +1,4 @@
-#include "configurator/confstore.h"
+#include "site/confstore.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "configurator/htmlscanner.h"
-#include "configurator/pageencoding.h"
+#include "site/htmlscanner.h"
+#include "site/pageencoding.h"
 
 // The configurator's reader and rewriter of web pages. It finds every APPLET element of
 // a page with the rules of htmlscanner.h, lets its caller read and replace the values of

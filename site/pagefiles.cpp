@@ -1,10 +1,10 @@
-#include "configurator/pagefiles.h"
+#include "site/pagefiles.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
 
-#include "configurator/pageencoding.h"
+#include "site/pageencoding.h"
 
 namespace {
 
@@ -56,6 +56,13 @@ bool PageNameLess(std::string_view left, std::string_view right) {
   }
   if (leftRest.empty() != rightRest.empty()) return leftRest.empty();
   return left < right;
+}
+
+std::string PagePath(std::string_view webRoot, std::string_view name) {
+  std::string path(webRoot);
+  if (!path.ends_with('/')) path += '/';
+  path += name;
+  return path;
 }
 
 std::vector<std::string> PageFiles(const std::string& webRoot) {

@@ -1,4 +1,4 @@
-#include "configurator/pageencoding.h"
+#include "site/pageencoding.h"
 
 #include "platform/codepage.h"
 

@@ -1,4 +1,4 @@
-#include "configurator/pages.h"
+#include "site/pages.h"
 
 #include <algorithm>
 #include <string_view>
@@ -135,17 +135,4 @@ PageSaveResult WritePageApplets(const std::string& path, const std::vector<PageA
   return parser.SaveFile(path, systemError) == HtmlSaveResult::kSaved
              ? PageSaveResult::kSaved
              : PageSaveResult::kCannotWrite;
-}
-
-bool ServerExists(const std::vector<TConfServer>& servers, const std::string& address) {
-  return std::any_of(servers.begin(), servers.end(),
-                     [&](const TConfServer& server) { return server.Address == address; });
-}
-
-bool CameraExists(const std::vector<TConfServer>& servers, const std::string& address,
-                  const std::string& camera) {
-  return std::any_of(servers.begin(), servers.end(), [&](const TConfServer& server) {
-    return server.Address == address &&
-           std::find(server.Senders.begin(), server.Senders.end(), camera) != server.Senders.end();
-  });
 }

@@ -1,4 +1,4 @@
-#include "configurator/htmlparser.h"
+#include "site/htmlparser.h"
 
 #include <algorithm>
 #include <utility>

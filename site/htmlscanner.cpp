@@ -1,4 +1,4 @@
-#include "configurator/htmlscanner.h"
+#include "site/htmlscanner.h"
 
 #include <optional>
 #include <utility>

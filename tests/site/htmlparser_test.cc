@@ -1,4 +1,4 @@
-#include "configurator/htmlparser.h"
+#include "site/htmlparser.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "configurator/pagefiles.h"
+#include "site/pagefiles.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,4 +1,5 @@
-#include "configurator/pages.h"
+#include "site/binding.h"
+#include "site/pages.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -13,6 +13,10 @@
 // Readable or not, a page is listed. Empty when the folder cannot be listed.
 std::vector<std::string> PageFiles(const std::string& webRoot);
 
+// The path of the page `name` of `webRoot`: the two joined with one "/" ("/srv/www" and
+// "/srv/www/" alike give "/srv/www/a.htm"); an empty web root is the root folder "/".
+std::string PagePath(std::string_view webRoot, std::string_view name);
+
 // The order of page names: by their characters (UTF-8; a byte that starts no character
 // counts as U+FFFD), the capitals A-Z, À-Þ and Ѐ-Я taken as their small letters, so
 // that "B.htm" follows "a.htm" and "Вход.htm" precedes "двор.htm"; names equal so are

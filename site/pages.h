@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "configurator/confstore.h"
-#include "configurator/htmlparser.h"
+#include "site/confstore.h"
+#include "site/htmlparser.h"
 
 // The applets of this system in a web page, as records the configurator edits. An
 // APPLET element is one of ours when its attribute atype is exactly "zorivex"; its
@@ -85,11 +85,3 @@ enum class PageSaveResult {
 PageSaveResult WritePageApplets(const std::string& path, const std::vector<PageApplet>& applets,
                                 std::vector<AppletWriteProblem>* problems = nullptr,
                                 int* systemError = nullptr);
-
-// Whether some server of `servers` has the address `address` (byte for byte).
-bool ServerExists(const std::vector<TConfServer>& servers, const std::string& address);
-
-// Whether a server with the address `address` has a camera named `camera` (byte for
-// byte). All servers bearing the address are searched.
-bool CameraExists(const std::vector<TConfServer>& servers, const std::string& address,
-                  const std::string& camera);
