@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
   const std::string copied = folderPattern + "/copied.htm";
 
   const std::string bytes = LargePage();
-  if (platform::ReplaceFile(page, bytes) != platform::ReplaceResult::kReplaced) {
+  if (!platform::ReplaceFile(page, bytes).ok()) {
     return Fail("cannot write the page");
   }
 
@@ -131,13 +131,13 @@ int main(int argc, char** argv) {
   // copy the same atomic way (both include the flush to disk).
   const double parseFiles = BestSeconds(repetitions, [&] {
     CHTMLParser fileParser;
-    failed |= !fileParser.LoadFile(page);
+    failed |= !fileParser.LoadFile(page).ok();
     failed |= !ChangeEveryApplet(&fileParser);
-    failed |= fileParser.SaveFile(parsed) != HtmlSaveResult::kSaved;
+    failed |= !fileParser.SaveFile(parsed).ok();
   });
   const double copyFiles = BestSeconds(repetitions, [&] {
-    const std::optional<std::string> read = platform::ReadWholeFile(page);
-    failed |= !read || platform::ReplaceFile(copied, *read) != platform::ReplaceResult::kReplaced;
+    std::string read;
+    failed |= !platform::ReadWholeFile(page, &read).ok() || !platform::ReplaceFile(copied, read).ok();
   });
   std::filesystem::remove_all(folderPattern);
   if (failed) return Fail("a load, change or save failed");

@@ -563,9 +563,9 @@ void TwndMain::FormActivate() {
   const LoadedConfiguration loaded =
       LoadConfiguration(QFile::encodeName(configurationDirectory_).toStdString());
   cameraTree_.Fill(loaded.servers);
-  if (!loaded.fileAccessible) {
+  if (!loaded.status.ok()) {
     ShowMessage(QStringLiteral("Конфигурация недоступна. Не удается прочитать файл %1: %2.")
-                    .arg(ConfigurationFile(), SystemErrorText(loaded.systemError)),
+                    .arg(ConfigurationFile(), SystemErrorText(loaded.status.systemError())),
                 kErrorCaption, MessageIcon::kError);
     // The sequence goes on; the window closes once it is done.
     QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
@@ -579,15 +579,14 @@ bool TwndMain::SaveAll() {
     CommitProperties(CommitOrigin::kCameraTree, selected);
   }
   const std::vector<TConfServer> servers = cameraTree_.Gather();
-  int systemError = 0;
-  const bool configurationSaved =
-      SaveConfiguration(QFile::encodeName(configurationDirectory_).toStdString(), servers,
-                        &systemError) == SaveResult::kSaved;
+  const platform::Status saved =
+      SaveConfiguration(QFile::encodeName(configurationDirectory_).toStdString(), servers);
+  const bool configurationSaved = saved.ok();
   if (configurationSaved) {
     savedServers_ = servers;
   } else {
     ShowMessage(QStringLiteral("Невозможно сохранить конфигурацию в файл %1: %2.")
-                    .arg(ConfigurationFile(), SystemErrorText(systemError)),
+                    .arg(ConfigurationFile(), SystemErrorText(saved.systemError())),
                 kErrorCaption, MessageIcon::kError);
   }
   const bool pagesSaved = SavePages();
@@ -1012,19 +1011,13 @@ bool TwndMain::SavePage(TreeNode* page) {
 
   const QString shownPath = QFile::decodeName(QByteArray::fromStdString(path));
   std::vector<AppletWriteProblem> problems;
-  int systemError = 0;
-  switch (WritePageApplets(path, applets, &problems, &systemError)) {
-    case PageSaveResult::kSaved:
-      break;
-    // A page that cannot be read or written stays as it was; the others are saved.
-    case PageSaveResult::kCannotOpen:
-      ShowMessage(shownPath + "\n" + SystemErrorText(systemError),
-                  QStringLiteral("Не удается открыть файл"), MessageIcon::kError);
-      return false;
-    case PageSaveResult::kCannotWrite:
-      ShowMessage(shownPath + "\n" + SystemErrorText(systemError),
-                  QStringLiteral("Не удается сохранить файл"), MessageIcon::kError);
-      return false;
+  // A page that cannot be read or written stays as it was; the others are saved.
+  if (const platform::Status saved = WritePageApplets(path, applets, &problems); !saved.ok()) {
+    ShowMessage(shownPath + "\n" + SystemErrorText(saved.systemError()),
+                saved.failedReading() ? QStringLiteral("Не удается открыть файл")
+                                      : QStringLiteral("Не удается сохранить файл"),
+                MessageIcon::kError);
+    return false;
   }
   if (!problems.empty()) {
     ShowMessage(shownPath + "\n\n" + WriteProblemsMessage(problems),

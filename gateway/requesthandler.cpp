@@ -81,17 +81,19 @@ const char* DecodedCredential(const CQueryStringParser& query, const char* name,
 platform::FileContent ReadConfiguration(const std::string& path, CLogger& gatewayLog) {
   platform::ReadResult read = platform::ReadRegularFile(path, platform::kStreamIniSizeLimit);
   std::string_view why;
-  switch (read.status) {
-    case platform::ReadStatus::kRead:
-    case platform::ReadStatus::kMissing:
+  switch (read.status.failure()) {
+    case platform::FileFailure::kNone:
+    case platform::FileFailure::kMissing:
       return std::move(read.content);
-    case platform::ReadStatus::kNotRegular:
+    case platform::FileFailure::kNotRegular:
       why = kConfigurationNotRegular;
       break;
-    case platform::ReadStatus::kTooLarge:
+    case platform::FileFailure::kTooLarge:
       why = kConfigurationTooLarge;
       break;
-    case platform::ReadStatus::kFailed:
+    case platform::FileFailure::kReadFailed:
+    case platform::FileFailure::kCannotWrite:
+    case platform::FileFailure::kWriteFailed:
       why = kConfigurationReadFailed;
       break;
   }

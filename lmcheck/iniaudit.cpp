@@ -29,22 +29,22 @@ std::string LinePrefix(size_t number) { return "line " + std::to_string(number) 
 
 std::string UnreadableMessage(const platform::ReadResult& read) {
   const std::string consequence = ": the CGI programs see no servers";
-  switch (read.status) {
-    case platform::ReadStatus::kMissing:
-      if (read.error == ENOENT) {
+  const int error = read.status.systemError();
+  switch (read.status.failure()) {
+    case platform::FileFailure::kMissing:
+      if (error == ENOENT) {
         return "no such file" + consequence + ", and the configurator does not start";
       }
-      return "cannot be opened (" + std::string(std::strerror(read.error)) + ")" + consequence +
+      return "cannot be opened (" + std::string(std::strerror(error)) + ")" + consequence +
              ", and the configurator does not start";
-    case platform::ReadStatus::kNotRegular:
+    case platform::FileFailure::kNotRegular:
       return "not a regular file" + consequence;
-    case platform::ReadStatus::kTooLarge:
+    case platform::FileFailure::kTooLarge:
       return "larger than 64 MiB" + consequence;
-    case platform::ReadStatus::kFailed:
-    case platform::ReadStatus::kRead:
+    default:
       break;
   }
-  return "reading it failed (" + std::string(std::strerror(read.error)) + ")" + consequence;
+  return "reading it failed (" + std::string(std::strerror(error)) + ")" + consequence;
 }
 
 // Checks the lines of a parsed stream.ini one after another.
@@ -157,7 +157,7 @@ std::vector<TConfServer> AuditStreamIni(const std::string& iniDirectory, SiteRep
   const std::string path = platform::StreamIniPath(iniDirectory);
   report->iniPath = path;
   const platform::ReadResult read = platform::ReadRegularFile(path, platform::kStreamIniSizeLimit);
-  if (read.status != platform::ReadStatus::kRead) {
+  if (!read.status.ok()) {
     report->problems.push_back({ProblemKind::kIniUnreadable, path, UnreadableMessage(read)});
     return {};
   }

@@ -71,10 +71,9 @@ void AuditPages(const std::string& webRoot, const std::vector<TConfServer>& serv
     PageEntry page;
     page.path = PagePath(webRoot, name);
     CHTMLParser parser;
-    int systemError = 0;
-    if (!parser.LoadFile(page.path, &systemError)) {
+    if (const platform::Status read = parser.LoadFile(page.path); !read.ok()) {
       report->problems.push_back({ProblemKind::kPageUnreadable, page.path,
-                                  "cannot be read (" + std::string(std::strerror(systemError)) +
+                                  "cannot be read (" + std::string(std::strerror(read.systemError())) +
                                       "): the configurator shows it without applets"});
       report->pages.push_back(std::move(page));
       continue;

@@ -176,45 +176,28 @@ std::optional<std::string> WriteCompleteCopy(const std::string& folder, const st
 struct FileReading {
   static ReadResult Read(int descriptor, std::uint64_t sizeLimit) {
     ReadResult result;
+    const auto failed = [&result](FileFailure failure, int error) {
+      result.content.Release();
+      result.status = Status::Failed(failure, error);
+      return std::move(result);
+    };
     struct stat status;
-    if (::fstat(descriptor, &status) != 0) {
-      result.error = errno;
-      return result;
-    }
+    if (::fstat(descriptor, &status) != 0) return failed(FileFailure::kMissing, errno);
     if (!S_ISREG(status.st_mode)) {
-      result.status = ReadStatus::kNotRegular;
-      result.error = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
-      return result;
+      return failed(FileFailure::kNotRegular, S_ISDIR(status.st_mode) ? EISDIR : EINVAL);
     }
     const std::uint64_t size = static_cast<std::uint64_t>(status.st_size);
-    if (size > sizeLimit) {
-      result.status = ReadStatus::kTooLarge;
-      result.error = EFBIG;
-      return result;
-    }
+    if (size > sizeLimit) return failed(FileFailure::kTooLarge, EFBIG);
     // One byte more than the size tells a file that grew meanwhile.
     FileContent& content = result.content;
     size_t capacity = static_cast<size_t>(size) + 1;
-    if (!content.Reserve(capacity)) {
-      result.status = ReadStatus::kFailed;
-      result.error = ENOMEM;
-      return result;
-    }
+    if (!content.Reserve(capacity)) return failed(FileFailure::kReadFailed, ENOMEM);
     for (;;) {
       if (content.size_ == capacity) {
-        if (content.size_ > sizeLimit) {
-          content.Release();
-          result.status = ReadStatus::kTooLarge;
-          result.error = EFBIG;
-          return result;
-        }
+        if (content.size_ > sizeLimit) return failed(FileFailure::kTooLarge, EFBIG);
         FileContent larger;
         capacity = std::max<size_t>(capacity * 2, 65536);
-        if (!larger.Reserve(capacity)) {
-          result.status = ReadStatus::kFailed;
-          result.error = ENOMEM;
-          return result;
-        }
+        if (!larger.Reserve(capacity)) return failed(FileFailure::kReadFailed, ENOMEM);
         std::memcpy(larger.data_, content.data_, content.size_);
         larger.size_ = content.size_;
         content = std::move(larger);
@@ -222,22 +205,12 @@ struct FileReading {
       const ssize_t count =
           ::read(descriptor, content.data_ + content.size_, capacity - content.size_);
       if (count < 0 && errno == EINTR) continue;
-      if (count < 0) {
-        result.error = errno;
-        content.Release();
-        result.status = ReadStatus::kFailed;
-        return result;
-      }
+      if (count < 0) return failed(FileFailure::kReadFailed, errno);
       if (count == 0) break;
       content.size_ += static_cast<size_t>(count);
     }
-    if (content.size_ > sizeLimit) {
-      content.Release();
-      result.status = ReadStatus::kTooLarge;
-      result.error = EFBIG;
-      return result;
-    }
-    result.status = ReadStatus::kRead;
+    if (content.size_ > sizeLimit) return failed(FileFailure::kTooLarge, EFBIG);
+    result.status = Status();
     return result;
   }
 };
@@ -302,28 +275,19 @@ ReadResult ReadRegularFile(const std::string& path, std::uint64_t sizeLimit) {
   FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (!file.valid()) {
     ReadResult missing;
-    missing.error = errno;
+    missing.status = Status::Failed(FileFailure::kMissing, errno);
     return missing;
   }
   return FileReading::Read(file.get(), sizeLimit);
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& path, int* systemError) {
+Status ReadWholeFile(const std::string& path, std::string* content) {
   const ReadResult read = ReadRegularFile(path, std::numeric_limits<std::uint64_t>::max());
-  if (read.status != ReadStatus::kRead) {
-    if (systemError != nullptr) *systemError = read.error;
-    return std::nullopt;
-  }
-  return std::string(read.content.text());
+  if (read.status.ok()) content->assign(read.content.text());
+  return read.status;
 }
 
-ReplaceResult ReplaceFile(const std::string& requestedPath, std::string_view content,
-                          int* systemError) {
-  // Tells why the replace failed, from the errno of the call that failed.
-  const auto failed = [systemError](ReplaceResult result, int error) {
-    if (systemError != nullptr) *systemError = error;
-    return result;
-  };
+Status ReplaceFile(const std::string& requestedPath, std::string_view content) {
   const std::string path = ResolveLink(requestedPath);
 
   struct stat old;
@@ -331,7 +295,7 @@ ReplaceResult ReplaceFile(const std::string& requestedPath, std::string_view con
   if (exists) {
     // A read-only file stays refused, although a rename could replace it.
     FileDescriptor probe(::open(path.c_str(), O_WRONLY | O_CLOEXEC));
-    if (!probe.valid()) return failed(ReplaceResult::kCannotOpen, errno);
+    if (!probe.valid()) return Status::Failed(FileFailure::kCannotWrite, errno);
   }
 
   const std::string folder = FolderOf(path);
@@ -344,19 +308,18 @@ ReplaceResult ReplaceFile(const std::string& requestedPath, std::string_view con
       WriteCompleteCopy(folder, name, exists ? old.st_mode & 07777 : 0666, exists ? &old : nullptr,
                         content, &created);
   if (!copy) {
-    return failed(exists || created ? ReplaceResult::kWriteFailed : ReplaceResult::kCannotOpen,
-                  errno);
+    return Status::Failed(exists || created ? FileFailure::kWriteFailed : FileFailure::kCannotWrite, errno);
   }
   if (::rename(copy->c_str(), path.c_str()) != 0) {
     const int error = errno;
     ::unlink(copy->c_str());
-    return failed(ReplaceResult::kWriteFailed, error);
+    return Status::Failed(FileFailure::kWriteFailed, error);
   }
 
   // Make the rename itself durable; a failure here loses nothing that was readable.
   FileDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (directory.valid()) ::fsync(directory.get());
-  return ReplaceResult::kReplaced;
+  return Status();
 }
 
 std::string CurrentDirectory() {

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/status.h"
+
 namespace platform {
 
 // The bytes of a file read whole, in memory of their own.
@@ -36,18 +38,11 @@ class FileContent {
   size_t mappingSize_ = 0;
 };
 
-enum class ReadStatus {
-  kRead,
-  kMissing,     // nothing there, or it cannot be opened: read as no file
-  kNotRegular,  // a FIFO, socket, device or folder stands there: not read
-  kTooLarge,    // larger than the limit: not read
-  kFailed,      // reading failed part way
-};
-
 struct ReadResult {
-  ReadStatus status = ReadStatus::kMissing;
+  // Why not, when the file was not read: kMissing, kNotRegular (EISDIR for a folder),
+  // kTooLarge (EFBIG) or kReadFailed.
+  Status status = Status::Failed(FileFailure::kMissing, 0);
   FileContent content;  // the bytes, when read
-  int error = 0;        // why not, as an errno value (EISDIR for a folder, EFBIG too large)
 };
 
 // Reads the file at `path` whole when it is a regular file of at most `sizeLimit`
@@ -56,15 +51,9 @@ struct ReadResult {
 // limit while it is read is refused too.
 ReadResult ReadRegularFile(const std::string& path, std::uint64_t sizeLimit);
 
-// The whole content of the regular file at `path`, or nothing when it cannot be read;
-// then `systemError`, when given, tells why (an errno value).
-std::optional<std::string> ReadWholeFile(const std::string& path, int* systemError = nullptr);
-
-enum class ReplaceResult {
-  kReplaced,
-  kCannotOpen,   // the file (or, when absent, its folder) is not writable; nothing changed
-  kWriteFailed,  // writing the new content failed; the old file is still whole
-};
+// Reads the whole content of the regular file at `path` into `content`, which is left
+// alone when the file cannot be read.
+Status ReadWholeFile(const std::string& path, std::string* content);
 
 // Gives the file at `path` the new `content` so that a reader at any moment sees
 // either the old file or the new one: the content goes to a new file in the same
@@ -76,9 +65,9 @@ enum class ReplaceResult {
 // The old file's permissions (and, where allowed, its owner) carry over, and no copy
 // ever has more; a symbolic link is followed, so the link stays and its target is
 // replaced.
-// When it fails, `systemError` (when given) tells why, as an errno value.
-ReplaceResult ReplaceFile(const std::string& path, std::string_view content,
-                          int* systemError = nullptr);
+// Fails with kCannotWrite when nothing could be written, kWriteFailed when writing the
+// copy or renaming it failed.
+Status ReplaceFile(const std::string& path, std::string_view content);
 
 // The process's current directory; empty when it cannot be told.
 std::string CurrentDirectory();

@@ -1,7 +1,5 @@
 #include "site/confstore.h"
 
-#include <optional>
-
 #include "platform/file.h"
 #include "platform/profile.h"
 #include "platform/streamini.h"
@@ -24,11 +22,9 @@ std::vector<TConfServer> ServersOfProfile(const platform::Profile& profile) {
 
 LoadedConfiguration LoadConfiguration(const std::string& configurationDirectory) {
   LoadedConfiguration loaded;
-  std::optional<std::string> text =
-      platform::ReadWholeFile(platform::StreamIniPath(configurationDirectory), &loaded.systemError);
-
-  loaded.fileAccessible = text.has_value();
-  loaded.servers = ServersOfProfile(platform::Profile(text ? std::move(*text) : std::string()));
+  std::string text;
+  loaded.status = platform::ReadWholeFile(platform::StreamIniPath(configurationDirectory), &text);
+  loaded.servers = ServersOfProfile(platform::Profile(std::move(text)));
   return loaded;
 }
 
@@ -47,9 +43,8 @@ std::string ConfigurationText(const std::vector<TConfServer>& servers) {
   return profile.ToText();
 }
 
-SaveResult SaveConfiguration(const std::string& configurationDirectory,
-                             const std::vector<TConfServer>& servers, int* systemError) {
-  const platform::ReplaceResult result = platform::ReplaceFile(
-      platform::StreamIniPath(configurationDirectory), ConfigurationText(servers), systemError);
-  return result == platform::ReplaceResult::kReplaced ? SaveResult::kSaved : SaveResult::kNotSaved;
+platform::Status SaveConfiguration(const std::string& configurationDirectory,
+                                   const std::vector<TConfServer>& servers) {
+  return platform::ReplaceFile(platform::StreamIniPath(configurationDirectory),
+                               ConfigurationText(servers));
 }

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/status.h"
+
 namespace platform {
 class Profile;
 }
@@ -19,28 +21,24 @@ struct TConfServer {
 
 struct LoadedConfiguration {
   std::vector<TConfServer> servers;
-  bool fileAccessible = false;  // false when stream.ini could not be opened for reading
-  int systemError = 0;          // then why, as an errno value
+  platform::Status status;  // why stream.ini could not be read, when it could not
 };
 
 // Reads <configurationDirectory>/ini/stream.ini into a server list, one server per
 // section in file order. Keys whose name contains "sender" are cameras; "Login" and
 // "Password" (exactly so spelled) are the account; other keys are ignored. A missing
-// file gives an empty list and fileAccessible false.
+// file gives an empty list and a failed status.
 LoadedConfiguration LoadConfiguration(const std::string& configurationDirectory);
 
 // The server list of a parsed stream.ini, as LoadConfiguration makes it of the file.
 std::vector<TConfServer> ServersOfProfile(const platform::Profile& profile);
 
-enum class SaveResult { kSaved, kNotSaved };
-
 // Rewrites <configurationDirectory>/ini/stream.ini from `servers`: per server its
 // section with Login, Password and sender0, sender1, ... in this order. The file is
-// replaced whole, so a reader sees the old content or the new, never a part; on
-// kNotSaved the old file is unchanged.
-// On kNotSaved `systemError`, when given, tells why (an errno value).
-SaveResult SaveConfiguration(const std::string& configurationDirectory,
-                             const std::vector<TConfServer>& servers, int* systemError = nullptr);
+// replaced whole, so a reader sees the old content or the new, never a part; when it
+// fails the old file is unchanged.
+platform::Status SaveConfiguration(const std::string& configurationDirectory,
+                                   const std::vector<TConfServer>& servers);
 
 // The text SaveConfiguration writes for `servers`.
 std::string ConfigurationText(const std::vector<TConfServer>& servers);

@@ -1,5 +1,7 @@
 #include "site/htmlparser.h"
 
+#include <cerrno>
+
 #include <algorithm>
 #include <utility>
 
@@ -58,12 +60,13 @@ bool SamePairs(const std::vector<CHTMLPair>& read, const std::vector<CHTMLPair>&
 
 }  // namespace
 
-bool CHTMLParser::LoadFile(const std::string& path, int* systemError) {
-  std::optional<std::string> bytes = platform::ReadWholeFile(path, systemError);
-  if (!bytes) return false;
-  LoadBytes(std::move(*bytes));
+platform::Status CHTMLParser::LoadFile(const std::string& path) {
+  std::string bytes;
+  const platform::Status read = platform::ReadWholeFile(path, &bytes);
+  if (!read.ok()) return read;
+  LoadBytes(std::move(bytes));
   loadedPath_ = path;
-  return true;
+  return read;
 }
 
 void CHTMLParser::LoadBytes(std::string bytes) {
@@ -211,19 +214,11 @@ std::string CHTMLParser::PageBytes() const {
   return bytes;
 }
 
-HtmlSaveResult CHTMLParser::SaveFile(const std::string& path, int* systemError) const {
+platform::Status CHTMLParser::SaveFile(const std::string& path) const {
   // Writing an empty page over a file because nothing was loaded would destroy it.
-  if (!loaded_) return HtmlSaveResult::kNothingLoaded;
-  if (!Changed() && !loadedPath_.empty() && path == loadedPath_) return HtmlSaveResult::kSaved;
-  switch (platform::ReplaceFile(path, PageBytes(), systemError)) {
-    case platform::ReplaceResult::kReplaced:
-      return HtmlSaveResult::kSaved;
-    case platform::ReplaceResult::kCannotOpen:
-      return HtmlSaveResult::kCannotCreate;
-    case platform::ReplaceResult::kWriteFailed:
-      return HtmlSaveResult::kWriteFailed;
-  }
-  return HtmlSaveResult::kWriteFailed;
+  if (!loaded_) return platform::Status::Failed(platform::FileFailure::kCannotWrite, EINVAL);
+  if (!Changed() && !loadedPath_.empty() && path == loadedPath_) return platform::Status();
+  return platform::ReplaceFile(path, PageBytes());
 }
 
 void CHTMLParser::Clear() {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/status.h"
 #include "site/htmlscanner.h"
 #include "site/pageencoding.h"
 
@@ -22,13 +23,6 @@
 // caller's names (ASCII) match the page's with ASCII letter case ignored, and the first
 // matching pair wins.
 
-enum class HtmlSaveResult {
-  kSaved,          // written, or nothing to write: the page at the loaded path is unchanged
-  kNothingLoaded,  // no page was loaded; nothing was written
-  kCannotCreate,   // the file cannot be opened or created for writing; nothing changed
-  kWriteFailed,    // writing failed; the old file is still whole
-};
-
 // What a setter made of a value.
 enum class HtmlSetResult {
   kSet,         // the pair holds the value now (also when it held it already)
@@ -43,9 +37,9 @@ class CHTMLParser {
   CHTMLParser(const CHTMLParser&) = delete;
   CHTMLParser& operator=(const CHTMLParser&) = delete;
 
-  // Reads the page at `path` whole and finds its APPLET elements. Returns false, with
-  // the earlier page kept, when the file cannot be read; `systemError` then tells why.
-  [[nodiscard]] bool LoadFile(const std::string& path, int* systemError = nullptr);
+  // Reads the page at `path` whole and finds its APPLET elements. When the file cannot
+  // be read, the earlier page is kept and the status tells why.
+  [[nodiscard]] platform::Status LoadFile(const std::string& path);
 
   // As LoadFile, with the page's bytes given instead of read from a file.
   void LoadBytes(std::string bytes);
@@ -83,9 +77,9 @@ class CHTMLParser {
 
   // Writes the page to `path` atomically: a reader sees the old file or the new one, and
   // a failed write leaves the old whole. When nothing changed and `path` is the path
-  // loaded, nothing is written. When it fails, `systemError` tells why.
-  [[nodiscard]] HtmlSaveResult SaveFile(const std::string& path,
-                                        int* systemError = nullptr) const;
+  // loaded, nothing is written. With no page loaded nothing is written either (an empty
+  // page would destroy the file): kCannotWrite with EINVAL.
+  [[nodiscard]] platform::Status SaveFile(const std::string& path) const;
 
   // The bytes SaveFile writes; empty when nothing is loaded.
   std::string PageBytes() const;

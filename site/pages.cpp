@@ -98,7 +98,7 @@ std::vector<PageApplet> ReadApplets(const CHTMLParser& parser) {
 
 std::optional<std::vector<PageApplet>> ReadPageApplets(const std::string& path) {
   CHTMLParser parser;
-  if (!parser.LoadFile(path)) return std::nullopt;
+  if (!parser.LoadFile(path).ok()) return std::nullopt;
   return ReadApplets(parser);
 }
 
@@ -126,13 +126,11 @@ std::vector<AppletWriteProblem> WriteApplets(const std::vector<PageApplet>& appl
   return problems;
 }
 
-PageSaveResult WritePageApplets(const std::string& path, const std::vector<PageApplet>& applets,
-                                std::vector<AppletWriteProblem>* problems, int* systemError) {
+platform::Status WritePageApplets(const std::string& path, const std::vector<PageApplet>& applets,
+                                  std::vector<AppletWriteProblem>* problems) {
   CHTMLParser parser;
-  if (!parser.LoadFile(path, systemError)) return PageSaveResult::kCannotOpen;
+  if (const platform::Status read = parser.LoadFile(path); !read.ok()) return read;
   std::vector<AppletWriteProblem> refused = WriteApplets(applets, &parser);
   if (problems != nullptr) *problems = std::move(refused);
-  return parser.SaveFile(path, systemError) == HtmlSaveResult::kSaved
-             ? PageSaveResult::kSaved
-             : PageSaveResult::kCannotWrite;
+  return parser.SaveFile(path);
 }

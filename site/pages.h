@@ -73,15 +73,8 @@ struct AppletWriteProblem {
 std::vector<AppletWriteProblem> WriteApplets(const std::vector<PageApplet>& applets,
                                              CHTMLParser* parser);
 
-enum class PageSaveResult {
-  kSaved,        // written, or left alone because nothing in it changed
-  kCannotOpen,   // the page cannot be read; it is unchanged
-  kCannotWrite,  // the page cannot be written; it is unchanged
-};
-
 // Reads the page at `path` again, writes `applets` into it and replaces the file
-// atomically when its bytes change. The values that could not be written go to
-// `problems` when given; when the page was not saved, `systemError` tells why.
-PageSaveResult WritePageApplets(const std::string& path, const std::vector<PageApplet>& applets,
-                                std::vector<AppletWriteProblem>* problems = nullptr,
-                                int* systemError = nullptr);
+// atomically when its bytes change (a failed read leaves it alone). The values that
+// could not be written go to `problems` when given.
+platform::Status WritePageApplets(const std::string& path, const std::vector<PageApplet>& applets,
+                                  std::vector<AppletWriteProblem>* problems = nullptr);

@@ -25,9 +25,9 @@
 #include "configurator/wndcredentials.h"
 #include "configurator/wndmain.h"
 #include "labeleditor.h"
-#include "site/pagetext.h"
-#include "platform/file.h"
 #include "recordingseam.h"
+#include "site/pagetext.h"
+#include "support/filetext.h"
 #include "support/temporaryfolder.h"
 
 namespace {
@@ -104,7 +104,7 @@ class Fixture {
     std::ofstream(folder_ / name, std::ios::binary) << bytes;
   }
   std::string Read(const std::string& name) {
-    return platform::ReadWholeFile(folder_ / name).value_or("(absent)");
+    return testsupport::FileText(folder_ / name).value_or("(absent)");
   }
   QString WebRoot() const { return QString::fromStdString(folder_ / "www"); }
   std::string Path(const std::string& name) const { return folder_ / name; }

@@ -21,8 +21,8 @@
 
 #include "configurator/wndcredentials.h"
 #include "labeleditor.h"
-#include "platform/file.h"
 #include "recordingseam.h"
+#include "support/filetext.h"
 #include "support/temporaryfolder.h"
 
 namespace {
@@ -63,7 +63,7 @@ class Fixture {
   // The answers the next questions get, in order; Да once none is left.
   std::deque<MessageAnswer>& answers() { return answers_; }
   std::string IniPath() const { return folder_ / "ini/stream.ini"; }
-  std::string Ini() const { return platform::ReadWholeFile(IniPath()).value_or("(absent)"); }
+  std::string Ini() const { return testsupport::FileText(IniPath()).value_or("(absent)"); }
   const testsupport::TemporaryFolder& folder() const { return folder_; }
 
   // The texts of the tree, a server per line: "address[image]: camera, camera".
@@ -369,7 +369,7 @@ class WndMainTest : public QObject {
     QTest::mouseClick(static_cast<QPushButton*>(fixture.button("btnSave")), Qt::LeftButton);
     QCOMPARE(fixture.messages().size(), size_t{2});
     QVERIFY(fixture.window().isVisible());  // Готово keeps the unsaved changes on screen
-    QCOMPARE(platform::ReadWholeFile(fixture.folder() / "ini.moved/stream.ini").value(), before);
+    QCOMPARE(testsupport::FileText(fixture.folder() / "ini.moved/stream.ini").value(), before);
 
     // Closing still asks; Да tries to save again, fails, and the window stays.
     fixture.window().close();

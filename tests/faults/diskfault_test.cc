@@ -88,14 +88,14 @@ TEST_P(SaveOnBrokenDisk, KeepsTheOldFilesAndReportsTheFailure) {
   const std::string page = (folder / "cameras.htm").string();
   e2e::WriteFile(folder / "ini" / "stream.ini", oldText);
   e2e::WriteFile(page, LargePage());
-  ASSERT_EQ(WritePageApplets(page, OldApplets()), PageSaveResult::kSaved);
+  ASSERT_EQ(WritePageApplets(page, OldApplets()), platform::Status());
   const std::string oldPage = e2e::ReadFile(page);
   GetParam().breakDisk(folder);
   if (HasFatalFailure()) return;
   const std::set<fs::path> filesBefore(fs::recursive_directory_iterator(folder), {});
 
-  EXPECT_EQ(SaveConfiguration(folder.string(), NewServers()), SaveResult::kNotSaved);
-  EXPECT_EQ(WritePageApplets(page, NewApplets()), PageSaveResult::kCannotWrite);
+  EXPECT_FALSE(SaveConfiguration(folder.string(), NewServers()).ok());
+  EXPECT_FALSE(WritePageApplets(page, NewApplets()).ok());
 
   EXPECT_TRUE(e2e::ReadFile(folder / "ini" / "stream.ini") == oldText) << "stream.ini changed";
   EXPECT_TRUE(e2e::ReadFile(page) == oldPage) << "the page changed";

@@ -185,7 +185,7 @@ TEST(KilledSave, SenderListShowsTheOldOrTheNewCamerasInFull) {
         }
       },
       [&] {
-        return SaveConfiguration(web.CgiDirectory().string(), OldServers()) == SaveResult::kSaved;
+        return SaveConfiguration(web.CgiDirectory().string(), OldServers()).ok();
       });
 
   EXPECT_GT(tally.reads(), 0);
@@ -200,19 +200,19 @@ TEST(KilledSave, PageIsTheOldOrTheNewOne) {
   // The two versions as the rewriter makes them: the new one written over the
   // old, and the old one back over the new.
   e2e::WriteFile(path, LargePage());
-  ASSERT_EQ(WritePageApplets(path, OldApplets()), PageSaveResult::kSaved);
+  ASSERT_EQ(WritePageApplets(path, OldApplets()), platform::Status());
   const std::string oldPage = e2e::ReadFile(path);
-  ASSERT_EQ(WritePageApplets(path, NewApplets()), PageSaveResult::kSaved);
+  ASSERT_EQ(WritePageApplets(path, NewApplets()), platform::Status());
   const std::string newPage = e2e::ReadFile(path);
   ASSERT_NE(oldPage, newPage);
-  ASSERT_EQ(WritePageApplets(path, OldApplets()), PageSaveResult::kSaved);
+  ASSERT_EQ(WritePageApplets(path, OldApplets()), platform::Status());
   ASSERT_EQ(e2e::ReadFile(path), oldPage);
 
   ReadTally tally;
   KillSavesWhileReading(
       "page", path, path, oldPage, newPage,
       [&] { tally.Count(e2e::ReadFile(path), oldPage, newPage); },
-      [&] { return WritePageApplets(path, OldApplets()) == PageSaveResult::kSaved; });
+      [&] { return WritePageApplets(path, OldApplets()).ok(); });
 
   EXPECT_GT(tally.reads(), 0);
   EXPECT_EQ(tally.faults(), 0) << "of " << tally.reads()

@@ -21,11 +21,9 @@ constexpr auto kMostTime = std::chrono::seconds(30);
 
 bool Save(const std::string& what, const std::string& target, bool newVersion) {
   if (what == "configuration") {
-    return SaveConfiguration(target, newVersion ? faults::NewServers() : faults::OldServers()) ==
-           SaveResult::kSaved;
+    return SaveConfiguration(target, newVersion ? faults::NewServers() : faults::OldServers()).ok();
   }
-  return WritePageApplets(target, newVersion ? faults::NewApplets() : faults::OldApplets()) ==
-         PageSaveResult::kSaved;
+  return WritePageApplets(target, newVersion ? faults::NewApplets() : faults::OldApplets()).ok();
 }
 
 }  // namespace

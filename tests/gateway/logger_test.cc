@@ -13,13 +13,13 @@
 #include <functional>
 #include <string>
 
-#include "platform/file.h"
+#include "support/filetext.h"
 #include "support/temporaryfolder.h"
 
 namespace {
 
 std::string Read(const std::string& path) {
-  return platform::ReadWholeFile(path).value_or("(absent)");
+  return testsupport::FileText(path).value_or("(absent)");
 }
 
 std::tm MakeTime(int year, int month, int day, int hour, int minute, int second) {

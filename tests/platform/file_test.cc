@@ -10,13 +10,19 @@
 #include <string>
 #include <vector>
 
+#include "support/filetext.h"
 #include "support/runasnobody.h"
 #include "support/temporaryfolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using platform::ReplaceResult;
+using platform::FileFailure;
+
+// What became of replacing the file at `path` with `content`.
+FileFailure Replace(const std::string& path, std::string_view content) {
+  return platform::ReplaceFile(path, content).failure();
+}
 
 class FileTest : public ::testing::Test {
  protected:
@@ -42,19 +48,18 @@ TEST_F(FileTest, ReadsWholeFilesAndTellsMissingOnes) {
   content[0] = '\0';
   content.back() = '\r';
   Write(path, content);
-  EXPECT_EQ(platform::ReadWholeFile(path), content);
+  EXPECT_EQ(testsupport::FileText(path), content);
   Write(path, "");
-  EXPECT_EQ(platform::ReadWholeFile(path), "");
-  EXPECT_EQ(platform::ReadWholeFile(folder_ + "/absent"), std::nullopt);
-  EXPECT_EQ(platform::ReadWholeFile(folder_), std::nullopt);  // a folder is no file
+  EXPECT_EQ(testsupport::FileText(path), "");
+  EXPECT_EQ(testsupport::FileText(folder_ + "/absent"), std::nullopt);
+  EXPECT_EQ(testsupport::FileText(folder_), std::nullopt);  // a folder is no file
   ASSERT_EQ(::mkfifo((folder_ + "/fifo").c_str(), 0600), 0);
-  EXPECT_EQ(platform::ReadWholeFile(folder_ + "/fifo"), std::nullopt);  // nor a FIFO
+  EXPECT_EQ(testsupport::FileText(folder_ + "/fifo"), std::nullopt);  // nor a FIFO
 }
 
 // Only a regular file is read, up to a size limit; a link counts as the file it points
 // to. Nothing in a file's place makes the read wait.
 TEST_F(FileTest, ReadsRegularFilesUpToALimit) {
-  using platform::ReadStatus;
   constexpr std::uint64_t kLimit = 1000;
   Write(folder_ + "/at_limit", std::string(kLimit, 'x'));
   Write(folder_ + "/past_limit", std::string(kLimit + 1, 'x'));
@@ -65,17 +70,17 @@ TEST_F(FileTest, ReadsRegularFilesUpToALimit) {
   fs::create_directory(folder_ + "/folder");
   struct Case {
     const char* name;
-    ReadStatus status;
+    FileFailure failure;
     size_t size;
   } const cases[] = {
-      {"at_limit", ReadStatus::kRead, kLimit}, {"link", ReadStatus::kRead, kLimit},
-      {"empty", ReadStatus::kRead, 0},         {"past_limit", ReadStatus::kTooLarge, 0},
-      {"device", ReadStatus::kNotRegular, 0},  {"fifo", ReadStatus::kNotRegular, 0},
-      {"folder", ReadStatus::kNotRegular, 0},  {"absent", ReadStatus::kMissing, 0},
+      {"at_limit", FileFailure::kNone, kLimit}, {"link", FileFailure::kNone, kLimit},
+      {"empty", FileFailure::kNone, 0},         {"past_limit", FileFailure::kTooLarge, 0},
+      {"device", FileFailure::kNotRegular, 0},  {"fifo", FileFailure::kNotRegular, 0},
+      {"folder", FileFailure::kNotRegular, 0},  {"absent", FileFailure::kMissing, 0},
   };
   for (const Case& test : cases) {
     const platform::ReadResult read = platform::ReadRegularFile(folder_ + "/" + test.name, kLimit);
-    EXPECT_EQ(read.status, test.status) << test.name;
+    EXPECT_EQ(read.status.failure(), test.failure) << test.name;
     EXPECT_EQ(read.content.text().size(), test.size) << test.name;
   }
   // A file of a few megabytes comes back byte for byte.
@@ -92,8 +97,8 @@ TEST_F(FileTest, ReplacesContentAndKeepsPermissions) {
   struct stat before;
   ASSERT_EQ(::stat(path.c_str(), &before), 0);
 
-  ASSERT_EQ(platform::ReplaceFile(path, "new"), ReplaceResult::kReplaced);
-  EXPECT_EQ(platform::ReadWholeFile(path), "new");
+  ASSERT_EQ(Replace(path, "new"), FileFailure::kNone);
+  EXPECT_EQ(testsupport::FileText(path), "new");
   struct stat status;
   ASSERT_EQ(::stat(path.c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 07777, 0640u);
@@ -119,17 +124,17 @@ TEST_F(FileTest, RemovesCopiesThatKilledReplacesLeftBehind) {
   Write(folder_ + "/" + leftover, "Password=secret");
   for (const std::string& name : kept) Write(folder_ + "/" + name, "");
 
-  ASSERT_EQ(platform::ReplaceFile(path, "new"), ReplaceResult::kReplaced);
+  ASSERT_EQ(Replace(path, "new"), FileFailure::kNone);
 
   EXPECT_FALSE(fs::exists(folder_ + "/" + leftover));
   for (const std::string& name : kept) EXPECT_TRUE(fs::exists(folder_ + "/" + name)) << name;
-  EXPECT_EQ(platform::ReadWholeFile(path), "new");
+  EXPECT_EQ(testsupport::FileText(path), "new");
 }
 
 TEST_F(FileTest, CreatesAMissingFile) {
   const std::string path = folder_ + "/new.ini";
-  ASSERT_EQ(platform::ReplaceFile(path, ""), ReplaceResult::kReplaced);
-  EXPECT_EQ(platform::ReadWholeFile(path), "");
+  ASSERT_EQ(Replace(path, ""), FileFailure::kNone);
+  EXPECT_EQ(testsupport::FileText(path), "");
   EXPECT_EQ(LeftoverCount("new.ini"), 0);
 }
 
@@ -139,13 +144,13 @@ TEST_F(FileTest, FollowsASymbolicLink) {
   const std::string link = folder_ + "/link.ini";
   Write(target, "old");
   fs::create_symlink(target, link);
-  ASSERT_EQ(platform::ReplaceFile(link, "new"), ReplaceResult::kReplaced);
+  ASSERT_EQ(Replace(link, "new"), FileFailure::kNone);
   EXPECT_TRUE(fs::is_symlink(link));
-  EXPECT_EQ(platform::ReadWholeFile(target), "new");
+  EXPECT_EQ(testsupport::FileText(target), "new");
 }
 
 TEST_F(FileTest, RefusesWhatCannotBeWrittenAndChangesNothing) {
-  EXPECT_EQ(platform::ReplaceFile(folder_ + "/absent/stream.ini", "x"), ReplaceResult::kCannotOpen);
+  EXPECT_EQ(Replace(folder_ + "/absent/stream.ini", "x"), FileFailure::kCannotWrite);
 
   const std::string path = folder_ + "/stream.ini";
   const std::string folder = folder_;
@@ -153,14 +158,14 @@ TEST_F(FileTest, RefusesWhatCannotBeWrittenAndChangesNothing) {
     std::ofstream(path, std::ios::binary) << "old";
     // A read-only file is refused although its folder would allow a rename.
     ::chmod(path.c_str(), 0444);
-    if (platform::ReplaceFile(path, "new") != ReplaceResult::kCannotOpen) return 1;
-    if (platform::ReadWholeFile(path) != "old") return 2;
+    if (Replace(path, "new") != FileFailure::kCannotWrite) return 1;
+    if (testsupport::FileText(path) != "old") return 2;
     // A writable file in a folder where no new file can be made: the old stays whole.
     ::chmod(path.c_str(), 0644);
     ::chmod(folder.c_str(), 0555);
-    if (platform::ReplaceFile(path, "new") != ReplaceResult::kWriteFailed) return 3;
-    if (platform::ReadWholeFile(path) != "old") return 4;
-    if (platform::ReplaceFile(folder + "/other.ini", "x") != ReplaceResult::kCannotOpen) return 5;
+    if (Replace(path, "new") != FileFailure::kWriteFailed) return 3;
+    if (testsupport::FileText(path) != "old") return 4;
+    if (Replace(folder + "/other.ini", "x") != FileFailure::kCannotWrite) return 5;
     return 0;
   });
   EXPECT_EQ(failedStep, 0) << "the step that failed (100 and up: the test could not set up)";

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/file.h"
+#include "support/filetext.h"
 #include "support/temporaryfolder.h"
 
 namespace {
@@ -23,7 +23,7 @@ class ConfStoreTest : public ::testing::Test {
   void WriteIni(const std::string& content) const {
     std::ofstream(IniPath(), std::ios::binary) << content;
   }
-  std::string ReadIni() const { return platform::ReadWholeFile(IniPath()).value_or("(absent)"); }
+  std::string ReadIni() const { return testsupport::FileText(IniPath()).value_or("(absent)"); }
 
   testsupport::TemporaryFolder temporary_{"confstore_test."};
   const std::string directory_ = temporary_.path().string();
@@ -44,7 +44,7 @@ TEST_F(ConfStoreTest, LoadsServersCamerasAndAccounts) {
       "PASSWORD=nor is this\n"
       "[Empty]\r\n");
   const LoadedConfiguration loaded = LoadConfiguration(directory_);
-  EXPECT_TRUE(loaded.fileAccessible);
+  EXPECT_TRUE(loaded.status.ok());
   const std::vector<TConfServer> expected = {
       {"A", "viewer", "secret", {"Gate", "\xC2\xF5\xEE\xE4", "middle"}},
       {"B", "", "", {}},
@@ -58,7 +58,7 @@ TEST_F(ConfStoreTest, SavesKeyByKeyWithCamerasRenumbered) {
       "[A]\r\nLogin=l\r\nPassword=p\r\nsender3=one\r\ncomment=x\r\nsender7=two\r\n"
       "[B]\r\nlogin=old\r\n");
   std::vector<TConfServer> servers = LoadConfiguration(directory_).servers;
-  ASSERT_EQ(SaveConfiguration(directory_, servers), SaveResult::kSaved);
+  ASSERT_EQ(SaveConfiguration(directory_, servers), platform::Status());
   EXPECT_EQ(ReadIni(),
             "[A]\r\nLogin=l\r\nPassword=p\r\nsender0=one\r\nsender1=two\r\n"
             "[B]\r\nLogin=\r\nPassword=\r\n");
@@ -71,19 +71,19 @@ TEST_F(ConfStoreTest, RoundTripsWhatTheConfiguratorHolds) {
       {"video.example", "", "", {}},
       {"", "", "", {"unnamed server"}},
   };
-  ASSERT_EQ(SaveConfiguration(directory_, servers), SaveResult::kSaved);
+  ASSERT_EQ(SaveConfiguration(directory_, servers), platform::Status());
   EXPECT_EQ(ReadIni(),
             "[127.0.0.1]\r\nLogin=guest\r\nPassword=\xCF\xE0\xF0\xEE\xEB\xFC\r\n"
             "sender0=\xC2\xF5\xEE\xE4\r\nsender1=Cam 2\r\nsender2=\r\n"
             "[video.example]\r\nLogin=\r\nPassword=\r\n"
             "[]\r\nLogin=\r\nPassword=\r\nsender0=unnamed server\r\n");
   const LoadedConfiguration loaded = LoadConfiguration(directory_);
-  EXPECT_TRUE(loaded.fileAccessible);
+  EXPECT_TRUE(loaded.status.ok());
   EXPECT_EQ(loaded.servers, servers);
 }
 
 TEST_F(ConfStoreTest, CameraNamesAreReadBackWithoutSurroundingBlanks) {
-  ASSERT_EQ(SaveConfiguration(directory_, {{"S", "", "", {"  padded  "}}}), SaveResult::kSaved);
+  ASSERT_EQ(SaveConfiguration(directory_, {{"S", "", "", {"  padded  "}}}), platform::Status());
   EXPECT_EQ(ReadIni(), "[S]\r\nLogin=\r\nPassword=\r\nsender0=  padded  \r\n");
   EXPECT_EQ(LoadConfiguration(directory_).servers[0].Senders, std::vector<std::string>{"padded"});
 }
@@ -93,7 +93,7 @@ TEST_F(ConfStoreTest, AddressesDifferingInCaseShareOneSection) {
       {"cam.\xC2\xCE\xD0\xCE\xD2\xC0", "first", "1", {"a"}},
       {"CAM.\xE2\xEE\xF0\xEE\xF2\xE0", "second", "2", {"b", "c"}},
   };
-  ASSERT_EQ(SaveConfiguration(directory_, servers), SaveResult::kSaved);
+  ASSERT_EQ(SaveConfiguration(directory_, servers), platform::Status());
   EXPECT_EQ(ReadIni(),
             "[cam.\xC2\xCE\xD0\xCE\xD2\xC0]\r\nLogin=second\r\nPassword=2\r\n"
             "sender0=b\r\nsender1=c\r\n");
@@ -104,21 +104,21 @@ TEST_F(ConfStoreTest, AddressesDifferingInCaseShareOneSection) {
 
 TEST_F(ConfStoreTest, EmptyListGivesAnEmptyFileThatIsAccessible) {
   WriteIni("[Old]\r\nsender0=x\r\n");
-  ASSERT_EQ(SaveConfiguration(directory_, {}), SaveResult::kSaved);
+  ASSERT_EQ(SaveConfiguration(directory_, {}), platform::Status());
   EXPECT_EQ(ReadIni(), "");
   const LoadedConfiguration loaded = LoadConfiguration(directory_);
-  EXPECT_TRUE(loaded.fileAccessible);
+  EXPECT_TRUE(loaded.status.ok());
   EXPECT_TRUE(loaded.servers.empty());
 }
 
 TEST_F(ConfStoreTest, MissingFileOrFolder) {
   const LoadedConfiguration missing = LoadConfiguration(directory_);
-  EXPECT_FALSE(missing.fileAccessible);
+  EXPECT_FALSE(missing.status.ok());
   EXPECT_TRUE(missing.servers.empty());
 
   // Without its ini/ folder nothing can be written, and nothing is created.
   fs::remove(directory_ + "/ini");
-  EXPECT_EQ(SaveConfiguration(directory_, {{"S", "", "", {}}}), SaveResult::kNotSaved);
+  EXPECT_FALSE(SaveConfiguration(directory_, {{"S", "", "", {}}}).ok());
   EXPECT_FALSE(fs::exists(directory_ + "/ini"));
 }
 
@@ -133,7 +133,7 @@ TEST_F(ConfStoreTest, LargeConfigurationIsReadWhole) {
     servers.push_back(std::move(entry));
   }
   servers[7].Senders[3] = std::string(5000, 'v');
-  ASSERT_EQ(SaveConfiguration(directory_, servers), SaveResult::kSaved);
+  ASSERT_EQ(SaveConfiguration(directory_, servers), platform::Status());
   EXPECT_EQ(LoadConfiguration(directory_).servers, servers);
 }
 
@@ -141,7 +141,7 @@ TEST(ConfStorePathTest, EmptyDirectoryMeansTheRootFolder) {
   // Nothing lies at /ini/stream.ini on a build machine; loading it must not fail otherwise.
   if (fs::exists("/ini/stream.ini")) GTEST_SKIP() << "/ini/stream.ini exists here";
   const LoadedConfiguration loaded = LoadConfiguration("");
-  EXPECT_FALSE(loaded.fileAccessible);
+  EXPECT_FALSE(loaded.status.ok());
   EXPECT_TRUE(loaded.servers.empty());
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -10,7 +12,7 @@
 #include <vector>
 
 #include "pagetext.h"
-#include "platform/file.h"
+#include "support/filetext.h"
 #include "support/temporaryfolder.h"
 
 namespace {
@@ -23,7 +25,7 @@ using namespace std::string_literals;
 const std::string kFixtures = PAGE_FIXTURES;
 
 std::string ReadFixture(const std::string& name) {
-  return platform::ReadWholeFile(kFixtures + "/" + name).value_or("(missing fixture " + name + ")");
+  return testsupport::FileText(kFixtures + "/" + name).value_or("(missing fixture " + name + ")");
 }
 
 std::u16string Repeat(char16_t unit, size_t count) { return std::u16string(count, unit); }
@@ -374,20 +376,20 @@ TEST(HTMLParserTest, RefusesAValueThePagesEncodingCannotHold) {
 TEST(HTMLParserTest, SavesAPreparedPageInPlace) {
   testsupport::TemporaryFolder folder("htmlparser_test.");
   CHTMLParser parser;
-  ASSERT_TRUE(parser.LoadFile(kFixtures + "/applets.htm"));
+  ASSERT_TRUE(parser.LoadFile(kFixtures + "/applets.htm").ok());
   // The applet inside the comment, the page's own and the foreign one.
   ASSERT_EQ(parser.GetElementCount(), 3u);
   EXPECT_EQ(parser.SetAttribute(1, "name", u"Ворота склада"), kSet);
   EXPECT_EQ(parser.SetAttribute(1, "width", u"640"), kSet);
   EXPECT_EQ(parser.SetParam(1, "sender", u"Camera A"), kSet);
-  ASSERT_EQ(parser.SaveFile(folder / "page.htm"), HtmlSaveResult::kSaved);
-  EXPECT_EQ(Printable(UnitsOf(platform::ReadWholeFile(folder / "page.htm").value_or(""))),
+  ASSERT_EQ(parser.SaveFile(folder / "page.htm"), platform::Status());
+  EXPECT_EQ(Printable(UnitsOf(testsupport::FileText(folder / "page.htm").value_or(""))),
             Printable(UnitsOf(ReadFixture("applets.saved.htm"))));
 }
 
 TEST(HTMLParserTest, LooksUpElementsAndNamesIgnoringCase) {
   CHTMLParser parser;
-  ASSERT_TRUE(parser.LoadFile(kFixtures + "/applets.htm"));
+  ASSERT_TRUE(parser.LoadFile(kFixtures + "/applets.htm").ok());
   EXPECT_EQ(parser.GetElementId(0), 0);
   EXPECT_EQ(parser.GetElementId(2), 2);
   EXPECT_EQ(parser.GetElementId(3), -1);
@@ -435,45 +437,45 @@ TEST(HTMLParserTest, LeavesAnUnchangedPageAlone) {
   const ino_t before = InodeOf(path);
 
   CHTMLParser parser;
-  ASSERT_TRUE(parser.LoadFile(path));
+  ASSERT_TRUE(parser.LoadFile(path).ok());
   EXPECT_EQ(parser.SetAttribute(1, "width", u"320"), kSet);  // the value it has
-  EXPECT_EQ(parser.SaveFile(path), HtmlSaveResult::kSaved);
+  EXPECT_EQ(parser.SaveFile(path), platform::Status());
   EXPECT_EQ(InodeOf(path), before) << "an unchanged page was written";
 
   EXPECT_EQ(parser.SetAttribute(1, "width", u"640"), kSet);
   EXPECT_EQ(parser.SetAttribute(1, "width", u"320"), kSet);  // and back
   EXPECT_FALSE(parser.Changed());
-  EXPECT_EQ(parser.SaveFile(path), HtmlSaveResult::kSaved);
+  EXPECT_EQ(parser.SaveFile(path), platform::Status());
   EXPECT_EQ(InodeOf(path), before) << "a page changed and changed back was written";
 
   // Another path gets the page even when nothing changed.
-  EXPECT_EQ(parser.SaveFile(folder / "copy.htm"), HtmlSaveResult::kSaved);
-  EXPECT_EQ(platform::ReadWholeFile(folder / "copy.htm"), ReadFixture("applets.htm"));
+  EXPECT_EQ(parser.SaveFile(folder / "copy.htm"), platform::Status());
+  EXPECT_EQ(testsupport::FileText(folder / "copy.htm"), ReadFixture("applets.htm"));
 }
 
 TEST(HTMLParserTest, KeepsItsPageWhenAFileCannotBeReadOrWritten) {
   testsupport::TemporaryFolder folder("htmlparser_test.");
   const std::string page = folder / "page.htm";
   CHTMLParser parser;
-  EXPECT_EQ(parser.SaveFile(page), HtmlSaveResult::kNothingLoaded);
+  EXPECT_EQ(parser.SaveFile(page), platform::Status::Failed(platform::FileFailure::kCannotWrite, EINVAL));
   EXPECT_FALSE(std::filesystem::exists(page));
 
-  ASSERT_TRUE(parser.LoadFile(kFixtures + "/applets.htm"));
+  ASSERT_TRUE(parser.LoadFile(kFixtures + "/applets.htm").ok());
   ASSERT_EQ(parser.SetAttribute(1, "width", u"1"), kSet);
   const std::string loaded = parser.PageBytes();
-  EXPECT_FALSE(parser.LoadFile(folder / "absent.htm"));
-  EXPECT_FALSE(parser.LoadFile(folder.path().string()));  // a folder is no page
+  EXPECT_FALSE(parser.LoadFile(folder / "absent.htm").ok());
+  EXPECT_FALSE(parser.LoadFile(folder.path().string()).ok());  // a folder is no page
   EXPECT_EQ(parser.GetElementCount(), 3u);
   EXPECT_EQ(parser.PageBytes(), loaded);
 
-  EXPECT_EQ(parser.SaveFile(folder / "absent/page.htm"), HtmlSaveResult::kCannotCreate);
+  EXPECT_EQ(parser.SaveFile(folder / "absent/page.htm").failure(), platform::FileFailure::kCannotWrite);
   std::filesystem::create_directory(page);  // exists, but cannot be opened for writing
-  EXPECT_EQ(parser.SaveFile(page), HtmlSaveResult::kCannotCreate);
+  EXPECT_EQ(parser.SaveFile(page).failure(), platform::FileFailure::kCannotWrite);
   EXPECT_TRUE(std::filesystem::is_directory(page));
 
   parser.Clear();
   EXPECT_EQ(parser.GetElementCount(), 0u);
-  EXPECT_EQ(parser.SaveFile(folder / "other.htm"), HtmlSaveResult::kNothingLoaded);
+  EXPECT_EQ(parser.SaveFile(folder / "other.htm"), platform::Status::Failed(platform::FileFailure::kCannotWrite, EINVAL));
 }
 
 // A page of about `targetBytes` bytes with `appletCount` applets. The last applet's
@@ -502,15 +504,15 @@ TEST(HTMLParserTest, RewritesALargePageWithAThousandApplets) {
   std::ofstream(path, std::ios::binary) << page;
 
   CHTMLParser parser;
-  ASSERT_TRUE(parser.LoadFile(path));
+  ASSERT_TRUE(parser.LoadFile(path).ok());
   ASSERT_EQ(parser.GetElementCount(), 1000u);
   EXPECT_EQ(parser.GetElementId(999), 999);
   EXPECT_EQ(parser.GetAttribute(999, "name"), u"Камера999");
   EXPECT_TRUE(parser.PageBytes() == page) << "an unchanged save differs from the page";
 
   EXPECT_EQ(parser.SetParam(999, "sender", u"Вход 2"), kSet);
-  ASSERT_EQ(parser.SaveFile(path), HtmlSaveResult::kSaved);
-  EXPECT_TRUE(platform::ReadWholeFile(path) == PageBytesOf(LargePage(1000, 5'000'000, u"Вход 2")))
+  ASSERT_EQ(parser.SaveFile(path), platform::Status());
+  EXPECT_TRUE(testsupport::FileText(path) == PageBytesOf(LargePage(1000, 5'000'000, u"Вход 2")))
       << "the saved page differs from the expected one";
 }
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "pagetext.h"
-#include "platform/file.h"
+#include "support/filetext.h"
 #include "support/runasnobody.h"
 #include "support/temporaryfolder.h"
 
@@ -143,8 +143,8 @@ TEST(PagesTest, WritesTheFieldsThatChangedIntoTheItemsThePageCarries) {
   applets.push_back({"x", {1, "evil", "evil", "1", "1", true, true, true}});
 
   std::vector<AppletWriteProblem> problems;
-  ASSERT_EQ(WritePageApplets(path, applets, &problems), PageSaveResult::kSaved);
-  EXPECT_EQ(Printable(UnitsOf(platform::ReadWholeFile(path).value_or(""))),
+  ASSERT_EQ(WritePageApplets(path, applets, &problems), platform::Status());
+  EXPECT_EQ(Printable(UnitsOf(testsupport::FileText(path).value_or(""))),
             Printable(u"\uFEFF<p>Café</p>\r\n"
                       u"<applet atype=zorivex name=Café width=640 height=2><param name=server "
                       u"value=a><param name=sender value=\"Camera A\"><param name=statistic "
@@ -161,7 +161,7 @@ TEST(PagesTest, WritesTheFieldsThatChangedIntoTheItemsThePageCarries) {
   // A caption edited to an empty text is saved as an empty name and reads back as an
   // unnamed applet, counted before the others.
   applets[0].caption = "";
-  ASSERT_EQ(WritePageApplets(path, applets), PageSaveResult::kSaved);
+  ASSERT_EQ(WritePageApplets(path, applets), platform::Status());
   const std::vector<PageApplet> reread = ReadPageApplets(path).value();
   ASSERT_EQ(reread.size(), 3u);
   EXPECT_EQ(reread[0].caption, kUnnamed + "0");
@@ -173,7 +173,7 @@ TEST(PagesTest, WritesTheFieldsThatChangedIntoTheItemsThePageCarries) {
 TEST(PagesTest, ReportsAPageThatCannotBeReadOrWritten) {
   testsupport::TemporaryFolder folder("pages_test.");
   const std::vector<PageApplet> applets = {{"x", {0, "s", "c", "1", "2", true, true, true}}};
-  EXPECT_EQ(WritePageApplets(folder / "absent.htm", applets), PageSaveResult::kCannotOpen);
+  EXPECT_EQ(WritePageApplets(folder / "absent.htm", applets).failure(), platform::FileFailure::kMissing);
   EXPECT_FALSE(std::filesystem::exists(folder / "absent.htm"));
 
   const std::string path = folder / "page.htm";
@@ -181,8 +181,8 @@ TEST(PagesTest, ReportsAPageThatCannotBeReadOrWritten) {
   const int failedStep = testsupport::RunAsNobody(folder.path().string(), [&] {
     std::ofstream(path, std::ios::binary) << page;
     ::chmod(path.c_str(), 0444);
-    if (WritePageApplets(path, applets) != PageSaveResult::kCannotWrite) return 1;
-    if (platform::ReadWholeFile(path) != page) return 2;
+    if (WritePageApplets(path, applets).failure() != platform::FileFailure::kCannotWrite) return 1;
+    if (testsupport::FileText(path) != page) return 2;
     return 0;
   });
   EXPECT_EQ(failedStep, 0) << "the step that failed (100 and up: the test could not set up)";
