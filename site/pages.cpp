@@ -80,6 +80,7 @@ std::vector<PageApplet> ReadApplets(const CHTMLParser& parser) {
     PageApplet applet;
     applet.caption = ToWindows1251(parser.GetAttribute(id, "name"));
     if (applet.caption.empty()) {
+      applet.unnamed = true;
       applet.caption = std::string(kUnnamedAppletCaption) + std::to_string(unnamedCount++);
     }
     TNodeApplet& record = applet.applet;

@@ -38,6 +38,7 @@ struct TNodeApplet {
 struct PageApplet {
   std::string caption;
   TNodeApplet applet;
+  bool unnamed = false;  // the element has no name: the caption was made up
 
   bool operator==(const PageApplet&) const = default;
 };

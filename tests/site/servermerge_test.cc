@@ -1,0 +1,9 @@
+#include "site/servermerge.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Servermerge, Placeholder) {}
+
+}  // namespace
