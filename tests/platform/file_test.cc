@@ -1,4 +1,5 @@
 #include "platform/file.h"
+#include "platform/filestamp.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -170,6 +171,21 @@ TEST_F(FileTest, RefusesWhatCannotBeWrittenAndChangesNothing) {
   });
   EXPECT_EQ(failedStep, 0) << "the step that failed (100 and up: the test could not set up)";
   EXPECT_EQ(LeftoverCount("stream.ini"), 0);
+}
+
+// A file's stamp stays while nobody writes it, and changes with a replace even when the
+// new content has the same size, so the configurator sees another program's save.
+TEST_F(FileTest, StampsTellWrittenFilesFromUntouchedOnes) {
+  const std::string path = folder_ + "/page.htm";
+  EXPECT_FALSE(platform::StampOf(path).exists);
+  Write(path, "<p>320</p>");
+  const platform::FileStamp loaded = platform::StampOf(path);
+  EXPECT_TRUE(loaded.exists);
+  EXPECT_EQ(platform::StampOf(path), loaded);
+  ASSERT_TRUE(platform::ReplaceFile(path, "<p>400</p>").ok());
+  EXPECT_NE(platform::StampOf(path), loaded);
+  fs::remove(path);
+  EXPECT_FALSE(platform::StampOf(path).exists);
 }
 
 }  // namespace

@@ -1,0 +1,455 @@
+#include "configurator/sitedocument.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <numeric>
+
+#include "platform/streamini.h"
+#include "platform/textcase.h"
+#include "site/pagefiles.h"
+
+namespace {
+
+// "Камера" in Windows-1251.
+constexpr std::string_view kCameraPrefix = "\xCA\xE0\xEC\xE5\xF0\xE0";
+
+std::vector<int> Positions(size_t count) {
+  std::vector<int> positions(count);
+  std::iota(positions.begin(), positions.end(), 0);
+  return positions;
+}
+
+bool IsRegularFile(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(path, error);
+}
+
+}  // namespace
+
+bool SaveReport::Complete() const {
+  return std::all_of(files.begin(), files.end(), [](const FileSaveReport& file) {
+    return (file.outcome == SaveOutcome::kWritten || file.outcome == SaveOutcome::kUnchanged) &&
+           file.unmatched.empty() && file.appletConflicts.empty() && file.refused.empty();
+  });
+}
+
+SiteDocument::SiteDocument(std::string webRoot, std::string configurationDirectory)
+    : webRoot_(std::move(webRoot)),
+      configurationDirectory_(std::move(configurationDirectory)),
+      configurationPath_(platform::StreamIniPath(configurationDirectory_)) {}
+
+platform::Status SiteDocument::LoadServers() {
+  LoadedConfiguration loaded = LoadConfiguration(configurationDirectory_);
+  configurationStamp_ = platform::StampOf(configurationPath_);
+  configurationChangeReported_ = false;
+  SetServers(std::move(loaded.servers));
+  Changed();
+  return loaded.status;
+}
+
+void SiteDocument::SetServers(std::vector<TConfServer> servers) {
+  loadedServers_ = std::move(servers);
+  servers_ = loadedServers_;
+  serverOrigins_ = Positions(servers_.size());
+  cameraOrigins_.clear();
+  for (const TConfServer& server : servers_) cameraOrigins_.push_back(Positions(server.Senders.size()));
+}
+
+void SiteDocument::ReadPage(DocumentPage* page) {
+  page->stamp = platform::StampOf(page->path);
+  CHTMLParser parser;
+  page->readStatus = parser.LoadFile(page->path);
+  page->loaded = page->readStatus.ok() ? ReadApplets(parser) : std::vector<PageApplet>();
+  page->applets = page->loaded;
+  page->changedOutsideReported = false;
+}
+
+void SiteDocument::LoadPages(const std::vector<std::string>& remembered,
+                             const std::function<void(size_t, size_t)>& progress) {
+  pages_.clear();
+  const std::vector<std::string> names = PageFiles(webRoot_);
+  pages_.reserve(names.size());
+  for (size_t index = 0; index < names.size(); ++index) {
+    if (progress) progress(index, names.size());
+    DocumentPage page;
+    page.path = PagePath(webRoot_, names[index]);
+    ReadPage(&page);
+    pages_.push_back(std::move(page));
+  }
+  if (progress) progress(names.size(), names.size());
+
+  // Those gone since are forgotten; so is one that the web root now lists itself.
+  rememberedPages_.clear();
+  for (const std::string& path : remembered) {
+    if (!IsRegularFile(path) || FindPage(path)) continue;
+    DocumentPage page;
+    page.path = path;
+    page.origin = PageOrigin::kAdded;
+    ReadPage(&page);
+    pages_.push_back(std::move(page));
+    rememberedPages_.push_back(path);
+  }
+  Changed();
+}
+
+const PageApplet& SiteDocument::applet(AppletAddress address) const {
+  return pages_[address.page].applets[address.applet];
+}
+
+std::vector<std::string> SiteDocument::PagesToRemember() const { return rememberedPages_; }
+
+std::string SiteDocument::NextServerName() {
+  for (;;) {
+    const std::string name = "server" + std::to_string(serverCounter_++);
+    const bool taken = std::any_of(servers_.begin(), servers_.end(), [&](const TConfServer& server) {
+      return platform::EqualIgnoringCase(server.Address, name);
+    });
+    if (!taken) return name;
+  }
+}
+
+std::string SiteDocument::NextCameraName(size_t server) const {
+  const std::vector<std::string>& cameras = servers_[server].Senders;
+  for (size_t number = 1;; ++number) {
+    std::string name = std::string(kCameraPrefix) + std::to_string(number);
+    if (std::find(cameras.begin(), cameras.end(), name) == cameras.end()) return name;
+  }
+}
+
+size_t SiteDocument::AddServer(const std::string& address) {
+  servers_.push_back(TConfServer{address, {}, {}, {}});
+  serverOrigins_.push_back(-1);
+  cameraOrigins_.emplace_back();
+  Changed();
+  return servers_.size() - 1;
+}
+
+size_t SiteDocument::AddCamera(size_t server, const std::string& name) {
+  servers_[server].Senders.push_back(name);
+  cameraOrigins_[server].push_back(-1);
+  Changed();
+  return servers_[server].Senders.size() - 1;
+}
+
+NameCheck SiteDocument::CheckServerAddress(size_t server, const std::string& address) const {
+  for (size_t other = 0; other < servers_.size(); ++other) {
+    if (other != server && platform::EqualIgnoringCase(servers_[other].Address, address)) {
+      return NameCheck::kDuplicateServer;
+    }
+  }
+  return NameCheck::kAccepted;
+}
+
+NameCheck SiteDocument::CheckCameraName(size_t server, size_t camera,
+                                        const std::string& name) const {
+  const std::vector<std::string>& cameras = servers_[server].Senders;
+  for (size_t other = 0; other < cameras.size(); ++other) {
+    if (other != camera && cameras[other] == name) return NameCheck::kDuplicateCamera;
+  }
+  return NameCheck::kAccepted;
+}
+
+std::vector<AppletAddress> SiteDocument::RenameServer(size_t server, const std::string& address) {
+  std::vector<AppletAddress> bound = AppletsBoundTo(servers_[server].Address);
+  servers_[server].Address = address;
+  Changed();
+  return bound;
+}
+
+std::vector<AppletAddress> SiteDocument::RenameCamera(size_t server, size_t camera,
+                                                      const std::string& name) {
+  std::string& current = servers_[server].Senders[camera];
+  std::vector<AppletAddress> bound = AppletsBoundTo(servers_[server].Address, &current);
+  current = name;
+  Changed();
+  return bound;
+}
+
+std::vector<AppletAddress> SiteDocument::DeleteServer(size_t server) {
+  const TConfServer deleted = servers_[server];
+  servers_.erase(servers_.begin() + static_cast<std::ptrdiff_t>(server));
+  serverOrigins_.erase(serverOrigins_.begin() + static_cast<std::ptrdiff_t>(server));
+  cameraOrigins_.erase(cameraOrigins_.begin() + static_cast<std::ptrdiff_t>(server));
+  std::vector<AppletAddress> lost;
+  for (const AppletAddress& address : AppletsBoundTo(deleted.Address)) {
+    if (!IsBound(applet(address).applet, servers_)) lost.push_back(address);
+  }
+  Changed();
+  return lost;
+}
+
+std::vector<AppletAddress> SiteDocument::DeleteCamera(size_t server, size_t camera) {
+  std::vector<std::string>& cameras = servers_[server].Senders;
+  const std::string deleted = cameras[camera];
+  cameras.erase(cameras.begin() + static_cast<std::ptrdiff_t>(camera));
+  cameraOrigins_[server].erase(cameraOrigins_[server].begin() + static_cast<std::ptrdiff_t>(camera));
+  std::vector<AppletAddress> lost;
+  for (const AppletAddress& address : AppletsBoundTo(servers_[server].Address, &deleted)) {
+    if (!IsBound(applet(address).applet, servers_)) lost.push_back(address);
+  }
+  Changed();
+  return lost;
+}
+
+void SiteDocument::SetAccount(size_t server, const std::string& login,
+                              const std::string& password) {
+  servers_[server].Login = login;
+  servers_[server].Password = password;
+  Changed();
+}
+
+ServerAccount SiteDocument::AccountOf(const std::string& address) const {
+  for (const TConfServer& server : servers_) {
+    if (server.Address != address) continue;
+    return server.Login.empty() || server.Password.empty() ? ServerAccount::kIncomplete
+                                                           : ServerAccount::kComplete;
+  }
+  return ServerAccount::kUnknownServer;
+}
+
+std::vector<AppletAddress> SiteDocument::AppletsBoundTo(const std::string& address,
+                                                        const std::string* camera) const {
+  std::vector<AppletAddress> bound;
+  for (size_t page = 0; page < pages_.size(); ++page) {
+    const std::vector<PageApplet>& applets = pages_[page].applets;
+    for (size_t index = 0; index < applets.size(); ++index) {
+      const TNodeApplet& record = applets[index].applet;
+      if (record.Server == address && (camera == nullptr || record.Sender == *camera)) {
+        bound.push_back({page, index});
+      }
+    }
+  }
+  return bound;
+}
+
+Binding SiteDocument::BindingOf(AppletAddress address) const {
+  return ::BindingOf(applet(address).applet, servers_);
+}
+
+void SiteDocument::Bind(AppletAddress address, const std::string& server,
+                        const std::string& camera) {
+  TNodeApplet& record = pages_[address.page].applets[address.applet].applet;
+  record.Server = server;
+  record.Sender = camera;
+  Changed();
+}
+
+void SiteDocument::Unbind(AppletAddress address) { Unbind(std::vector<AppletAddress>{address}); }
+
+void SiteDocument::SetServerOf(const std::vector<AppletAddress>& applets,
+                               const std::string& server) {
+  for (const AppletAddress& address : applets) {
+    pages_[address.page].applets[address.applet].applet.Server = server;
+  }
+  Changed();
+}
+
+void SiteDocument::SetCameraOf(const std::vector<AppletAddress>& applets,
+                               const std::string& camera) {
+  for (const AppletAddress& address : applets) {
+    pages_[address.page].applets[address.applet].applet.Sender = camera;
+  }
+  Changed();
+}
+
+void SiteDocument::Unbind(const std::vector<AppletAddress>& applets) {
+  for (const AppletAddress& address : applets) {
+    TNodeApplet& record = pages_[address.page].applets[address.applet].applet;
+    record.Server.clear();
+    record.Sender.clear();
+  }
+  Changed();
+}
+
+void SiteDocument::SetApplet(AppletAddress address, const TNodeApplet& record) {
+  pages_[address.page].applets[address.applet].applet = record;
+  Changed();
+}
+
+void SiteDocument::RenameApplet(AppletAddress address, const std::string& caption) {
+  PageApplet& entry = pages_[address.page].applets[address.applet];
+  if (entry.caption == caption) return;
+  entry.caption = caption;
+  Changed();
+}
+
+SiteDocument::PageAddition SiteDocument::AddPage(const std::string& path) {
+  if (FindPage(path)) return PageAddition::kAlreadyListed;
+  DocumentPage page;
+  page.path = path;
+  page.origin = PageOrigin::kAdded;
+  ReadPage(&page);
+  pages_.push_back(std::move(page));
+  Changed();
+  return PageAddition::kAdded;
+}
+
+void SiteDocument::RemovePage(size_t page) {
+  pages_.erase(pages_.begin() + static_cast<std::ptrdiff_t>(page));
+  Changed();
+}
+
+std::optional<size_t> SiteDocument::FindPage(const std::string& path) const {
+  for (size_t index = 0; index < pages_.size(); ++index) {
+    if (pages_[index].path == path) return index;
+  }
+  return std::nullopt;
+}
+
+bool SiteDocument::ServersChanged() const { return servers_ != loadedServers_; }
+
+bool SiteDocument::PageChanged(const DocumentPage& page) const {
+  return page.applets != page.loaded;
+}
+
+bool SiteDocument::PageListChanged() const {
+  std::vector<std::string> added;
+  for (const DocumentPage& page : pages_) {
+    if (page.origin == PageOrigin::kAdded) added.push_back(page.path);
+  }
+  return added != rememberedPages_;
+}
+
+bool SiteDocument::HasUnsavedChanges() const {
+  if (ServersChanged() || PageListChanged()) return true;
+  return std::any_of(pages_.begin(), pages_.end(),
+                     [this](const DocumentPage& page) { return PageChanged(page); });
+}
+
+void SiteDocument::SetUnsavedObserver(std::function<void(bool)> observer) {
+  unsavedObserver_ = std::move(observer);
+  unsavedTold_ = HasUnsavedChanges();
+}
+
+void SiteDocument::Changed() {
+  const bool unsaved = HasUnsavedChanges();
+  if (unsaved == unsavedTold_) return;
+  unsavedTold_ = unsaved;
+  if (unsavedObserver_) unsavedObserver_(unsaved);
+}
+
+std::vector<TrackedServer> SiteDocument::Tracked() const {
+  std::vector<TrackedServer> tracked;
+  for (size_t index = 0; index < servers_.size(); ++index) {
+    tracked.push_back({servers_[index], serverOrigins_[index], cameraOrigins_[index]});
+  }
+  return tracked;
+}
+
+std::optional<FileSaveReport> SiteDocument::SaveServers(const OverwriteQuestion& mayOverwrite,
+                                                        bool* cancelled) {
+  if (!ServersChanged()) return std::nullopt;
+  FileSaveReport report;
+  report.path = configurationPath_;
+  std::vector<TConfServer> toWrite = servers_;
+  // Untouched since it was read, the file takes the window's version as it is; otherwise
+  // the window's changes go into what it holds now.
+  if (platform::StampOf(configurationPath_) != configurationStamp_) {
+    const LoadedConfiguration now = LoadConfiguration(configurationDirectory_);
+    if (!now.status.ok() && now.status.failure() != platform::FileFailure::kMissing) {
+      report.outcome = SaveOutcome::kFailed;
+      report.status = now.status;
+      return report;
+    }
+    ServerMerge merge = MergeServers(loadedServers_, Tracked(), now.servers);
+    if (!merge.conflicts.empty() && !(mayOverwrite && mayOverwrite(merge.conflicts))) {
+      report.outcome = SaveOutcome::kCancelled;
+      *cancelled = true;
+      return report;
+    }
+    report.serverConflicts = std::move(merge.conflicts);
+    toWrite = std::move(merge.merged);
+  }
+  report.status = SaveConfiguration(configurationDirectory_, toWrite);
+  if (!report.status.ok()) {
+    report.outcome = SaveOutcome::kFailed;
+    return report;
+  }
+  report.outcome = SaveOutcome::kWritten;
+  configurationStamp_ = platform::StampOf(configurationPath_);
+  configurationChangeReported_ = false;
+  SetServers(std::move(toWrite));
+  return report;
+}
+
+std::optional<FileSaveReport> SiteDocument::SavePage(size_t index) {
+  DocumentPage& page = pages_[index];
+  if (!PageChanged(page)) return std::nullopt;
+  FileSaveReport report;
+  report.path = page.path;
+  report.page = index;
+
+  CHTMLParser parser;
+  report.status = parser.LoadFile(page.path);
+  if (!report.status.ok()) {
+    report.outcome = SaveOutcome::kFailed;
+    return report;
+  }
+  const std::vector<PageApplet> now = ReadApplets(parser);
+  std::vector<PageApplet> toWrite = page.applets;
+  // A page as it was loaded takes the window's applets as they are; one changed since
+  // takes only the window's own changes, where its elements are still recognised.
+  if (now != page.loaded) {
+    PageMerge merge = MergePageApplets(page.loaded, page.applets, now);
+    toWrite = std::move(merge.toWrite);
+    report.appletConflicts = std::move(merge.conflicts);
+    report.unmatched = std::move(merge.unmatched);
+  }
+  report.refused = WriteApplets(toWrite, &parser);
+  report.status = parser.SaveFile(page.path);
+  if (!report.status.ok()) {
+    report.outcome = SaveOutcome::kFailed;
+    return report;
+  }
+  report.outcome = SaveOutcome::kWritten;
+  // The applets as the page holds them now: a value it kept shows its own again.
+  ReadPage(&page);
+  return report;
+}
+
+SaveReport SiteDocument::Save(const OverwriteQuestion& mayOverwrite) {
+  SaveReport report;
+  bool cancelled = false;
+  if (std::optional<FileSaveReport> servers = SaveServers(mayOverwrite, &cancelled)) {
+    report.files.push_back(std::move(*servers));
+  }
+  if (cancelled) return report;
+  for (size_t index = 0; index < pages_.size(); ++index) {
+    if (std::optional<FileSaveReport> page = SavePage(index)) report.files.push_back(std::move(*page));
+  }
+  // The pages from elsewhere are remembered once a save has gone through with them.
+  if (report.Complete()) {
+    rememberedPages_.clear();
+    for (const DocumentPage& page : pages_) {
+      if (page.origin == PageOrigin::kAdded) rememberedPages_.push_back(page.path);
+    }
+  }
+  Changed();
+  return report;
+}
+
+std::vector<OutsideChange> SiteDocument::CheckOutsideChanges() {
+  std::vector<OutsideChange> changes;
+  if (platform::StampOf(configurationPath_) != configurationStamp_) {
+    if (!ServersChanged()) {
+      LoadServers();
+      changes.push_back({configurationPath_, std::nullopt, OutsideChange::Kind::kReread});
+    } else if (!configurationChangeReported_) {
+      configurationChangeReported_ = true;
+      changes.push_back({configurationPath_, std::nullopt, OutsideChange::Kind::kKeptForMerge});
+    }
+  }
+  for (size_t index = 0; index < pages_.size(); ++index) {
+    DocumentPage& page = pages_[index];
+    if (platform::StampOf(page.path) == page.stamp) continue;
+    if (!PageChanged(page)) {
+      ReadPage(&page);
+      changes.push_back({page.path, index, OutsideChange::Kind::kReread});
+    } else if (!page.changedOutsideReported) {
+      page.changedOutsideReported = true;
+      changes.push_back({page.path, index, OutsideChange::Kind::kKeptForMerge});
+    }
+  }
+  Changed();
+  return changes;
+}

@@ -1,0 +1,216 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "configurator/appletpanel.h"
+#include "platform/filestamp.h"
+#include "platform/status.h"
+#include "site/binding.h"
+#include "site/confstore.h"
+#include "site/pagemerge.h"
+#include "site/pages.h"
+#include "site/servermerge.h"
+
+// What the configurator edits: the servers of stream.ini with their accounts and cameras,
+// and the pages with their applets. For every file it keeps what the file held when it
+// was last read or saved, and the file's stamp then, so that a save applies only the
+// window's own changes to what the file holds by that time, and a file that another
+// program changed is told from one this document wrote. Texts are Windows-1251 and paths
+// the file system's bytes, as in the records. Servers, cameras, pages and applets are
+// addressed by their positions, which the window's trees mirror.
+
+// An applet of the document: the `applet`th applet of the `page`th page.
+struct AppletAddress {
+  size_t page = 0;
+  size_t applet = 0;
+
+  bool operator==(const AppletAddress&) const = default;
+};
+
+// Where a page of the list comes from.
+enum class PageOrigin {
+  kWebRoot,  // listed from the web root at load
+  kAdded,    // added by the administrator, from anywhere
+};
+
+struct DocumentPage {
+  std::string path;
+  PageOrigin origin = PageOrigin::kWebRoot;
+  platform::Status readStatus;       // why the page could not be read at its last read
+  std::vector<PageApplet> loaded;    // the applets as the file held them then
+  std::vector<PageApplet> applets;   // the window's version of them
+  platform::FileStamp stamp;         // the file as it was then
+  bool changedOutsideReported = false;
+};
+
+enum class NameCheck { kAccepted, kDuplicateServer, kDuplicateCamera };
+
+enum class SaveOutcome {
+  kUnchanged,  // the window held no change for the file: it was not touched
+  kWritten,    // the window's changes are in the file
+  kFailed,     // the file could not be read or written: status says why; it is as it was
+  kCancelled,  // the administrator kept the file: nothing was written
+};
+
+// What saving one file came to.
+struct FileSaveReport {
+  std::string path;
+  std::optional<size_t> page;  // the page's position; none for stream.ini
+  SaveOutcome outcome = SaveOutcome::kUnchanged;
+  platform::Status status;
+  std::vector<AppletWriteProblem> refused;      // values the page could not take
+  std::vector<AppletConflict> appletConflicts;  // the page kept its own value for these
+  std::vector<std::string> unmatched;           // applets no longer found in the page
+  std::vector<ServerConflict> serverConflicts;  // overwritten with the window's version
+};
+
+struct SaveReport {
+  std::vector<FileSaveReport> files;  // only the files the window held changes for
+
+  // Whether every change reached its file.
+  bool Complete() const;
+};
+
+// A file that another program changed since this document last read or saved it.
+struct OutsideChange {
+  std::string path;
+  std::optional<size_t> page;  // none for stream.ini
+  enum class Kind {
+    kReread,        // the window held no change for it: it was read again
+    kKeptForMerge,  // the window holds changes: they meet the file's at save
+  } kind;
+
+  bool operator==(const OutsideChange&) const = default;
+};
+
+class SiteDocument {
+ public:
+  // `webRoot` holds the pages; `configurationDirectory` holds ini/stream.ini.
+  SiteDocument(std::string webRoot, std::string configurationDirectory);
+
+  const std::string& webRoot() const { return webRoot_; }
+  const std::string& configurationPath() const { return configurationPath_; }
+
+  // Reads stream.ini; a file that cannot be read leaves no servers.
+  platform::Status LoadServers();
+  // Lists the web root's pages and reads each, then the pages added from elsewhere in
+  // earlier sessions (`remembered`) that are still regular files and not listed yet.
+  // `progress` is told the number of pages read so far and in all.
+  void LoadPages(const std::vector<std::string>& remembered,
+                 const std::function<void(size_t done, size_t total)>& progress = {});
+
+  const std::vector<TConfServer>& servers() const { return servers_; }
+  const std::vector<DocumentPage>& pages() const { return pages_; }
+  const PageApplet& applet(AppletAddress address) const;
+
+  // The pages from outside the web root as of the last successful save or load: those
+  // to remember for the next start.
+  std::vector<std::string> PagesToRemember() const;
+
+  // --- servers and cameras ---
+
+  // The name of a new server: "server<n>" with the servers' own counter, past every
+  // address the document holds.
+  std::string NextServerName();
+  // The name of a new camera of `server`: the first "Камера<n>" it does not hold, n from 1.
+  std::string NextCameraName(size_t server) const;
+  size_t AddServer(const std::string& address);
+  size_t AddCamera(size_t server, const std::string& name);
+
+  // Whether the server may take `address`: no other server may have it, letter case
+  // ignored as stream.ini's sections are; whether the camera may take `name`: no other
+  // camera of its server may have it, letter case counting.
+  NameCheck CheckServerAddress(size_t server, const std::string& address) const;
+  NameCheck CheckCameraName(size_t server, size_t camera, const std::string& name) const;
+
+  // Renames, and returns the applets bound to the old name, which the window may then
+  // let follow (SetServerOf, SetCameraOf).
+  std::vector<AppletAddress> RenameServer(size_t server, const std::string& address);
+  std::vector<AppletAddress> RenameCamera(size_t server, size_t camera, const std::string& name);
+  // Deletes, and returns the applets bound through it that are no longer bound (another
+  // server of the same address may still hold their camera).
+  std::vector<AppletAddress> DeleteServer(size_t server);
+  std::vector<AppletAddress> DeleteCamera(size_t server, size_t camera);
+  void SetAccount(size_t server, const std::string& login, const std::string& password);
+  // What the document knows of the account of the first server with exactly `address`.
+  ServerAccount AccountOf(const std::string& address) const;
+
+  // --- applets ---
+
+  // The applets whose server is `address` and, when given, whose camera is `camera`.
+  std::vector<AppletAddress> AppletsBoundTo(const std::string& address,
+                                            const std::string* camera = nullptr) const;
+  Binding BindingOf(AppletAddress address) const;
+  void Bind(AppletAddress address, const std::string& server, const std::string& camera);
+  void Unbind(AppletAddress address);
+  void SetServerOf(const std::vector<AppletAddress>& applets, const std::string& server);
+  void SetCameraOf(const std::vector<AppletAddress>& applets, const std::string& camera);
+  void Unbind(const std::vector<AppletAddress>& applets);
+  // Takes the applet's record whole, as the property panel commits it.
+  void SetApplet(AppletAddress address, const TNodeApplet& record);
+  void RenameApplet(AppletAddress address, const std::string& caption);
+
+  // --- pages ---
+
+  enum class PageAddition { kAdded, kAlreadyListed };
+  // Adds the page at `path` (read at once) at the end of the list, unless listed already.
+  PageAddition AddPage(const std::string& path);
+  // Takes a page out of the list; its file stays as it is.
+  void RemovePage(size_t page);
+  std::optional<size_t> FindPage(const std::string& path) const;
+
+  // --- unsaved changes, saving, outside changes ---
+
+  bool HasUnsavedChanges() const;
+  // `observer` is told the new state each time HasUnsavedChanges changes.
+  void SetUnsavedObserver(std::function<void(bool unsaved)> observer);
+
+  // Asked, before anything is written, whether stream.ini may take the window's version
+  // of what another program changed too; false cancels the whole save.
+  using OverwriteQuestion = std::function<bool(const std::vector<ServerConflict>&)>;
+  // Writes the window's changes into stream.ini and the pages as they are now (see the
+  // merges); afterwards every saved file is as it was read back.
+  SaveReport Save(const OverwriteQuestion& mayOverwrite);
+
+  // Looks at every file's stamp: a file changed by another program is read again when
+  // the window holds no change for it; one with changes is reported once, to meet the
+  // window's changes at save.
+  std::vector<OutsideChange> CheckOutsideChanges();
+
+ private:
+  bool ServersChanged() const;
+  bool PageChanged(const DocumentPage& page) const;
+  bool PageListChanged() const;
+  void ReadPage(DocumentPage* page);
+  void SetServers(std::vector<TConfServer> servers);
+  std::vector<TrackedServer> Tracked() const;
+  std::optional<FileSaveReport> SaveServers(const OverwriteQuestion& mayOverwrite,
+                                            bool* cancelled);
+  std::optional<FileSaveReport> SavePage(size_t page);
+  // Tells the observer when HasUnsavedChanges differs from what it was last told.
+  void Changed();
+
+  std::string webRoot_;
+  std::string configurationDirectory_;
+  std::string configurationPath_;
+  int serverCounter_ = 0;
+
+  std::vector<TConfServer> loadedServers_;
+  platform::FileStamp configurationStamp_;
+  bool configurationChangeReported_ = false;
+  std::vector<TConfServer> servers_;
+  // Per server its position among loadedServers_ (-1 for a new one), and per camera its
+  // position among that loaded server's cameras.
+  std::vector<int> serverOrigins_;
+  std::vector<std::vector<int>> cameraOrigins_;
+
+  std::vector<DocumentPage> pages_;
+  std::vector<std::string> rememberedPages_;  // as of the last load or successful save
+
+  std::function<void(bool)> unsavedObserver_;
+  bool unsavedTold_ = false;
+};
