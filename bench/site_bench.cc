@@ -82,9 +82,10 @@ int Measure(int argc, char** argv) {
   for (int page = 0; page < pages->topLevelItemCount(); ++page) {
     applets += pages->topLevelItem(page)->childCount();
   }
-  QTreeWidgetItem* first = pages->topLevelItem(0)->child(0);
-  if (first == nullptr) return 1;
-  static_cast<TreeNode*>(first)->applet().Width = "641";
+  if (pages->topLevelItem(0)->child(0) == nullptr) return 1;
+  TNodeApplet first = window.document().applet({0, 0}).applet;
+  first.Width = "641";
+  window.document().SetApplet({0, 0}, first);
   const Clock::time_point saving = Clock::now();
   if (!window.SaveAll()) return 1;
   const double save = MillisecondsSince(saving);

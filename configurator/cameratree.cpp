@@ -1,116 +1,102 @@
 #include "configurator/cameratree.h"
 
-#include <QTreeWidget>
+#include <QMouseEvent>
 
 #include "configurator/ansitext.h"
+#include "configurator/mydragobject.h"
 #include "configurator/pictures.h"
-#include "platform/textcase.h"
 
 namespace {
 
-TreeNode* MakeNode(TNodeInfo info, const QString& text) {
-  auto* node = new TreeNode(std::move(info));
+TreeNode* MakeNode(NodeKind kind, const QString& text, int image) {
+  auto* node = new TreeNode(TNodeInfo{kind});
   node->setText(0, text);
   node->setFlags(node->flags() | Qt::ItemIsEditable);
+  node->setImageIndex(image);
   return node;
 }
 
-TreeNode* MakeSender(const QString& name) {
-  TreeNode* node = MakeNode(TNodeInfo{nkSender, {}}, name);
-  CameraTree::SetImage(node, kCameraImage);
-  return node;
+// Gives `node` `text` and the picture `image`, touching only what differs.
+void Update(TreeNode* node, const QString& text, int image) {
+  if (node->text(0) != text) node->setText(0, text);
+  if (node->imageIndex() != image) {
+    node->setImageIndex(image);
+    node->setIcon(0, pictures::CameraTreeNode(image));
+  }
+}
+
+int ServerImage(const TConfServer& server) {
+  return server.Login.empty() || server.Password.empty() ? kServerWithoutAccount
+                                                         : kServerWithAccount;
 }
 
 }  // namespace
 
-void CameraTree::SetImage(TreeNode* node, int imageIndex) {
-  node->setImageIndex(imageIndex);
-  node->setIcon(0, pictures::CameraTreeNode(imageIndex));
+CameraTree::CameraTree(QWidget* parent) : NodeTree("tvConfiguration", parent) {
+  setDragDropMode(QAbstractItemView::DragOnly);
+  viewport()->setMouseTracking(true);
+  SetDragObjectFactory([this] { return StartDrag(); });
 }
 
-int CameraTree::ServerImage(const TNodeConfItem& account) {
-  return account.Login.isEmpty() || account.Password.isEmpty() ? kServerWithoutAccount
-                                                               : kServerWithAccount;
-}
-
-void CameraTree::Fill(const std::vector<TConfServer>& servers) {
+void CameraTree::Show(const std::vector<TConfServer>& servers) {
+  // The nodes stay where they are and take the texts and pictures of their positions, so
+  // that the selection, the expansion and an open editor stay too; only nodes past the
+  // list's end go.
+  const bool wasEmpty = topLevelItemCount() == 0;
   for (size_t position = 0; position < servers.size(); ++position) {
     const TConfServer& server = servers[position];
-    const TNodeConfItem account{FromAnsi(server.Login), FromAnsi(server.Password)};
-    TreeNode* node = MakeNode(TNodeInfo{nkServer, account}, FromAnsi(server.Address));
-    tree_->addTopLevelItem(node);
-    for (const std::string& sender : server.Senders) node->addChild(MakeSender(FromAnsi(sender)));
-    SetImage(node, ServerImage(account));
-    // The first server is selected once complete, so its refresh sees it whole.
-    if (position == 0) tree_->setCurrentItem(node);
-  }
-  tree_->expandAll();
-}
-
-std::vector<TConfServer> CameraTree::Gather() const {
-  std::vector<TConfServer> servers;
-  for (TreeNode* node : Servers()) {
-    TConfServer server{
-        ToAnsi(node->text(0)), ToAnsi(node->conf().Login), ToAnsi(node->conf().Password), {}};
-    for (int child = 0; child < node->childCount(); ++child) {
-      server.Senders.push_back(ToAnsi(node->child(child)->text(0)));
+    QTreeWidgetItem* node = topLevelItem(static_cast<int>(position));
+    if (node == nullptr) {
+      node = MakeNode(nkServer, QString(), -1);
+      addTopLevelItem(node);
+      node->setExpanded(true);
     }
-    servers.push_back(std::move(server));
-  }
-  return servers;
-}
-
-std::vector<TreeNode*> CameraTree::Servers() const {
-  std::vector<TreeNode*> servers;
-  for (int index = 0; index < tree_->topLevelItemCount(); ++index) {
-    servers.push_back(AsNode(tree_->topLevelItem(index)));
-  }
-  return servers;
-}
-
-TreeNode* CameraTree::Selected() const { return AsNode(tree_->currentItem()); }
-
-TreeNode* CameraTree::FindServer(const QString& address) const {
-  for (TreeNode* server : Servers()) {
-    if (server->text(0) == address) return server;
-  }
-  return nullptr;
-}
-
-TreeNode* CameraTree::AddServer(const QString& address) {
-  TreeNode* node = MakeNode(TNodeInfo{nkServer, TNodeConfItem{}}, address);
-  SetImage(node, kServerWithoutAccount);
-  tree_->addTopLevelItem(node);
-  return node;
-}
-
-TreeNode* CameraTree::AddSender(TreeNode* selected, const QString& name) {
-  if (selected == nullptr) return nullptr;
-  TreeNode* server = selected->kind() == nkServer ? selected : AsNode(selected->parent());
-  TreeNode* node = MakeSender(name);
-  server->addChild(node);
-  server->setExpanded(true);
-  return node;
-}
-
-bool CameraTree::IsAddressTaken(const QString& address, const TreeNode* except) const {
-  const std::string wanted = ToAnsi(address);
-  for (TreeNode* server : Servers()) {
-    if (server != except && platform::EqualIgnoringCase(ToAnsi(server->text(0)), wanted)) {
-      return true;
+    Update(AsNode(node), FromAnsi(server.Address), ServerImage(server));
+    for (size_t camera = 0; camera < server.Senders.size(); ++camera) {
+      QTreeWidgetItem* child = node->child(static_cast<int>(camera));
+      if (child == nullptr) node->addChild(child = MakeNode(nkSender, QString(), -1));
+      Update(AsNode(child), FromAnsi(server.Senders[camera]), kCameraImage);
+    }
+    while (node->childCount() > static_cast<int>(server.Senders.size())) {
+      delete node->takeChild(node->childCount() - 1);
     }
   }
-  return false;
+  while (topLevelItemCount() > static_cast<int>(servers.size())) {
+    delete takeTopLevelItem(topLevelItemCount() - 1);
+  }
+  // A tree filled anew selects its first server.
+  if ((wasEmpty || currentItem() == nullptr) && topLevelItemCount() > 0) {
+    setCurrentItem(topLevelItem(0));
+  }
 }
 
-CameraTree::LabelCheck CameraTree::CheckLabel(TreeNode* node, const QString& text) const {
-  if (node->kind() == nkServer) {
-    return IsAddressTaken(text, node) ? LabelCheck::kDuplicateServer : LabelCheck::kAccepted;
+std::optional<CameraPlace> CameraTree::PlaceOf(QTreeWidgetItem* item) const {
+  if (item == nullptr) return std::nullopt;
+  if (QTreeWidgetItem* server = item->parent()) {
+    return CameraPlace{static_cast<size_t>(indexOfTopLevelItem(server)),
+                       static_cast<size_t>(server->indexOfChild(item))};
   }
-  QTreeWidgetItem* server = node->parent();
-  for (int child = 0; server != nullptr && child < server->childCount(); ++child) {
-    QTreeWidgetItem* sibling = server->child(child);
-    if (sibling != node && sibling->text(0) == text) return LabelCheck::kDuplicateSender;
-  }
-  return LabelCheck::kAccepted;
+  const int index = indexOfTopLevelItem(item);
+  if (index < 0) return std::nullopt;
+  return CameraPlace{static_cast<size_t>(index), std::nullopt};
+}
+
+std::optional<CameraPlace> CameraTree::Selected() const { return PlaceOf(currentItem()); }
+
+TreeNode* CameraTree::NodeAt(const CameraPlace& place) const {
+  QTreeWidgetItem* server = topLevelItem(static_cast<int>(place.server));
+  if (server == nullptr || !place.camera) return AsNode(server);
+  return AsNode(server->child(static_cast<int>(*place.camera)));
+}
+
+TMyDragObject* CameraTree::StartDrag() const {
+  // The node under the pointer now, not where the button went down.
+  TreeNode* node = AsNode(itemAt(lastPointerPosition_));
+  if (node == nullptr || node->kind() != nkSender) return new TMyDragObject();
+  return new TMyDragObject(node->parent()->text(0), node->text(0));
+}
+
+void CameraTree::mouseMoveEvent(QMouseEvent* event) {
+  lastPointerPosition_ = event->position().toPoint();
+  NodeTree::mouseMoveEvent(event);
 }

@@ -1,58 +1,50 @@
 #pragma once
 
-#include <QString>
+#include <QPoint>
+#include <optional>
 #include <vector>
 
-#include "site/confstore.h"
 #include "configurator/nodeinfo.h"
+#include "configurator/nodetree.h"
+#include "site/confstore.h"
 
-class QTreeWidget;
+class TMyDragObject;
 
 // Picture indexes of the camera tree's nodes.
 enum CameraTreeImage { kServerWithAccount = 0, kCameraImage = 1, kServerWithoutAccount = 2 };
 
-// The camera tree's content over a QTreeWidget: video servers as roots, their cameras
-// as children. Holds the server list between loading and saving. The tree widget must
-// outlive this object.
-class CameraTree {
+// A node of the camera tree by position: the server, and the camera when it is one.
+struct CameraPlace {
+  size_t server = 0;
+  std::optional<size_t> camera;
+
+  bool operator==(const CameraPlace&) const = default;
+};
+
+// The camera tree: video servers as roots, their cameras as children, in the order of
+// the server list it shows. A drag from it carries the camera under the pointer.
+class CameraTree : public NodeTree {
+  Q_OBJECT
+
  public:
-  explicit CameraTree(QTreeWidget* tree) : tree_(tree) {}
+  explicit CameraTree(QWidget* parent = nullptr);
 
-  // Adds the servers and cameras of `servers` to the (emptied) tree, selects the first
-  // server as soon as it is complete, and expands everything.
-  void Fill(const std::vector<TConfServer>& servers);
+  // Shows `servers`: the node at each position takes that server's or camera's text and
+  // picture, so the selection and the expansion stay by position; nodes past the end go,
+  // new ones come expanded. A tree filled from empty selects its first server.
+  void Show(const std::vector<TConfServer>& servers);
 
-  // The server list the tree shows, in display order.
-  std::vector<TConfServer> Gather() const;
+  std::optional<CameraPlace> Selected() const;
+  std::optional<CameraPlace> PlaceOf(QTreeWidgetItem* item) const;
+  TreeNode* NodeAt(const CameraPlace& place) const;
 
-  std::vector<TreeNode*> Servers() const;
-  TreeNode* Selected() const;
+  // What a drag started now carries: the camera under the last pointer position, or
+  // nothing useful when that is no camera.
+  TMyDragObject* StartDrag() const;
 
-  // The server whose address equals `address` byte for byte, the first of them, or null.
-  TreeNode* FindServer(const QString& address) const;
-
-  // A new server at the end, with no account.
-  TreeNode* AddServer(const QString& address);
-
-  // A new camera after the last camera of `selected`'s server (or of `selected` itself
-  // when it is a server). Null when nothing is selected.
-  TreeNode* AddSender(TreeNode* selected, const QString& name);
-
-  enum class LabelCheck { kAccepted, kDuplicateServer, kDuplicateSender };
-  // Whether `node` may take the label `text`: no other server may have the same
-  // address, letter case ignored as stream.ini ignores it (one section per address);
-  // no other camera of the same server the same name, letter case counting.
-  LabelCheck CheckLabel(TreeNode* node, const QString& text) const;
-
-  // Whether some server other than `except` has an address equal to `address`, letter
-  // case ignored as in stream.ini.
-  bool IsAddressTaken(const QString& address, const TreeNode* except = nullptr) const;
-
-  // Sets a node's picture for both the normal and the selected state.
-  static void SetImage(TreeNode* node, int imageIndex);
-  // The picture of a server: with or without a complete account.
-  static int ServerImage(const TNodeConfItem& account);
+ protected:
+  void mouseMoveEvent(QMouseEvent* event) override;
 
  private:
-  QTreeWidget* tree_;
+  QPoint lastPointerPosition_;  // in the viewport's coordinates
 };

@@ -42,6 +42,14 @@ MessageAnswer MessageBoxSeam::Ask(QWidget* owner, const QString& text, const QSt
   box.setText(text);
   box.setWindowTitle(caption);
   box.setIcon(QMessageBox::Question);
+  if (choice == AnswerChoice::kOverwriteCancel) {
+    QPushButton* overwrite = box.addButton(QStringLiteral("Перезаписать"), QMessageBox::AcceptRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    return box.clickedButton() == overwrite ? MessageAnswer::kYes : MessageAnswer::kCancel;
+  }
   // The buttons carry the program's own Russian words, whatever Qt's language.
   QPushButton* yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
   QPushButton* no = box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);

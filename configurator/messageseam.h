@@ -6,9 +6,10 @@ class QWidget;
 
 enum class MessageIcon { kError, kWarning, kInformation, kQuestion };
 
-// The answers to a question, and which of them it offers: Да and Нет, or Отмена too.
+// The answers to a question, and which of them it offers: Да and Нет, or Отмена too; or
+// Перезаписать (answered kYes) and Отмена, Отмена being the default.
 enum class MessageAnswer { kYes, kNo, kCancel };
-enum class AnswerChoice { kYesNo, kYesNoCancel };
+enum class AnswerChoice { kYesNo, kYesNoCancel, kOverwriteCancel };
 
 // Where the configurator's message boxes go. The window shows every message through
 // one seam, so that tests can record what would have been shown instead of blocking
@@ -20,7 +21,7 @@ class MessageSeam {
   virtual void Show(QWidget* owner, const QString& text, const QString& caption,
                     MessageIcon icon) = 0;
   // Asks `text` under `caption`, Да being the default; closing the box answers Нет, or
-  // Отмена where it is offered.
+  // Отмена where it is offered. Перезаписать or Отмена is asked with Отмена the default.
   virtual MessageAnswer Ask(QWidget* owner, const QString& text, const QString& caption,
                             AnswerChoice choice) = 0;
 };

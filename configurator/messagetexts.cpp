@@ -53,3 +53,69 @@ QString WriteProblemsMessage(const std::vector<AppletWriteProblem>& problems) {
   }
   return lines.join('\n');
 }
+
+namespace {
+
+// A value in quotes, or a word for one that is not there.
+QString Shown(const std::string& value, const QString& absent) {
+  return value.empty() ? absent : QStringLiteral("«%1»").arg(FromAnsi(value));
+}
+
+QString ServerConflictLine(const ServerConflict& conflict) {
+  const QString server = FromAnsi(conflict.server);
+  const QString camera = FromAnsi(conflict.camera);
+  const QString inFile = Shown(conflict.fileValue, QStringLiteral("нет"));
+  const QString inWindow = Shown(conflict.windowValue, QStringLiteral("нет"));
+  switch (conflict.kind) {
+    case ServerConflict::Kind::kAddress:
+      return QStringLiteral("сервер «%1»: адрес в файле %2, в окне %3").arg(server, inFile, inWindow);
+    case ServerConflict::Kind::kLogin:
+      return QStringLiteral("сервер «%1»: логин в файле %2, в окне %3").arg(server, inFile, inWindow);
+    case ServerConflict::Kind::kPassword:
+      // A password is not shown, here as anywhere else.
+      return QStringLiteral("сервер «%1»: пароль изменён и в файле, и в окне").arg(server);
+    case ServerConflict::Kind::kCameraName:
+      return QStringLiteral("камера «%1» сервера «%2»: в файле %3, в окне %4")
+          .arg(camera, server, Shown(conflict.fileValue, QStringLiteral("удалена")), inWindow);
+    case ServerConflict::Kind::kCameraDeleted:
+      return QStringLiteral("камера «%1» сервера «%2»: в файле %3, в окне удалена")
+          .arg(camera, server, inFile);
+    case ServerConflict::Kind::kServerDeleted:
+      return conflict.windowValue.empty()
+                 ? QStringLiteral("сервер «%1»: в окне удалён, в файле изменён").arg(server)
+                 : QStringLiteral("сервер «%1»: в файле удалён, в окне изменён").arg(server);
+    case ServerConflict::Kind::kServerAddedTwice:
+      return QStringLiteral("сервер «%1»: добавлен и в файле (%2), и в окне").arg(server, inFile);
+  }
+  return server;
+}
+
+}  // namespace
+
+QString ServerConflictsQuestion(const QString& path, const std::vector<ServerConflict>& conflicts) {
+  QStringList lines;
+  for (const ServerConflict& conflict : conflicts) lines << "  " + ServerConflictLine(conflict);
+  return QStringLiteral("Файл %1 изменён другой программой. Изменено и там, и в окне:\n%2\n\n"
+                        "Перезаписать эти значения значениями из окна? Остальные изменения "
+                        "файла сохранятся.")
+      .arg(path, lines.join('\n'));
+}
+
+QString AppletConflictsMessage(const std::vector<AppletConflict>& conflicts,
+                               const std::vector<std::string>& unmatched) {
+  QStringList lines;
+  for (const AppletConflict& conflict : conflicts) {
+    lines << QStringLiteral("Апплет «%1», %2: на странице «%3», в окне «%4»; оставлено значение "
+                            "страницы.")
+                 .arg(FromAnsi(conflict.caption),
+                      QString::fromLatin1(AppletFieldName(conflict.field).data(),
+                                          static_cast<qsizetype>(AppletFieldName(conflict.field).size())),
+                      FromAnsi(conflict.pageValue), FromAnsi(conflict.windowValue));
+  }
+  for (const std::string& caption : unmatched) {
+    lines << QStringLiteral("Апплет «%1» больше не найден на странице; его изменения не "
+                            "сохранены.")
+                 .arg(FromAnsi(caption));
+  }
+  return lines.join('\n');
+}

@@ -3,7 +3,9 @@
 #include <QString>
 #include <vector>
 
+#include "site/pagemerge.h"
 #include "site/pages.h"
+#include "site/servermerge.h"
 #include "configurator/storabletext.h"
 
 // The texts of the configurator's messages that say why something was not kept.
@@ -13,3 +15,12 @@ QString RefusedTextMessage(const TextCheck& check);
 
 // One line per applet value a page did not take, with the reason.
 QString WriteProblemsMessage(const std::vector<AppletWriteProblem>& problems);
+
+// The question before stream.ini takes the window's version of what another program
+// changed too: one line per conflict. `path` is the file as messages name it.
+QString ServerConflictsQuestion(const QString& path, const std::vector<ServerConflict>& conflicts);
+
+// One line per applet field that the page and the window both changed, the page keeping
+// its value, and per applet the page no longer holds recognisably.
+QString AppletConflictsMessage(const std::vector<AppletConflict>& conflicts,
+                               const std::vector<std::string>& unmatched);

@@ -1,40 +1,23 @@
 #pragma once
 
-#include <QString>
 #include <QTreeWidgetItem>
 #include <cstdint>
-#include <variant>
-
-#include "site/pages.h"
 
 // What a node of the configurator's trees stands for.
 enum NodeKind : int32_t { nkServer = 0, nkSender = 1, nkHtmlPage = 2, nkApplet = 3 };
 
-// The anonymous-access account of one video server.
-struct TNodeConfItem {
-  QString Login;
-  QString Password;
-};
-
-// The record every tree node carries: its kind and the kind's details (a server's
-// account, a page's path, an applet's settings; a camera has none).
+// What every tree node carries: its kind. The node's details (a server's account, a
+// page's path, an applet's settings) live in the site document, at the node's position.
 struct TNodeInfo {
   NodeKind Kind = nkSender;
-  std::variant<std::monostate, TNodeConfItem, TNodeHtmlPage, TNodeApplet> Item;
 };
 
-// A tree node that owns its record; the record goes with the node.
+// A node of the configurator's trees: a caption, a picture and its kind.
 class TreeNode : public QTreeWidgetItem {
  public:
-  explicit TreeNode(TNodeInfo info) : info_(std::move(info)) {}
+  explicit TreeNode(TNodeInfo info) : info_(info) {}
 
-  TNodeInfo& info() { return info_; }
-  const TNodeInfo& info() const { return info_; }
   NodeKind kind() const { return info_.Kind; }
-  // The details of the node's kind; each only for nodes of that kind.
-  TNodeConfItem& conf() { return std::get<TNodeConfItem>(info_.Item); }
-  TNodeHtmlPage& page() { return std::get<TNodeHtmlPage>(info_.Item); }
-  TNodeApplet& applet() { return std::get<TNodeApplet>(info_.Item); }
 
   // The picture index, used for the normal and the selected picture alike.
   int imageIndex() const { return imageIndex_; }

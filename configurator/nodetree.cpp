@@ -49,6 +49,14 @@ void NodeTree::Filter(const QString& text) {
   }
 }
 
+void NodeTree::CommitOpenEditor() {
+  if (state() != QAbstractItemView::EditingState) return;
+  QWidget* editor = indexWidget(currentIndex());
+  if (editor == nullptr) return;
+  emit itemDelegate()->commitData(editor);
+  emit itemDelegate()->closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
 void NodeTree::startDrag(Qt::DropActions) {
   if (!makeDragObject_) return;
   auto* drag = new QDrag(this);

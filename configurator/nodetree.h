@@ -26,6 +26,9 @@ class NodeTree : public QTreeWidget {
   // every node.
   void Filter(const QString& text);
 
+  // Takes the text of a label editor that is open, as Enter would, and closes it.
+  void CommitOpenEditor();
+
  protected:
   void startDrag(Qt::DropActions supportedActions) override;
 

@@ -1,105 +1,140 @@
 #include "configurator/pagetree.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
-#include <QTreeWidget>
 
 #include "configurator/ansitext.h"
-#include "site/pagefiles.h"
+#include "configurator/mydragobject.h"
 #include "configurator/pictures.h"
-#include "site/binding.h"
 
-void PageTree::SetImage(TreeNode* node, int imageIndex) {
-  node->setImageIndex(imageIndex);
-  node->setIcon(0, pictures::PageTreeNode(imageIndex));
+namespace {
+
+void SetImage(TreeNode* node, int image) {
+  if (node->imageIndex() == image) return;
+  node->setImageIndex(image);
+  node->setIcon(0, pictures::PageTreeNode(image));
 }
 
-QStringList PageTree::PageFiles(const QString& webRoot) {
-  QStringList pages;
-  for (const std::string& name : ::PageFiles(QFile::encodeName(webRoot).toStdString())) {
-    pages << QFile::decodeName(QByteArray::fromStdString(name));
+TreeNode* MakeNode(NodeKind kind, const QString& text, int image) {
+  auto* node = new TreeNode(TNodeInfo{kind});
+  node->setText(0, text);
+  node->setFlags(node->flags() | Qt::ItemIsEditable);
+  node->setImageIndex(-1);
+  SetImage(node, image);
+  return node;
+}
+
+int AppletImage(const SiteDocument& document, AppletAddress address) {
+  return document.BindingOf(address) == Binding::kBound ? kBoundAppletImage : kUnboundAppletImage;
+}
+
+QString PathText(const std::string& path) {
+  return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+}  // namespace
+
+PageTree::PageTree(QWidget* parent) : NodeTree("tvHTML", parent) {
+  // Dragging inside the page tree carries no camera, so it binds nothing.
+  setDragDropMode(QAbstractItemView::DragDrop);
+  setDropIndicatorShown(false);
+  SetDragObjectFactory([] { return new TMyDragObject(); });
+}
+
+void PageTree::ShowPage(const SiteDocument& document, size_t page) {
+  QTreeWidgetItem* node = topLevelItem(static_cast<int>(page));
+  if (node == nullptr) return;
+  const DocumentPage& shown = document.pages()[page];
+  const QString path = PathText(shown.path);
+  if (node->data(0, Qt::UserRole).toString() != path) {
+    node->setData(0, Qt::UserRole, path);
+    node->setText(0, QFileInfo(path).fileName());
   }
-  return pages;
-}
-
-TreeNode* PageTree::AddPage(const QString& path, const std::vector<TConfServer>& servers) {
-  const std::string filePath = QFile::encodeName(path).toStdString();
-  auto* page = new TreeNode(TNodeInfo{nkHtmlPage, TNodeHtmlPage{filePath}});
-  page->setText(0, QFileInfo(path).fileName());
-  page->setFlags(page->flags() | Qt::ItemIsEditable);
-  SetImage(page, kPageImage);
-  tree_->addTopLevelItem(page);
-
-  // A page that can't be read stays without applets, silently.
-  const std::optional<std::vector<PageApplet>> applets = ReadPageApplets(filePath);
-  for (const PageApplet& entry : applets.value_or(std::vector<PageApplet>())) {
-    auto* applet = new TreeNode(TNodeInfo{nkApplet, entry.applet});
-    applet->setText(0, FromAnsi(entry.caption));
-    applet->setFlags(applet->flags() | Qt::ItemIsEditable);
-    SetImage(applet, IsBound(entry.applet, servers) ? kBoundAppletImage : kUnboundAppletImage);
-    page->addChild(applet);
+  for (size_t index = 0; index < shown.applets.size(); ++index) {
+    QTreeWidgetItem* applet = node->child(static_cast<int>(index));
+    if (applet == nullptr) node->addChild(applet = MakeNode(nkApplet, QString(), -1));
+    const QString caption = FromAnsi(shown.applets[index].caption);
+    if (applet->text(0) != caption) applet->setText(0, caption);
+    SetImage(AsNode(applet), AppletImage(document, {page, index}));
   }
-  return page;
-}
-
-std::vector<TreeNode*> PageTree::Pages() const {
-  std::vector<TreeNode*> pages;
-  for (int index = 0; index < tree_->topLevelItemCount(); ++index) {
-    pages.push_back(AsNode(tree_->topLevelItem(index)));
+  while (node->childCount() > static_cast<int>(shown.applets.size())) {
+    delete node->takeChild(node->childCount() - 1);
   }
-  return pages;
 }
 
-TreeNode* PageTree::Selected() const { return AsNode(tree_->currentItem()); }
-
-TreeNode* PageTree::Find(const QString& path) const {
-  const std::string wanted = QFile::encodeName(path).toStdString();
-  for (TreeNode* page : Pages()) {
-    if (page->page().Path == wanted) return page;
+void PageTree::Show(const SiteDocument& document) {
+  // The nodes stay where they are and take what their positions hold now, so that the
+  // selection, the expansion and an open editor stay too; only nodes past the end go.
+  const bool wasEmpty = topLevelItemCount() == 0;
+  const size_t count = document.pages().size();
+  for (size_t page = 0; page < count; ++page) {
+    if (topLevelItem(static_cast<int>(page)) == nullptr) {
+      TreeNode* node = MakeNode(nkHtmlPage, QString(), kPageImage);
+      addTopLevelItem(node);
+      node->setExpanded(true);
+    }
+    ShowPage(document, page);
   }
-  return nullptr;
-}
-
-std::vector<PageApplet> PageTree::Applets(TreeNode* page) {
-  std::vector<PageApplet> applets;
-  for (int child = 0; child < page->childCount(); ++child) {
-    TreeNode* applet = AsNode(page->child(child));
-    applets.push_back({ToAnsi(applet->text(0)), applet->applet()});
+  while (topLevelItemCount() > static_cast<int>(count)) {
+    delete takeTopLevelItem(topLevelItemCount() - 1);
   }
-  return applets;
-}
-
-bool PageTree::SetApplets(TreeNode* page, const std::vector<PageApplet>& applets) {
-  if (static_cast<size_t>(page->childCount()) != applets.size()) return false;
-  for (int child = 0; child < page->childCount(); ++child) {
-    TreeNode* applet = AsNode(page->child(child));
-    applet->setText(0, FromAnsi(applets[static_cast<size_t>(child)].caption));
-    applet->applet() = applets[static_cast<size_t>(child)].applet;
+  if ((wasEmpty || currentItem() == nullptr) && topLevelItemCount() > 0) {
+    setCurrentItem(topLevelItem(0));
   }
-  return true;
 }
 
-std::vector<TreeNode*> PageTree::AppletsBoundTo(const std::string& address,
-                                                const std::string* camera) const {
-  std::vector<TreeNode*> bound;
-  for (TreeNode* page : Pages()) {
-    for (int child = 0; child < page->childCount(); ++child) {
-      TreeNode* applet = AsNode(page->child(child));
-      if (applet->applet().Server == address &&
-          (camera == nullptr || applet->applet().Sender == *camera)) {
-        bound.push_back(applet);
-      }
+void PageTree::RefreshPictures(const SiteDocument& document) {
+  for (int page = 0; page < topLevelItemCount(); ++page) {
+    QTreeWidgetItem* node = topLevelItem(page);
+    for (int applet = 0; applet < node->childCount(); ++applet) {
+      SetImage(AsNode(node->child(applet)),
+               AppletImage(document, {static_cast<size_t>(page), static_cast<size_t>(applet)}));
     }
   }
-  return bound;
 }
 
-void PageTree::RefreshPictures(const std::vector<TConfServer>& servers) const {
-  for (TreeNode* page : Pages()) {
-    for (int child = 0; child < page->childCount(); ++child) {
-      TreeNode* applet = AsNode(page->child(child));
-      const int image = IsBound(applet->applet(), servers) ? kBoundAppletImage : kUnboundAppletImage;
-      if (applet->imageIndex() != image) SetImage(applet, image);
-    }
+std::optional<PagePlace> PageTree::PlaceOf(QTreeWidgetItem* item) const {
+  if (item == nullptr) return std::nullopt;
+  if (QTreeWidgetItem* page = item->parent()) {
+    return PagePlace{static_cast<size_t>(indexOfTopLevelItem(page)),
+                     static_cast<size_t>(page->indexOfChild(item))};
   }
+  const int index = indexOfTopLevelItem(item);
+  if (index < 0) return std::nullopt;
+  return PagePlace{static_cast<size_t>(index), std::nullopt};
+}
+
+std::optional<PagePlace> PageTree::Selected() const { return PlaceOf(currentItem()); }
+
+TreeNode* PageTree::NodeAt(const PagePlace& place) const {
+  QTreeWidgetItem* page = topLevelItem(static_cast<int>(place.page));
+  if (page == nullptr || !place.applet) return AsNode(page);
+  return AsNode(page->child(static_cast<int>(*place.applet)));
+}
+
+void PageTree::dragEnterEvent(QDragEnterEvent* event) {
+  event->setAccepted(qobject_cast<const TMyDragObject*>(event->mimeData()) != nullptr);
+}
+
+void PageTree::dragMoveEvent(QDragMoveEvent* event) {
+  const auto* dragged = qobject_cast<const TMyDragObject*>(event->mimeData());
+  TreeNode* node = AsNode(itemAt(event->position().toPoint()));
+  event->setDropAction(Qt::CopyAction);
+  event->setAccepted(dragged != nullptr && dragged->CarriesCamera() && node != nullptr &&
+                     node->kind() == nkApplet);
+}
+
+void PageTree::dropEvent(QDropEvent* event) {
+  const auto* dragged = qobject_cast<const TMyDragObject*>(event->mimeData());
+  TreeNode* node = AsNode(itemAt(event->position().toPoint()));
+  bool accepted = dragged != nullptr && dragged->CarriesCamera() && node != nullptr &&
+                  node->kind() == nkApplet;
+  if (accepted) {
+    emit CameraDropped(node, dragged->Server, dragged->Sender);
+    accepted = currentItem() == node;
+  }
+  event->setDropAction(Qt::CopyAction);
+  event->setAccepted(accepted);
 }

@@ -1,54 +1,53 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
+#include <optional>
 #include <vector>
 
-#include "site/confstore.h"
 #include "configurator/nodeinfo.h"
-
-class QTreeWidget;
+#include "configurator/nodetree.h"
+#include "configurator/sitedocument.h"
 
 // Picture indexes of the page tree's nodes.
 enum PageTreeImage { kPageImage = 0, kBoundAppletImage = 1, kUnboundAppletImage = 2 };
 
-// The page tree's content over a QTreeWidget: the web pages as roots, the applets of
-// this system in each page as children. The tree widget must outlive this object.
-class PageTree {
+// A node of the page tree by position: the page, and the applet when it is one.
+struct PagePlace {
+  size_t page = 0;
+  std::optional<size_t> applet;
+
+  bool operator==(const PagePlace&) const = default;
+};
+
+// The page tree: the document's pages as roots, the applets of this system in each page
+// as children, in the document's order. A camera dragged from the camera tree may be
+// dropped on an applet.
+class PageTree : public NodeTree {
+  Q_OBJECT
+
  public:
-  explicit PageTree(QTreeWidget* tree) : tree_(tree) {}
+  explicit PageTree(QWidget* parent = nullptr);
 
-  // The names of the page files of `webRoot`, as PageFiles of pagefiles.h lists them:
-  // regular files whose names end in .htm or .html, letter case ignored, that are not
-  // empty, sorted by name with letter case ignored. An empty web root means the root folder.
-  static QStringList PageFiles(const QString& webRoot);
+  // Shows the document's pages: the node at each position takes that page's or applet's
+  // caption and picture, so the selection and the expansion stay by position; nodes
+  // past the end go, new ones come expanded. A tree filled from empty selects its first
+  // page.
+  void Show(const SiteDocument& document);
+  // The same for page `page` alone, whose node must exist.
+  void ShowPage(const SiteDocument& document, size_t page);
+  // Pictures every applet as bound or unbound after the document's servers.
+  void RefreshPictures(const SiteDocument& document);
 
-  // A page node at the end of the tree, with a node for each of its applets; an applet
-  // is pictured bound when `servers` hold its server and camera.
-  TreeNode* AddPage(const QString& path, const std::vector<TConfServer>& servers);
+  std::optional<PagePlace> Selected() const;
+  std::optional<PagePlace> PlaceOf(QTreeWidgetItem* item) const;
+  TreeNode* NodeAt(const PagePlace& place) const;
 
-  std::vector<TreeNode*> Pages() const;
-  TreeNode* Selected() const;
-  // The page node of `path` (byte for byte), or null.
-  TreeNode* Find(const QString& path) const;
+ signals:
+  // A camera of the camera tree was dropped on an applet node. The drop counts as taken
+  // when the applet is the selected node once the signal has been handled.
+  void CameraDropped(QTreeWidgetItem* applet, const QString& server, const QString& camera);
 
-  // The applets of a page node as the page rewriter takes them: caption and record.
-  static std::vector<PageApplet> Applets(TreeNode* page);
-  // Gives a page's applet nodes these captions and records, in order; false, changing
-  // nothing, when the page has another number of applets.
-  static bool SetApplets(TreeNode* page, const std::vector<PageApplet>& applets);
-
-  // The applet nodes bound to server `address` (and camera `camera` when given), in tree
-  // order; texts compare byte for byte.
-  std::vector<TreeNode*> AppletsBoundTo(const std::string& address,
-                                        const std::string* camera = nullptr) const;
-
-  // Pictures every applet as bound or unbound after `servers`.
-  void RefreshPictures(const std::vector<TConfServer>& servers) const;
-
-  // Sets a node's picture for both the normal and the selected state.
-  static void SetImage(TreeNode* node, int imageIndex);
-
- private:
-  QTreeWidget* tree_;
+ protected:
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 };

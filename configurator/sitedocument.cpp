@@ -28,8 +28,7 @@ bool IsRegularFile(const std::string& path) {
 
 bool SaveReport::Complete() const {
   return std::all_of(files.begin(), files.end(), [](const FileSaveReport& file) {
-    return (file.outcome == SaveOutcome::kWritten || file.outcome == SaveOutcome::kUnchanged) &&
-           file.unmatched.empty() && file.appletConflicts.empty() && file.refused.empty();
+    return file.outcome == SaveOutcome::kWritten || file.outcome == SaveOutcome::kUnchanged;
   });
 }
 
@@ -344,9 +343,11 @@ std::optional<FileSaveReport> SiteDocument::SaveServers(const OverwriteQuestion&
   std::vector<TConfServer> toWrite = servers_;
   // Untouched since it was read, the file takes the window's version as it is; otherwise
   // the window's changes go into what it holds now.
-  if (platform::StampOf(configurationPath_) != configurationStamp_) {
+  // A file gone meanwhile has nothing to keep: the window's version makes it anew.
+  const platform::FileStamp stamp = platform::StampOf(configurationPath_);
+  if (stamp.exists && stamp != configurationStamp_) {
     const LoadedConfiguration now = LoadConfiguration(configurationDirectory_);
-    if (!now.status.ok() && now.status.failure() != platform::FileFailure::kMissing) {
+    if (!now.status.ok()) {
       report.outcome = SaveOutcome::kFailed;
       report.status = now.status;
       return report;

@@ -71,7 +71,8 @@ struct FileSaveReport {
 struct SaveReport {
   std::vector<FileSaveReport> files;  // only the files the window held changes for
 
-  // Whether every change reached its file.
+  // Whether every file was written or left unchanged: none failed, none was kept by the
+  // administrator. Values a page refused or kept are reported, yet the save went through.
   bool Complete() const;
 };
 

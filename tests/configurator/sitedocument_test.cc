@@ -239,7 +239,7 @@ TEST_F(SiteDocumentTest, ReportsAFieldChangedOnBothSides) {
 
   const SaveReport report = document.Save({});
   ASSERT_EQ(report.files.size(), 1u);
-  EXPECT_FALSE(report.Complete());
+  EXPECT_EQ(report.files[0].outcome, SaveOutcome::kWritten);
   EXPECT_EQ(report.files[0].appletConflicts,
             (std::vector<AppletConflict>{{"Hall", AppletField::kWidth, "400", "500"}}));
   EXPECT_NE(Read("www/a.htm").find("width=\"400\""), std::string::npos);

@@ -141,10 +141,31 @@ class Fixture {
     return AsNode(applet);
   }
 
+  // The document's record of the applet `node` stands for; a node that stands for none
+  // fails the test.
+  const TNodeApplet& Record(TreeNode* node) {
+    static const TNodeApplet none;
+    const std::optional<PagePlace> place = window_->pageTree().PlaceOf(node);
+    if (!place || !place->applet) {
+      QTest::qFail("the node stands for no applet", __FILE__, __LINE__);
+      return none;
+    }
+    return window_->document().applet({place->page, *place->applet}).applet;
+  }
+  // Changes the record of the applet `node` stands for, as the panel would.
+  void Change(TreeNode* node, const std::function<void(TNodeApplet&)>& change) {
+    const std::optional<PagePlace> place = window_->pageTree().PlaceOf(node);
+    if (!place || !place->applet) return;
+    TNodeApplet record = Record(node);
+    change(record);
+    window_->document().SetApplet({place->page, *place->applet}, record);
+  }
+
   // The page tree as "caption[image]" lines, applets indented.
   QString Describe() {
     QStringList lines;
-    for (TreeNode* page : window_->pageTree().Pages()) {
+    for (int index = 0; index < pages()->topLevelItemCount(); ++index) {
+      TreeNode* page = AsNode(pages()->topLevelItem(index));
       lines << QString("%1[%2]").arg(page->text(0)).arg(page->imageIndex());
       for (int child = 0; child < page->childCount(); ++child) {
         TreeNode* applet = AsNode(page->child(child));
@@ -191,10 +212,7 @@ class Fixture {
  private:
   TreeNode* Missing(const QString& what, NodeKind kind) {
     QTest::qFail(qPrintable("the page tree has no " + what), __FILE__, __LINE__);
-    TNodeInfo info{kind, {}};
-    if (kind == nkApplet) info.Item = TNodeApplet{};
-    if (kind == nkHtmlPage) info.Item = TNodeHtmlPage{};
-    standIns_.push_back(std::make_unique<TreeNode>(std::move(info)));
+    standIns_.push_back(std::make_unique<TreeNode>(TNodeInfo{kind}));
     return standIns_.back().get();
   }
 
@@ -228,7 +246,7 @@ class WndMainPagesTest : public QObject {
              QString::fromUtf8("Путь расположения=") + fixture.WebRoot() + "/a.htm");
     QCOMPARE(fixture.properties().Kind(1), RowKind::kReadOnly);
 
-    const TNodeApplet& entrance = fixture.Applet(0, 0)->applet();
+    const TNodeApplet& entrance = fixture.Record(fixture.Applet(0, 0));
     QCOMPARE(entrance.Sender, std::string("\xC2\xF5\xEE\xE4"));
     QVERIFY(entrance.Statistic);
     QVERIFY(!entrance.AnonymousAccess);  // "TRUE" is not "true"
@@ -265,7 +283,7 @@ class WndMainPagesTest : public QObject {
     list->setCurrentIndex(1);
     emit list->activated(1);
     QCOMPARE(fixture.properties().Value(AppletRow::kStatistic), QString::fromUtf8("Нет"));
-    QVERIFY(!fixture.Applet(0, 0)->applet().Statistic);
+    QVERIFY(!fixture.Record(fixture.Applet(0, 0)).Statistic);
     QVERIFY(fixture.applyEnabled());
   }
 
@@ -281,13 +299,13 @@ class WndMainPagesTest : public QObject {
     for (const Case& test : cases) {
       fixture.window().ShowProperties(applet);
       fixture.messages().clear();
-      const std::string before = applet->applet().Width;
+      const std::string before = fixture.Record(applet).Width;
       fixture.properties().SetValue(AppletRow::kWidth, test.typed);
       if (test.accepted) {
-        QCOMPARE(applet->applet().Width, std::string(test.typed));
+        QCOMPARE(fixture.Record(applet).Width, std::string(test.typed));
         QVERIFY2(fixture.messages().empty(), test.typed);
       } else {
-        QCOMPARE(applet->applet().Width, before);
+        QCOMPARE(fixture.Record(applet).Width, before);
         QCOMPARE(fixture.messages().size(), size_t{1});
         QCOMPARE(fixture.messages()[0].text, QString::fromUtf8("Ожидается целочисленый параметр"));
         QCOMPARE(fixture.messages()[0].caption, QString::fromUtf8("Ошибка"));
@@ -316,7 +334,7 @@ class WndMainPagesTest : public QObject {
     QFocusEvent focusIn(QEvent::FocusIn);
     QApplication::sendEvent(fixture.cameras(), &focusIn);
     QVERIFY(fixture.messages().empty());
-    QCOMPARE(applet->applet().Width, std::string("352"));
+    QCOMPARE(fixture.Record(applet).Width, std::string("352"));
     QVERIFY(fixture.window().PanelNode()->kind() == nkServer);  // the camera tree's server
   }
 
@@ -334,7 +352,7 @@ class WndMainPagesTest : public QObject {
                  QString::fromUtf8("нимного доступа"));
     QCOMPARE(fixture.messages()[0].caption, QString::fromUtf8("Ошибка"));
     QVERIFY(fixture.messages()[0].icon == MessageIcon::kWarning);
-    QVERIFY(!withoutAccount->applet().AnonymousAccess);
+    QVERIFY(!fixture.Record(withoutAccount).AnonymousAccess);
     QCOMPARE(fixture.pages()->currentItem(), static_cast<QTreeWidgetItem*>(fixture.Page(1)));
 
     // A server with login and password takes anonymous access.
@@ -343,7 +361,7 @@ class WndMainPagesTest : public QObject {
     fixture.pages()->setCurrentItem(withAccount);
     fixture.properties().SetValue(AppletRow::kAnonymousAccess, QString::fromUtf8("Да"));
     QVERIFY(fixture.messages().empty());
-    QVERIFY(withAccount->applet().AnonymousAccess);
+    QVERIFY(fixture.Record(withAccount).AnonymousAccess);
   }
 
   void FocusStaysOnThePanelAfterTheAccountWarning() {
@@ -372,25 +390,25 @@ class WndMainPagesTest : public QObject {
     // The control that has the focus once the window is active again.
     QCOMPARE(fixture.window().focusWidget(), static_cast<QWidget*>(fixture.panel()));
     QCOMPARE(fixture.panel()->currentRow(), static_cast<int>(AppletRow::kAnonymousAccess));
-    QVERIFY(withoutAccount->applet().Statistic);
-    QVERIFY(!withoutAccount->applet().AnonymousAccess);
+    QVERIFY(fixture.Record(withoutAccount).Statistic);
+    QVERIFY(!fixture.Record(withoutAccount).AnonymousAccess);
   }
 
   void DraggingACameraOntoAnAppletBindsIt() {
     Fixture fixture;
     QTreeWidgetItem* yard = fixture.cameras()->topLevelItem(0)->child(1);
     TreeNode* unbound = fixture.Applet(0, 2);
-    const TNodeApplet before = unbound->applet();
+    const TNodeApplet before = fixture.Record(unbound);
 
     TMyDragObject* dragged = fixture.DragFromCameras(fixture.Center(yard));
     QCOMPARE(dragged->Server, QString("127.0.0.1"));
     QCOMPARE(dragged->Sender, QString("Yard"));
     QVERIFY(fixture.Drag(dragged, fixture.Center(unbound), /*drop=*/true));
 
-    QCOMPARE(unbound->applet().Server, std::string("127.0.0.1"));
-    QCOMPARE(unbound->applet().Sender, std::string("Yard"));
-    QCOMPARE(unbound->applet().Width, before.Width);
-    QCOMPARE(unbound->applet().AnonymousAccess, before.AnonymousAccess);
+    QCOMPARE(fixture.Record(unbound).Server, std::string("127.0.0.1"));
+    QCOMPARE(fixture.Record(unbound).Sender, std::string("Yard"));
+    QCOMPARE(fixture.Record(unbound).Width, before.Width);
+    QCOMPARE(fixture.Record(unbound).AnonymousAccess, before.AnonymousAccess);
     QCOMPARE(unbound->text(0), QString::fromUtf8("Апплет1"));
     QCOMPARE(unbound->imageIndex(), int{kBoundAppletImage});
     QCOMPARE(fixture.pages()->currentItem(), static_cast<QTreeWidgetItem*>(unbound));
@@ -407,7 +425,7 @@ class WndMainPagesTest : public QObject {
     TreeNode* first = fixture.Applet(0, 0);
     TreeNode* dropped = fixture.Applet(0, 2);
     fixture.pages()->setCurrentItem(first);
-    const TNodeApplet firstBefore = first->applet();
+    const TNodeApplet firstBefore = fixture.Record(first);
     std::unique_ptr<TMyDragObject> yard(
         fixture.DragFromCameras(fixture.Center(fixture.cameras()->topLevelItem(0)->child(1))));
     QFocusEvent focusIn(QEvent::FocusIn);
@@ -419,19 +437,19 @@ class WndMainPagesTest : public QObject {
     QCOMPARE(fixture.window().PanelNode(), dropped);
 
     fixture.properties().SetValue(AppletRow::kStatistic, QString::fromUtf8("Да"));
-    QVERIFY(dropped->applet().Statistic);
-    QCOMPARE(dropped->applet().Sender, std::string("Yard"));
-    QVERIFY(first->applet() == firstBefore);
+    QVERIFY(fixture.Record(dropped).Statistic);
+    QCOMPARE(fixture.Record(dropped).Sender, std::string("Yard"));
+    QVERIFY(fixture.Record(first) == firstBefore);
 
     // An applet whose panel values are refused keeps the selection: nothing is bound.
     fixture.properties().SetValue(AppletRow::kWidth, "3a0");
     fixture.messages().clear();
     TreeNode* other = fixture.Applet(1, 0);
-    const TNodeApplet otherBefore = other->applet();
+    const TNodeApplet otherBefore = fixture.Record(other);
     QVERIFY(!fixture.Drag(yard.get(), fixture.Center(other), /*drop=*/true));
     QCOMPARE(fixture.pages()->currentItem(), static_cast<QTreeWidgetItem*>(dropped));
     QCOMPARE(fixture.window().PanelNode(), dropped);
-    QVERIFY(other->applet() == otherBefore);
+    QVERIFY(fixture.Record(other) == otherBefore);
     QCOMPARE(fixture.messages().size(), size_t{1});
     QCOMPARE(fixture.messages()[0].text, QString::fromUtf8("Ожидается целочисленый параметр"));
   }
@@ -459,7 +477,7 @@ class WndMainPagesTest : public QObject {
     QApplication::sendEvent(fixture.pages()->viewport(), &enter);
     QVERIFY(!enter.isAccepted());
 
-    QCOMPARE(applet->applet().Server, std::string());
+    QCOMPARE(fixture.Record(applet).Server, std::string());
     QCOMPARE(applet->imageIndex(), int{kUnboundAppletImage});
     QVERIFY(fixture.Drag(fromCamera.get(), onApplet, /*drop=*/false));  // and this one would do
   }
@@ -473,7 +491,8 @@ class WndMainPagesTest : public QObject {
     std::unique_ptr<TMyDragObject> dragged(
         fixture.DragFromCameras(fixture.Center(fixture.cameras()->topLevelItem(0)->child(1))));
     QVERIFY(fixture.Drag(dragged.get(), fixture.Center(fixture.Applet(0, 2)), true));
-    entrance->setText(0, "");  // an emptied caption is saved as an empty name
+    // An emptied caption is saved as an empty name.
+    QVERIFY(testsupport::RenameLabel(fixture.pages(), entrance, ""));
     const std::string pageB = fixture.Read("www/b.htm");
     fixture.ClickApply();
     QVERIFY(fixture.messages().empty());
@@ -501,7 +520,7 @@ class WndMainPagesTest : public QObject {
     TreeNode* entrance = fixture.Applet(0, 0);
     TreeNode* lowerCase = fixture.Applet(0, 1);  // carries no statistic PARAM
     QVERIFY(testsupport::RenameLabel(fixture.pages(), entrance, "it's \"x\""));
-    lowerCase->applet().Statistic = true;
+    fixture.Change(lowerCase, [](TNodeApplet& applet) { applet.Statistic = true; });
     fixture.window().btnApplyClick();
 
     QCOMPARE(fixture.messages().size(), size_t{1});
@@ -514,14 +533,14 @@ class WndMainPagesTest : public QObject {
              qPrintable(fixture.messages()[0].text));
     QCOMPARE(fixture.Read("www/a.htm"), testsupport::PageBytesOf(kPageA));
     QCOMPARE(entrance->text(0), QString("Entrance"));
-    QVERIFY(!lowerCase->applet().Statistic);
+    QVERIFY(!fixture.Record(lowerCase).Statistic);
     QVERIFY(!fixture.window().HasUnsavedChanges());
   }
 
   void PagesThatCannotBeSavedAreReportedAndTheOthersSaved() {
     Fixture fixture;
-    fixture.Applet(0, 1)->applet().Width = "1";
-    fixture.Applet(1, 0)->applet().Width = "2";
+    fixture.Change(fixture.Applet(0, 1), [](TNodeApplet& applet) { applet.Width = "1"; });
+    fixture.Change(fixture.Applet(1, 0), [](TNodeApplet& applet) { applet.Width = "2"; });
     std::filesystem::remove(fixture.Path("www/a.htm"));
     fixture.window().btnApplyClick();
     QCOMPARE(fixture.messages().size(), size_t{1});
@@ -555,18 +574,37 @@ class WndMainPagesTest : public QObject {
     QCOMPARE(fixture.pages()->currentItem(), static_cast<QTreeWidgetItem*>(fixture.Page(3)));
     QCOMPARE(fixture.Panel(), QString::fromUtf8("Путь расположения=") + outside);
 
-    // The page from outside the web root is there again at the next start.
-    TwndMain again(fixture.WebRoot(), QString::fromStdString(fixture.Path("config")));
-    again.SetMessageSeam(std::make_unique<RecordingSeam>(&fixture.messages()));
-    again.FormActivate();
-    QCOMPARE(again.pageTree().Pages().size(), size_t{4});
-    QCOMPARE(again.pageTree().Pages().back()->text(0), QString("d.htm"));
-
-    // Cancelling the dialog still enables Сохранить.
+    // The page from outside the web root is remembered once a save went through with it,
+    // and is there again at the next start.
+    const auto pagesAtNextStart = [&] {
+      TwndMain again(fixture.WebRoot(), QString::fromStdString(fixture.Path("config")));
+      again.SetMessageSeam(std::make_unique<RecordingSeam>(&fixture.messages()));
+      again.FormActivate();
+      QStringList names;
+      for (int index = 0; index < again.pageTree().topLevelItemCount(); ++index) {
+        names << again.pageTree().topLevelItem(index)->text(0);
+      }
+      return names.join(' ');
+    };
+    QCOMPARE(pagesAtNextStart(), QString("a.htm b.htm C.HTML"));
+    QVERIFY(fixture.applyEnabled());
     fixture.ClickApply();
+    QVERIFY(!fixture.applyEnabled());
+    QCOMPARE(pagesAtNextStart(), QString("a.htm b.htm C.HTML d.htm"));
+
+    // Cancelling the dialog changes nothing.
     fixture.window().SetPageChooser([] { return QStringList(); });
     fixture.window().findChild<QAction*>("acAddHTMLFiles")->trigger();
+    QVERIFY(!fixture.applyEnabled());
+
+    // Delete takes the page out of the tree, its file stays; once saved, it is forgotten.
+    fixture.pages()->setCurrentItem(fixture.Page(3));
+    QTest::keyClick(fixture.pages(), Qt::Key_Delete);
+    QCOMPARE(fixture.pages()->topLevelItemCount(), 3);
+    QVERIFY(std::filesystem::exists(fixture.Path("d.htm")));
     QVERIFY(fixture.applyEnabled());
+    fixture.ClickApply();
+    QCOMPARE(pagesAtNextStart(), QString("a.htm b.htm C.HTML"));
   }
 
   // Renaming or deleting a camera or server asks whether its applets follow; the
@@ -584,9 +622,9 @@ class WndMainPagesTest : public QObject {
              QString::fromUtf8("Апплетов, привязанных к камере «Вход»: 1 (страниц: 1).\n"
                                "Привязать их к камере «Gate»?"));
     QVERIFY(fixture.messages()[0].icon == MessageIcon::kQuestion);
-    QCOMPARE(entrance->applet().Sender, std::string("Gate"));
+    QCOMPARE(fixture.Record(entrance).Sender, std::string("Gate"));
     QCOMPARE(entrance->imageIndex(), int{kBoundAppletImage});
-    QCOMPARE(lowerCase->applet().Sender, std::string("\xE2\xF5\xEE\xE4"));
+    QCOMPARE(fixture.Record(lowerCase).Sender, std::string("\xE2\xF5\xEE\xE4"));
 
     // Нет: the applets keep the old address, which no server has now.
     fixture.answers().push_back(MessageAnswer::kNo);
@@ -595,7 +633,7 @@ class WndMainPagesTest : public QObject {
     QCOMPARE(fixture.messages()[1].text,
              QString::fromUtf8("Апплетов, привязанных к серверу «127.0.0.1»: 2 (страниц: 1).\n"
                                "Привязать их к серверу «10.0.0.1»?"));
-    QCOMPARE(entrance->applet().Server, std::string("127.0.0.1"));
+    QCOMPARE(fixture.Record(entrance).Server, std::string("127.0.0.1"));
     QCOMPARE(entrance->imageIndex(), int{kUnboundAppletImage});
     // Renaming it back binds them again, without a question: nothing is bound to it.
     QVERIFY(testsupport::RenameLabel(fixture.cameras(), server, "127.0.0.1"));
@@ -609,8 +647,8 @@ class WndMainPagesTest : public QObject {
     QCOMPARE(fixture.messages()[2].text,
              QString::fromUtf8("Апплетов, привязанных к удалённой камере «Склад»: 1 (страниц: 1).\n"
                                "Отвязать их?"));
-    QCOMPARE(store->applet().Server, std::string());
-    QCOMPARE(store->applet().Sender, std::string());
+    QCOMPARE(fixture.Record(store).Server, std::string());
+    QCOMPARE(fixture.Record(store).Sender, std::string());
     QCOMPARE(store->imageIndex(), int{kUnboundAppletImage});
 
     // An applet's context menu unbinds it.
@@ -619,7 +657,7 @@ class WndMainPagesTest : public QObject {
     QAction* unbind = fixture.window().findChild<QAction*>("acUnbindApplet");
     QVERIFY(unbind->isVisible());
     unbind->trigger();
-    QCOMPARE(entrance->applet().Server, std::string());
+    QCOMPARE(fixture.Record(entrance).Server, std::string());
     QCOMPARE(fixture.Panel().section('\n', 0, 1),
              QString::fromUtf8("Адрес сервера=\nПередатчик="));
     QCOMPARE(entrance->imageIndex(), int{kUnboundAppletImage});
@@ -651,7 +689,7 @@ class WndMainPagesTest : public QObject {
     fixture.pages()->setCurrentItem(entrance);
     fixture.properties().SetValue(AppletRow::kWidth, QString::fromUtf8("3中"));
     QCOMPARE(fixture.messages().size(), size_t{4});
-    QCOMPARE(entrance->applet().Width, std::string("352"));
+    QCOMPARE(fixture.Record(entrance).Width, std::string("352"));
     QCOMPARE(fixture.properties().Value(AppletRow::kWidth), QString("352"));
 
     // The credentials dialog: an account the file cannot keep leaves the old one.
@@ -664,7 +702,7 @@ class WndMainPagesTest : public QObject {
     QCOMPARE(fixture.window().credentials().windowTitle(),
              QString::fromUtf8("Анонимный доступ к серверу 127.0.0.1"));
     QCOMPARE(fixture.messages().size(), size_t{5});
-    QCOMPARE(AsNode(fixture.cameras()->topLevelItem(0))->conf().Login, QString("guest"));
+    QCOMPARE(fixture.window().document().servers()[0].Login, std::string("guest"));
   }
 
   // The window starts at the classic size and grows; the panel always shows an applet's
@@ -748,14 +786,14 @@ class WndMainPagesTest : public QObject {
     bind->trigger();
     QCOMPARE(offered, (QStringList{QString::fromUtf8("Привязать камеру к апплету «Entrance»"),
                                    "127.0.0.1", QString::fromUtf8("Вход")}));
-    QCOMPARE(entrance->applet().Sender, std::string("Yard"));
+    QCOMPARE(fixture.Record(entrance).Sender, std::string("Yard"));
     QCOMPARE(fixture.properties().Value(AppletRow::kSender), QString("Yard"));
     QVERIFY(fixture.applyEnabled());
 
     // Cancelled, nothing changes; a page offers no binding.
     fixture.window().SetDialogRunner([](QDialog&) { return int{QDialog::Rejected}; });
     bind->trigger();
-    QCOMPARE(entrance->applet().Sender, std::string("Yard"));
+    QCOMPARE(fixture.Record(entrance).Sender, std::string("Yard"));
     fixture.pages()->setCurrentItem(fixture.Page(0));
     emit fixture.pages()->customContextMenuRequested(fixture.Center(fixture.Page(0)));
     QVERIFY(!bind->isVisible());

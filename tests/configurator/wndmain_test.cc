@@ -69,7 +69,8 @@ class Fixture {
   // The texts of the tree, a server per line: "address[image]: camera, camera".
   QString Describe() {
     QStringList lines;
-    for (TreeNode* server : window_->cameraTree().Servers()) {
+    for (int index = 0; index < tree()->topLevelItemCount(); ++index) {
+      TreeNode* server = AsNode(tree()->topLevelItem(index));
       QStringList cameras;
       for (int child = 0; child < server->childCount(); ++child) {
         cameras << server->child(child)->text(0);
@@ -114,21 +115,22 @@ class WndMainTest : public QObject {
     QVERIFY(fixture.messages().empty());
   }
 
-  void AddServerAndCameraShareOneCounter() {
+  // A new camera is named after the cameras of its server alone, whatever the servers'
+  // counter says.
+  void AddServerAndCameraNameThemApart() {
     Fixture fixture{std::string()};
     fixture.action("acConfAddServer")->trigger();
     fixture.action("acConfAddServer")->trigger();
     fixture.action("acConfAddSender")->trigger();
-    QCOMPARE(fixture.Describe(), QString::fromUtf8("server0[2]: \nserver1[2]: Камера2"));
+    QCOMPARE(fixture.Describe(), QString::fromUtf8("server0[2]: \nserver1[2]: Камера1"));
     QVERIFY(fixture.applyEnabled());
     // The new camera is selected and its label is open for editing.
-    QCOMPARE(fixture.tree()->currentItem()->text(0), QString::fromUtf8("Камера2"));
+    QCOMPARE(fixture.tree()->currentItem()->text(0), QString::fromUtf8("Камера1"));
     QVERIFY(fixture.tree()->viewport()->findChild<QLineEdit*>() != nullptr);
 
-    // The counter moves on with every name it gives: never the same name twice.
-    fixture.TypeLabel(QString::fromUtf8("Камера2"));
+    fixture.TypeLabel(QString::fromUtf8("Камера1"));
     fixture.action("acConfAddSender")->trigger();
-    QCOMPARE(fixture.Describe(), QString::fromUtf8("server0[2]: \nserver1[2]: Камера2, Камера3"));
+    QCOMPARE(fixture.Describe(), QString::fromUtf8("server0[2]: \nserver1[2]: Камера1, Камера2"));
   }
 
   void NewServerNamesSkipAddressesTakenInAnyCase() {
@@ -143,7 +145,7 @@ class WndMainTest : public QObject {
     Fixture fixture{std::string()};
     fixture.action("acConfAddSender")->trigger();
     QCOMPARE(fixture.tree()->topLevelItemCount(), 0);
-    QVERIFY(fixture.applyEnabled());
+    QVERIFY(!fixture.applyEnabled());
   }
 
   void RenameRefusesDuplicates() {
@@ -186,13 +188,6 @@ class WndMainTest : public QObject {
       }
     }
     QVERIFY(fixture.applyEnabled());
-
-    // The duplicate check itself takes a node's own name, or address, for no duplicate.
-    for (TreeNode* node : {AsNode(second), AsNode(tree->topLevelItem(0)->child(1))}) {
-      QVERIFY2(fixture.window().cameraTree().CheckLabel(node, node->text(0)) ==
-                   CameraTree::LabelCheck::kAccepted,
-               qPrintable(node->text(0)));
-    }
   }
 
   void EscapeCancelsEditingWithoutAMessage() {
@@ -249,7 +244,7 @@ class WndMainTest : public QObject {
       bool applyAfter;
     } const cases[] = {
         {QDialog::Rejected, "typed", "typed", kServerWithoutAccount, false},
-        {QDialog::Accepted, "viewer", "", kServerWithoutAccount, false},  // Сохранить unchanged
+        {QDialog::Accepted, "viewer", "", kServerWithoutAccount, true},  // a login is a change
         {QDialog::Accepted, "viewer", "secret", kServerWithAccount, true},
     };
     for (const Case& test : cases) {
@@ -262,8 +257,8 @@ class WndMainTest : public QObject {
       QCOMPARE(server->imageIndex(), test.image);
       QCOMPARE(fixture.applyEnabled(), test.applyAfter);
     }
-    QCOMPARE(server->conf().Login, QString("viewer"));
-    QCOMPARE(server->conf().Password, QString("secret"));
+    QCOMPARE(fixture.window().document().servers()[1].Login, std::string("viewer"));
+    QCOMPARE(fixture.window().document().servers()[1].Password, std::string("secret"));
 
     // The dialog opens with the server's present account.
     QString shownLogin;
@@ -340,9 +335,9 @@ class WndMainTest : public QObject {
                                 "[Old]\r\nLogin=\r\nPassword=\r\nsender0=x\r\n");
     QVERIFY(fixture.messages().empty());
 
-    // The next selection change enables it again.
+    // Selecting changes nothing: it stays off.
     fixture.tree()->setCurrentItem(fixture.tree()->topLevelItem(1));
-    QVERIFY(fixture.applyEnabled());
+    QVERIFY(!fixture.applyEnabled());
   }
 
   void FailedSaveIsReportedAndKeepsTheChangesUnsaved() {

@@ -15,6 +15,7 @@
 
 #include "configurator/wndabout.h"
 #include "configurator/wndcredentials.h"
+#include "configurator/ansitext.h"
 #include "configurator/wndmain.h"
 #include "tools/largesite/largesite.h"
 
@@ -72,9 +73,9 @@ int main(int argc, char* argv[]) {
 
   // The credentials dialog as it opens for the first server.
   TwndCredentials& credentials = wndMain.credentials();
-  auto* tree = wndMain.findChild<QTreeWidget*>("tvConfiguration");
-  if (TreeNode* server = AsNode(tree->topLevelItem(0))) {
-    credentials.SetCredentials(server->conf().Login, server->conf().Password);
+  if (!wndMain.document().servers().empty()) {
+    const TConfServer& server = wndMain.document().servers().front();
+    credentials.SetCredentials(FromAnsi(server.Login), FromAnsi(server.Password));
   }
   credentials.show();
   saved = Save(credentials, folder, "credentials.png") && saved;

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QGroupBox>
+
+#include "configurator/cameratree.h"
+
+class QAction;
+class QLineEdit;
+class QMenu;
+class QToolBar;
+
+// The camera side of the window: a filter field, the camera tree, its toolbar and its
+// context menu. The actions are the pane's; the window connects what they do.
+class CameraPane : public QGroupBox {
+  Q_OBJECT
+
+ public:
+  explicit CameraPane(QWidget* parent = nullptr);
+
+  CameraTree* tree() const { return tree_; }
+
+  QAction* addServer = nullptr;
+  QAction* addCamera = nullptr;
+  QAction* editAddress = nullptr;
+  QAction* renameCamera = nullptr;
+  QAction* remove = nullptr;
+  QAction* setAccount = nullptr;
+
+  // Enables the actions that need a server after whether the tree holds one.
+  void UpdateActions();
+
+ private:
+  void BuildToolBar();
+  void BuildMenu();
+  void PopUpMenu(const QPoint& position);
+
+  QLineEdit* filter_ = nullptr;
+  CameraTree* tree_ = nullptr;
+  QToolBar* toolBar_ = nullptr;
+  QMenu* menu_ = nullptr;
+};

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QGroupBox>
+#include <QString>
+#include <utility>
+#include <vector>
+
+#include "configurator/appletpanel.h"
+#include "configurator/propertylist.h"
+
+class QTableWidget;
+
+// The property panel: a group with the two-column property table. It shows an applet's
+// rows, a page's path or the applets bound to a server or camera, and tells when the
+// administrator changed a value (not when it shows values itself).
+class PropertyPanel : public QGroupBox {
+  Q_OBJECT
+
+ public:
+  explicit PropertyPanel(QWidget* parent = nullptr);
+
+  PropertyList& list() { return *list_; }
+  QTableWidget* table() const { return table_; }
+
+  void Clear();
+  // An applet's rows with `values` (Windows-1251).
+  void ShowApplet(const AppletValues& values);
+  // Read-only rows: key and value.
+  void ShowReadOnly(const std::vector<std::pair<QString, QString>>& rows);
+  // The value of an applet's row, as the administrator left it.
+  QString Value(AppletRow row) const { return list_->Value(row); }
+  // Sets a row's value without it counting as an edit.
+  void SetValueQuietly(AppletRow row, const QString& value);
+  // Keeps the focus on the applet's `row`, also once a message box that took it has
+  // closed.
+  void KeepFocus(AppletRow row);
+  // Gives the table the focus, which takes the value of an editor open in it.
+  void TakeFocus();
+  // Moves the focus out of an editor that is open, so that what it holds is taken.
+  void CommitOpenEditor();
+
+ signals:
+  // The administrator changed a value.
+  void Edited();
+
+ private:
+  QTableWidget* table_ = nullptr;
+  PropertyList* list_ = nullptr;
+  bool filling_ = false;
+};
