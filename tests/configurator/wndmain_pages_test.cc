@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QLineEdit>
@@ -24,6 +25,7 @@
 #include "configurator/wndbind.h"
 #include "configurator/wndcredentials.h"
 #include "configurator/wndmain.h"
+#include "platform/file.h"
 #include "labeleditor.h"
 #include "recordingseam.h"
 #include "site/pagetext.h"
@@ -863,6 +865,92 @@ class WndMainPagesTest : public QObject {
     qunsetenv("VISUAL");
     const QString path = fixture.WebRoot() + "/b.htm";
     QCOMPARE(started, (QStringList{"xdg-open", path, "my-editor", path}));
+  }
+
+  // Another program saves b.htm, for which the window holds no change, and a.htm, for
+  // which it does: b.htm is read again at once, a.htm keeps the window's change and meets
+  // the other program's at save; the status line tells both.
+  void FilesChangedOutsideAreReadAgainOrKeptForTheSave() {
+    Fixture fixture;
+    // The window also looks when it is activated again; here only the watch may tell.
+    QVERIFY(QTest::qWaitForWindowActive(&fixture.window()));
+    QTest::qWait(300);
+    fixture.Change(fixture.Applet(0, 0), [](TNodeApplet& applet) { applet.FullScreen = true; });
+    std::u16string pageB = kPageB;
+    pageB.replace(pageB.find(u"\"640\""), 5, u"\"800\"");
+    std::u16string pageA = kPageA;
+    pageA.replace(pageA.find(u"<body>"), 6, u"<body><p>outside</p>");
+    QVERIFY(platform::ReplaceFile(fixture.Path("www/b.htm"), testsupport::PageBytesOf(pageB)).ok());
+    QVERIFY(platform::ReplaceFile(fixture.Path("www/a.htm"), testsupport::PageBytesOf(pageA)).ok());
+
+    auto* status = fixture.window().findChild<QLabel*>("lblStatus");
+    QTRY_VERIFY_WITH_TIMEOUT(status->text().contains("b.htm"), 5000);
+    QVERIFY2(status->text().contains("a.htm"), qPrintable(status->text()));
+    QCOMPARE(fixture.Record(fixture.Applet(1, 0)).Width, std::string("800"));
+    QVERIFY(fixture.Record(fixture.Applet(0, 0)).FullScreen);
+
+    fixture.ClickApply();
+    QVERIFY(fixture.messages().empty());
+    pageA.replace(pageA.find(u"\"is_full_screen\" value=\"false\""), 30,
+                  u"\"is_full_screen\" value=\"true\"");
+    QCOMPARE(testsupport::Printable(testsupport::UnitsOf(fixture.Read("www/a.htm"))),
+             testsupport::Printable(pageA));
+  }
+
+  // What the window and another program both changed: stream.ini asks first (Отмена
+  // writes nothing at all); a page keeps its own value, the message names both, and the
+  // panel shows the page's value.
+  void ChangesOnBothSidesAreAskedOrReported() {
+    Fixture fixture;
+    QVERIFY(testsupport::RenameLabel(fixture.cameras(), fixture.cameras()->topLevelItem(0)->child(1),
+                                     "Gate"));
+    fixture.pages()->setFocus();
+    fixture.pages()->setCurrentItem(fixture.Applet(0, 0));
+    fixture.properties().SetValue(AppletRow::kWidth, "400");
+    std::u16string pageA = kPageA;
+    pageA.replace(pageA.find(u"\"352\""), 5, u"\"500\"");
+    fixture.Write("www/a.htm", testsupport::PageBytesOf(pageA));
+    std::string ini = kStreamIni;
+    ini.replace(ini.find("Yard"), 4, "Chimney");
+    fixture.Write("config/ini/stream.ini", ini);
+
+    fixture.answers().push_back(MessageAnswer::kCancel);
+    fixture.ClickApply();
+    QCOMPARE(fixture.messages().size(), size_t{1});
+    const QString question = fixture.messages()[0].text;
+    QVERIFY2(question.contains(QString::fromUtf8("изменён другой программой")) &&
+                 question.contains(QString::fromUtf8("в файле «Chimney», в окне «Gate»")),
+             qPrintable(question));
+    QCOMPARE(fixture.Read("config/ini/stream.ini"), ini);
+    QCOMPARE(fixture.Read("www/a.htm"), testsupport::PageBytesOf(pageA));
+    QVERIFY(fixture.applyEnabled());
+
+    fixture.ClickApply();  // Перезаписать
+    QCOMPARE(fixture.messages().size(), size_t{3});
+    QCOMPARE(fixture.messages()[2].caption, QString::fromUtf8("Страница изменена другой программой"));
+    QVERIFY2(fixture.messages()[2].text.contains(
+                 QString::fromUtf8("Апплет «Entrance», width: на странице «500», в окне «400»")),
+             qPrintable(fixture.messages()[2].text));
+    QVERIFY(fixture.Read("config/ini/stream.ini").find("sender1=Gate") != std::string::npos);
+    QCOMPARE(fixture.Read("www/a.htm"), testsupport::PageBytesOf(pageA));
+    QCOMPARE(fixture.properties().Value(AppletRow::kWidth), QString("500"));
+    QVERIFY(!fixture.applyEnabled());
+  }
+
+  // A camera's name typed after F2 and not yet confirmed counts when the window closes.
+  void ANameBeingTypedCountsWhenTheWindowCloses() {
+    Fixture fixture;
+    fixture.cameras()->setCurrentItem(fixture.cameras()->topLevelItem(0)->child(1));
+    fixture.cameras()->setFocus();
+    QTest::keyClick(fixture.cameras(), Qt::Key_F2);
+    auto* editor = fixture.cameras()->viewport()->findChild<QLineEdit*>();
+    QVERIFY(editor != nullptr);
+    editor->setText("Gate");
+    fixture.window().close();  // Да, save
+    QCOMPARE(fixture.messages().size(), size_t{1});
+    QCOMPARE(fixture.messages()[0].text, QString::fromUtf8("Сохранить изменения?"));
+    QVERIFY(!fixture.window().isVisible());
+    QVERIFY(fixture.Read("config/ini/stream.ini").find("sender1=Gate") != std::string::npos);
   }
 };
 
