@@ -159,9 +159,10 @@ int main(int argc, char** argv) try {
                 figures[site][0].pages, figures[site][0].applets, open[site], save[site],
                 peak[site]);
   }
-  std::printf("\nlarge site: opens %.0f ms slower than the demo (goal: at most 1000 ms), "
-              "saves in %.0f ms (goal: at most 1000 ms), peaks at %.0f MiB (goal: at most 300)\n",
-              open[1] - open[0], save[1], peak[1]);
+  std::printf(
+      "\nlarge site: opens %.0f ms slower than the demo (goal: at most 1000 ms), "
+      "saves in %.0f ms (goal: at most 1000 ms), peaks at %.0f MiB (goal: at most 300)\n",
+      open[1] - open[0], save[1], peak[1]);
   return 0;
 } catch (const std::exception& error) {
   std::fprintf(stderr, "site_bench: %s\n", error.what());

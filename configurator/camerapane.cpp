@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QToolBar>
@@ -21,20 +22,36 @@ CameraPane::CameraPane(QWidget* parent) : QGroupBox(QStringLiteral("Доступ
 
   addServer = MakeAction(this, "acConfAddServer", QStringLiteral("Добавить сервер"),
                          QStringLiteral("Добавить видеосервер"), pictures::ConfigurationAction(0));
-  editAddress = MakeAction(this, "acConfEdit", QStringLiteral("Изменить адрес"),
-                           QStringLiteral("Изменить адрес сервера"),
-                           pictures::ConfigurationAction(1));
+  editAddress =
+      MakeAction(this, "acConfEdit", QStringLiteral("Изменить адрес"),
+                 QStringLiteral("Изменить адрес сервера"), pictures::ConfigurationAction(1));
   remove = MakeAction(this, "acConfDelete", QStringLiteral("Удалить "), QStringLiteral("Удалить"),
                       pictures::ConfigurationAction(2));
   addCamera = MakeAction(this, "acConfAddSender", QStringLiteral("Добавить камеру"),
                          QStringLiteral("Добавить камеру"), pictures::ConfigurationAction(3));
-  renameCamera = MakeAction(this, "acConfEditSender", QStringLiteral("Переименовать"),
-                            QStringLiteral("Переименовать камеру"),
-                            pictures::ConfigurationAction(1));
+  renameCamera =
+      MakeAction(this, "acConfEditSender", QStringLiteral("Переименовать"),
+                 QStringLiteral("Переименовать камеру"), pictures::ConfigurationAction(1));
   setAccount = MakeAction(this, "acSetCredent", QStringLiteral("Указать логин/пароль"),
                           QStringLiteral("Указать логин/пароль"), pictures::ConfigurationAction(4));
   BuildToolBar();
   BuildMenu();
+  tree_->installEventFilter(this);
+}
+
+bool CameraPane::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != tree_ || event->type() != QEvent::KeyPress)
+    return QGroupBox::eventFilter(watched, event);
+  switch (static_cast<QKeyEvent*>(event)->key()) {
+    case Qt::Key_F2:
+      editAddress->trigger();
+      return true;
+    case Qt::Key_Delete:
+      remove->trigger();
+      return true;
+    default:
+      return false;
+  }
 }
 
 void CameraPane::BuildToolBar() {

@@ -29,6 +29,10 @@ class CameraPane : public QGroupBox {
   // Enables the actions that need a server after whether the tree holds one.
   void UpdateActions();
 
+ protected:
+  // F2 edits the selected node's label, Delete deletes it.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void BuildToolBar();
   void BuildMenu();

@@ -1,8 +1,12 @@
 #include "configurator/messagetexts.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
 #include "configurator/ansitext.h"
+#include "configurator/pathtext.h"
+#include "configurator/systemerror.h"
 
 QString RefusedTextMessage(const TextCheck& check) {
   switch (check.problem) {
@@ -12,16 +16,19 @@ QString RefusedTextMessage(const TextCheck& check) {
       const QString character = QString::fromUcs4(&check.character, 1);
       const QString code =
           QString::number(static_cast<uint>(check.character), 16).toUpper().rightJustified(4, '0');
-      return QStringLiteral("Символ «%1» (U+%2) нельзя сохранить: настройки и значения "
-                            "апплетов хранятся в кодировке Windows-1251, в которой его нет.")
+      return QStringLiteral(
+                 "Символ «%1» (U+%2) нельзя сохранить: настройки и значения "
+                 "апплетов хранятся в кодировке Windows-1251, в которой его нет.")
           .arg(character, code);
     }
     case TextProblem::kBlankAtEnd:
-      return QStringLiteral("Пробелы в начале и в конце текста не сохраняются в stream.ini. "
-                            "Уберите их.");
+      return QStringLiteral(
+          "Пробелы в начале и в конце текста не сохраняются в stream.ini. "
+          "Уберите их.");
     case TextProblem::kEnclosingQuotes:
-      return QStringLiteral("Кавычки вокруг всего текста не сохраняются в stream.ini. "
-                            "Уберите их.");
+      return QStringLiteral(
+          "Кавычки вокруг всего текста не сохраняются в stream.ini. "
+          "Уберите их.");
   }
   return QString();
 }
@@ -34,19 +41,22 @@ QString WriteProblemsMessage(const std::vector<AppletWriteProblem>& problems) {
     const QString value = FromAnsi(problem.value);
     switch (problem.kind) {
       case AppletWriteProblemKind::kNotCarried:
-        lines << QStringLiteral("Апплет «%1»: в странице нет параметра %2, значение «%3» не "
-                                "сохранено.")
+        lines << QStringLiteral(
+                     "Апплет «%1»: в странице нет параметра %2, значение «%3» не "
+                     "сохранено.")
                      .arg(applet, item, value);
         break;
       case AppletWriteProblemKind::kRefused:
-        lines << QStringLiteral("Апплет «%1»: значение «%3» параметра %2 нельзя записать в "
-                                "страницу (в нём есть и одинарные, и двойные кавычки или "
-                                "разметка апплета); оставлено прежнее.")
+        lines << QStringLiteral(
+                     "Апплет «%1»: значение «%3» параметра %2 нельзя записать в "
+                     "страницу (в нём есть и одинарные, и двойные кавычки или "
+                     "разметка апплета); оставлено прежнее.")
                      .arg(applet, item, value);
         break;
       case AppletWriteProblemKind::kOutsideEncoding:
-        lines << QStringLiteral("Апплет «%1»: значение «%3» параметра %2 не помещается в "
-                                "кодировку страницы; оставлено прежнее.")
+        lines << QStringLiteral(
+                     "Апплет «%1»: значение «%3» параметра %2 не помещается в "
+                     "кодировку страницы; оставлено прежнее.")
                      .arg(applet, item, value);
         break;
     }
@@ -68,9 +78,11 @@ QString ServerConflictLine(const ServerConflict& conflict) {
   const QString inWindow = Shown(conflict.windowValue, QStringLiteral("нет"));
   switch (conflict.kind) {
     case ServerConflict::Kind::kAddress:
-      return QStringLiteral("сервер «%1»: адрес в файле %2, в окне %3").arg(server, inFile, inWindow);
+      return QStringLiteral("сервер «%1»: адрес в файле %2, в окне %3")
+          .arg(server, inFile, inWindow);
     case ServerConflict::Kind::kLogin:
-      return QStringLiteral("сервер «%1»: логин в файле %2, в окне %3").arg(server, inFile, inWindow);
+      return QStringLiteral("сервер «%1»: логин в файле %2, в окне %3")
+          .arg(server, inFile, inWindow);
     case ServerConflict::Kind::kPassword:
       // A password is not shown, here as anywhere else.
       return QStringLiteral("сервер «%1»: пароль изменён и в файле, и в окне").arg(server);
@@ -95,9 +107,10 @@ QString ServerConflictLine(const ServerConflict& conflict) {
 QString ServerConflictsQuestion(const QString& path, const std::vector<ServerConflict>& conflicts) {
   QStringList lines;
   for (const ServerConflict& conflict : conflicts) lines << "  " + ServerConflictLine(conflict);
-  return QStringLiteral("Файл %1 изменён другой программой. Изменено и там, и в окне:\n%2\n\n"
-                        "Перезаписать эти значения значениями из окна? Остальные изменения "
-                        "файла сохранятся.")
+  return QStringLiteral(
+             "Файл %1 изменён другой программой. Изменено и там, и в окне:\n%2\n\n"
+             "Перезаписать эти значения значениями из окна? Остальные изменения "
+             "файла сохранятся.")
       .arg(path, lines.join('\n'));
 }
 
@@ -105,17 +118,70 @@ QString AppletConflictsMessage(const std::vector<AppletConflict>& conflicts,
                                const std::vector<std::string>& unmatched) {
   QStringList lines;
   for (const AppletConflict& conflict : conflicts) {
-    lines << QStringLiteral("Апплет «%1», %2: на странице «%3», в окне «%4»; оставлено значение "
-                            "страницы.")
+    lines << QStringLiteral(
+                 "Апплет «%1», %2: на странице «%3», в окне «%4»; оставлено значение "
+                 "страницы.")
                  .arg(FromAnsi(conflict.caption),
-                      QString::fromLatin1(AppletFieldName(conflict.field).data(),
-                                          static_cast<qsizetype>(AppletFieldName(conflict.field).size())),
+                      QString::fromLatin1(
+                          AppletFieldName(conflict.field).data(),
+                          static_cast<qsizetype>(AppletFieldName(conflict.field).size())),
                       FromAnsi(conflict.pageValue), FromAnsi(conflict.windowValue));
   }
   for (const std::string& caption : unmatched) {
-    lines << QStringLiteral("Апплет «%1» больше не найден на странице; его изменения не "
-                            "сохранены.")
+    lines << QStringLiteral(
+                 "Апплет «%1» больше не найден на странице; его изменения не "
+                 "сохранены.")
                  .arg(FromAnsi(caption));
   }
   return lines.join('\n');
+}
+
+std::vector<WindowMessage> SaveReportMessages(const SaveReport& report) {
+  std::vector<WindowMessage> messages;
+  for (const FileSaveReport& file : report.files) {
+    const QString path = PathText(file.path);
+    const QString reason = SystemErrorText(file.status.systemError());
+    if (file.outcome == SaveOutcome::kFailed && !file.page) {
+      messages.push_back(
+          {QStringLiteral("Невозможно сохранить конфигурацию в файл %1: %2.").arg(path, reason),
+           QStringLiteral("Ошибка"), MessageIcon::kError});
+    } else if (file.outcome == SaveOutcome::kFailed) {
+      messages.push_back({path + "\n" + reason,
+                          file.status.failedReading() ? QStringLiteral("Не удается открыть файл")
+                                                      : QStringLiteral("Не удается сохранить файл"),
+                          MessageIcon::kError});
+    }
+    if (!file.refused.empty()) {
+      messages.push_back({path + "\n\n" + WriteProblemsMessage(file.refused),
+                          QStringLiteral("Не все значения записаны в страницу"),
+                          MessageIcon::kWarning});
+    }
+    if (!file.appletConflicts.empty() || !file.unmatched.empty()) {
+      messages.push_back(
+          {path + "\n\n" + AppletConflictsMessage(file.appletConflicts, file.unmatched),
+           QStringLiteral("Страница изменена другой программой"), MessageIcon::kWarning});
+    }
+  }
+  return messages;
+}
+
+QString OutsideChangesStatus(const std::vector<OutsideChange>& changes) {
+  QStringList reread;
+  QStringList kept;
+  for (const OutsideChange& change : changes) {
+    const QString name = QFileInfo(PathText(change.path)).fileName();
+    (change.kind == OutsideChange::Kind::kReread ? reread : kept) << name;
+  }
+  QStringList status;
+  if (!reread.isEmpty()) {
+    status
+        << QStringLiteral("Другая программа изменила %1: прочитано заново.").arg(reread.join(", "));
+  }
+  if (!kept.isEmpty()) {
+    status << QStringLiteral(
+                  "Другая программа изменила %1: ваши изменения будут сохранены "
+                  "поверх её изменений.")
+                  .arg(kept.join(", "));
+  }
+  return status.join(' ');
 }

@@ -3,10 +3,12 @@
 #include <QString>
 #include <vector>
 
+#include "configurator/messageseam.h"
+#include "configurator/sitedocument.h"
+#include "configurator/storabletext.h"
 #include "site/pagemerge.h"
 #include "site/pages.h"
 #include "site/servermerge.h"
-#include "configurator/storabletext.h"
 
 // The texts of the configurator's messages that say why something was not kept.
 
@@ -24,3 +26,19 @@ QString ServerConflictsQuestion(const QString& path, const std::vector<ServerCon
 // its value, and per applet the page no longer holds recognisably.
 QString AppletConflictsMessage(const std::vector<AppletConflict>& conflicts,
                                const std::vector<std::string>& unmatched);
+
+// A message box's content.
+struct WindowMessage {
+  QString text;
+  QString caption;
+  MessageIcon icon;
+};
+
+// The messages a save's report calls for, per file in order: a failure with its reason,
+// the values a page refused, the values a page kept. Paths are given as the file system
+// holds them.
+std::vector<WindowMessage> SaveReportMessages(const SaveReport& report);
+
+// The status line after a look at the files: which were read again, which hold changes
+// of another program that meet the window's at save. Empty for no change.
+QString OutsideChangesStatus(const std::vector<OutsideChange>& changes);

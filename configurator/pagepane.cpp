@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -62,6 +63,23 @@ PagePane::PagePane(QWidget* parent) : QWidget(parent) {
   menu_->addAction(unbind);
   menu_->addAction(removePage);
   connect(tree_, &QWidget::customContextMenuRequested, this, &PagePane::PopUpMenu);
+  tree_->installEventFilter(this);
+}
+
+bool PagePane::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != tree_ || event->type() != QEvent::KeyPress)
+    return QWidget::eventFilter(watched, event);
+  const std::optional<PagePlace> selected = tree_->Selected();
+  switch (static_cast<QKeyEvent*>(event)->key()) {
+    case Qt::Key_F2:
+      if (selected && selected->applet) tree_->editItem(tree_->currentItem(), 0);
+      return true;
+    case Qt::Key_Delete:
+      removePage->trigger();
+      return true;
+    default:
+      return false;
+  }
 }
 
 void PagePane::PopUpMenu(const QPoint& position) {

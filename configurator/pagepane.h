@@ -30,6 +30,10 @@ class PagePane : public QWidget {
   // a camera, so that it can be unbound.
   std::function<bool(const PagePlace&)> appletIsBound;
 
+ protected:
+  // F2 edits the selected applet's name, Delete takes the selected page out of the list.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void PopUpMenu(const QPoint& position);
 

@@ -7,6 +7,7 @@
 
 #include "configurator/ansitext.h"
 #include "configurator/mydragobject.h"
+#include "configurator/pathtext.h"
 #include "configurator/pictures.h"
 
 namespace {
@@ -28,10 +29,6 @@ TreeNode* MakeNode(NodeKind kind, const QString& text, int image) {
 
 int AppletImage(const SiteDocument& document, AppletAddress address) {
   return document.BindingOf(address) == Binding::kBound ? kBoundAppletImage : kUnboundAppletImage;
-}
-
-QString PathText(const std::string& path) {
-  return QFile::decodeName(QByteArray::fromStdString(path));
 }
 
 }  // namespace
@@ -129,8 +126,8 @@ void PageTree::dragMoveEvent(QDragMoveEvent* event) {
 void PageTree::dropEvent(QDropEvent* event) {
   const auto* dragged = qobject_cast<const TMyDragObject*>(event->mimeData());
   TreeNode* node = AsNode(itemAt(event->position().toPoint()));
-  bool accepted = dragged != nullptr && dragged->CarriesCamera() && node != nullptr &&
-                  node->kind() == nkApplet;
+  bool accepted =
+      dragged != nullptr && dragged->CarriesCamera() && node != nullptr && node->kind() == nkApplet;
   if (accepted) {
     emit CameraDropped(node, dragged->Server, dragged->Sender);
     accepted = currentItem() == node;

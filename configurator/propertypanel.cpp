@@ -1,12 +1,16 @@
 #include "configurator/propertypanel.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "configurator/ansitext.h"
+#include "configurator/pathtext.h"
+#include "configurator/typedtext.h"
 
 PropertyPanel::PropertyPanel(QWidget* parent)
     : QGroupBox(QStringLiteral("Свойства объектов конфигурации:"), parent) {
@@ -59,6 +63,27 @@ void PropertyPanel::ShowReadOnly(const std::vector<std::pair<QString, QString>>&
   filling_ = false;
 }
 
+void PropertyPanel::ShowPage(const DocumentPage& page) {
+  ShowReadOnly({{QStringLiteral("Путь расположения"), PathText(page.path)}});
+}
+
+void PropertyPanel::ShowBoundApplets(const SiteDocument& document, const CameraPlace& place) {
+  const TConfServer& server = document.servers()[place.server];
+  const std::vector<AppletAddress> applets = document.AppletsBoundTo(
+      server.Address, place.camera ? &server.Senders[*place.camera] : nullptr);
+  std::vector<std::pair<QString, QString>> rows{
+      {QStringLiteral("Привязано апплетов"), QString::number(applets.size())}};
+  for (const AppletAddress& address : applets) {
+    const PageApplet& applet = document.applet(address);
+    const QString caption = FromAnsi(applet.caption);
+    const QString page = QFileInfo(PathText(document.pages()[address.page].path)).fileName();
+    rows.emplace_back(page, place.camera ? caption
+                                         : QStringLiteral("%1 (%2)").arg(
+                                               caption, FromAnsi(applet.applet.Sender)));
+  }
+  ShowReadOnly(rows);
+}
+
 void PropertyPanel::SetValueQuietly(AppletRow row, const QString& value) {
   filling_ = true;
   list_->SetValue(row, value);
@@ -83,4 +108,45 @@ void PropertyPanel::CommitOpenEditor() {
       focus != nullptr && table_->isAncestorOf(focus)) {
     table_->setFocus();
   }
+}
+
+bool PropertyPanel::CommitApplet(SiteDocument* document, AppletAddress address, CommitOrigin origin,
+                                 MessageSeam& messages) {
+  const TNodeApplet& applet = document->applet(address).applet;
+  AppletValues values;
+  for (size_t index = 0; index < kAppletRowCount; ++index) {
+    const QString text = Value(kAppletRows[index].row);
+    if (kAppletRows[index].kind == RowKind::kFreeText &&
+        !AcceptTypedText(messages, window(), text, TextDestination::kPage)) {
+      SetValueQuietly(kAppletRows[index].row, FromAnsi(AppletPanelValues(applet)[index]));
+      TakeFocus();
+      return false;
+    }
+    values[index] = ToAnsi(text);
+  }
+  const AppletCommit commit = CommitAppletValues(
+      origin, values, applet, document->AccountOf(ToAnsi(Value(AppletRow::kServer))));
+  const QString error = QStringLiteral("Ошибка");
+  if (commit.anonymousAccessRefused) {
+    // The "o" of the message is a Latin letter, as the program has always shown it.
+    messages.Show(window(),
+                  QStringLiteral("Необходимо указать логин и пароль для ан") + QChar('o') +
+                      QStringLiteral("нимного доступа"),
+                  error, MessageIcon::kWarning);
+    SetValueQuietly(AppletRow::kAnonymousAccess, PropertyList::kNo);
+    KeepFocus(AppletRow::kAnonymousAccess);
+  }
+  switch (commit.outcome) {
+    case CommitOutcome::kEmptySizeDropped:
+      return false;
+    case CommitOutcome::kSizeNotInteger:
+      messages.Show(window(), QStringLiteral("Ожидается целочисленый параметр"), error,
+                    MessageIcon::kWarning);
+      TakeFocus();
+      return false;
+    case CommitOutcome::kWritten:
+      break;
+  }
+  document->SetApplet(address, commit.applet);
+  return true;
 }

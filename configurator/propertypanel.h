@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "configurator/appletpanel.h"
+#include "configurator/cameratree.h"
+#include "configurator/messageseam.h"
 #include "configurator/propertylist.h"
+#include "configurator/sitedocument.h"
 
 class QTableWidget;
 
@@ -27,6 +30,11 @@ class PropertyPanel : public QGroupBox {
   void ShowApplet(const AppletValues& values);
   // Read-only rows: key and value.
   void ShowReadOnly(const std::vector<std::pair<QString, QString>>& rows);
+  // A page's path.
+  void ShowPage(const DocumentPage& page);
+  // The applets bound to the server or camera at `place`: their number, then one row a
+  // page and applet (a server's with the applet's camera).
+  void ShowBoundApplets(const SiteDocument& document, const CameraPlace& place);
   // The value of an applet's row, as the administrator left it.
   QString Value(AppletRow row) const { return list_->Value(row); }
   // Sets a row's value without it counting as an edit.
@@ -36,6 +44,11 @@ class PropertyPanel : public QGroupBox {
   void KeepFocus(AppletRow row);
   // Gives the table the focus, which takes the value of an editor open in it.
   void TakeFocus();
+  // Checks the values shown for the applet at `address` and gives them to `document`;
+  // what is refused is told through `messages` and shown as it was. False when nothing
+  // was taken (see CommitAppletValues for what `origin` changes).
+  bool CommitApplet(SiteDocument* document, AppletAddress address, CommitOrigin origin,
+                    MessageSeam& messages);
   // Moves the focus out of an editor that is open, so that what it holds is taken.
   void CommitOpenEditor();
 

@@ -51,7 +51,8 @@ void SiteDocument::SetServers(std::vector<TConfServer> servers) {
   servers_ = loadedServers_;
   serverOrigins_ = Positions(servers_.size());
   cameraOrigins_.clear();
-  for (const TConfServer& server : servers_) cameraOrigins_.push_back(Positions(server.Senders.size()));
+  for (const TConfServer& server : servers_)
+    cameraOrigins_.push_back(Positions(server.Senders.size()));
 }
 
 void SiteDocument::ReadPage(DocumentPage* page) {
@@ -100,9 +101,10 @@ std::vector<std::string> SiteDocument::PagesToRemember() const { return remember
 std::string SiteDocument::NextServerName() {
   for (;;) {
     const std::string name = "server" + std::to_string(serverCounter_++);
-    const bool taken = std::any_of(servers_.begin(), servers_.end(), [&](const TConfServer& server) {
-      return platform::EqualIgnoringCase(server.Address, name);
-    });
+    const bool taken =
+        std::any_of(servers_.begin(), servers_.end(), [&](const TConfServer& server) {
+          return platform::EqualIgnoringCase(server.Address, name);
+        });
     if (!taken) return name;
   }
 }
@@ -181,7 +183,8 @@ std::vector<AppletAddress> SiteDocument::DeleteCamera(size_t server, size_t came
   std::vector<std::string>& cameras = servers_[server].Senders;
   const std::string deleted = cameras[camera];
   cameras.erase(cameras.begin() + static_cast<std::ptrdiff_t>(camera));
-  cameraOrigins_[server].erase(cameraOrigins_[server].begin() + static_cast<std::ptrdiff_t>(camera));
+  cameraOrigins_[server].erase(cameraOrigins_[server].begin() +
+                               static_cast<std::ptrdiff_t>(camera));
   std::vector<AppletAddress> lost;
   for (const AppletAddress& address : AppletsBoundTo(servers_[server].Address, &deleted)) {
     if (!IsBound(applet(address).applet, servers_)) lost.push_back(address);
@@ -416,7 +419,8 @@ SaveReport SiteDocument::Save(const OverwriteQuestion& mayOverwrite) {
   }
   if (cancelled) return report;
   for (size_t index = 0; index < pages_.size(); ++index) {
-    if (std::optional<FileSaveReport> page = SavePage(index)) report.files.push_back(std::move(*page));
+    if (std::optional<FileSaveReport> page = SavePage(index))
+      report.files.push_back(std::move(*page));
   }
   // The pages from elsewhere are remembered once a save has gone through with them.
   if (report.Complete()) {

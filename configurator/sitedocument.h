@@ -40,10 +40,10 @@ enum class PageOrigin {
 struct DocumentPage {
   std::string path;
   PageOrigin origin = PageOrigin::kWebRoot;
-  platform::Status readStatus;       // why the page could not be read at its last read
-  std::vector<PageApplet> loaded;    // the applets as the file held them then
-  std::vector<PageApplet> applets;   // the window's version of them
-  platform::FileStamp stamp;         // the file as it was then
+  platform::Status readStatus;      // why the page could not be read at its last read
+  std::vector<PageApplet> loaded;   // the applets as the file held them then
+  std::vector<PageApplet> applets;  // the window's version of them
+  platform::FileStamp stamp;        // the file as it was then
   bool changedOutsideReported = false;
 };
 
@@ -189,8 +189,7 @@ class SiteDocument {
   void ReadPage(DocumentPage* page);
   void SetServers(std::vector<TConfServer> servers);
   std::vector<TrackedServer> Tracked() const;
-  std::optional<FileSaveReport> SaveServers(const OverwriteQuestion& mayOverwrite,
-                                            bool* cancelled);
+  std::optional<FileSaveReport> SaveServers(const OverwriteQuestion& mayOverwrite, bool* cancelled);
   std::optional<FileSaveReport> SavePage(size_t page);
   // Tells the observer when HasUnsavedChanges differs from what it was last told.
   void Changed();

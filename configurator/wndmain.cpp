@@ -3,11 +3,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QFileInfo>
-#include <QFileSystemWatcher>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -18,9 +15,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QSplitter>
-#include <QTimer>
 #include <QVBoxLayout>
-#include <set>
 
 #include "configurator/addedpages.h"
 #include "configurator/ansitext.h"
@@ -28,8 +23,11 @@
 #include "configurator/labeldelegate.h"
 #include "configurator/messagetexts.h"
 #include "configurator/mydragobject.h"
+#include "configurator/pathtext.h"
 #include "configurator/pictures.h"
 #include "configurator/systemerror.h"
+#include "configurator/typedtext.h"
+#include "configurator/windowheader.h"
 #include "configurator/wndabout.h"
 #include "configurator/wndbind.h"
 #include "configurator/wndcredentials.h"
@@ -42,12 +40,6 @@ const QString kExplanation = QStringLiteral(
     "камеру и перетаскиванием назначьте камеру для видеоокна на интернет странице.");
 const QString kErrorCaption = QStringLiteral("Ошибка");
 
-QString PathText(const std::string& path) {
-  return QFile::decodeName(QByteArray::fromStdString(path));
-}
-
-std::string PathBytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
-
 // The open dialog odHTML: several existing pages at once, from the web root on.
 QStringList ChoosePagesWithDialog(QWidget* owner, const QString& webRoot) {
   QFileDialog dialog(owner, QStringLiteral("Добавить веб-страницы"), webRoot);
@@ -59,17 +51,13 @@ QStringList ChoosePagesWithDialog(QWidget* owner, const QString& webRoot) {
   return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
 }
 
-QStringList QtList(const std::vector<std::string>& paths) {
-  QStringList list;
-  for (const std::string& path : paths) list << PathText(path);
-  return list;
-}
-
 }  // namespace
 
 TwndMain::TwndMain(QString webRoot, QString configurationDirectory, QWidget* parent)
     : QWidget(parent),
       document_(PathBytes(webRoot), PathBytes(configurationDirectory)),
+      cameraEdits_(
+          &document_, [this]() -> MessageSeam& { return *messages_; }, this),
       messages_(std::make_unique<MessageBoxSeam>()),
       runDialog_([](QDialog& dialog) { return dialog.exec(); }),
       choosePages_([this, webRoot] { return ChoosePagesWithDialog(this, webRoot); }),
@@ -89,14 +77,8 @@ TwndMain::TwndMain(QString webRoot, QString configurationDirectory, QWidget* par
   wndCredentials_ = new TwndCredentials(this);
   wndCredentials_->hide();
   document_.SetUnsavedObserver([this](bool unsaved) { btnApply_->setEnabled(unsaved); });
-  // Another program's saves come as bursts of folder changes: one look after the last.
-  watcher_ = new QFileSystemWatcher(this);
-  outsideChanges_ = new QTimer(this);
-  outsideChanges_->setSingleShot(true);
-  outsideChanges_->setInterval(200);
-  connect(watcher_, &QFileSystemWatcher::directoryChanged, outsideChanges_,
-          qOverload<>(&QTimer::start));
-  connect(outsideChanges_, &QTimer::timeout, this, &TwndMain::ShowOutsideChanges);
+  watcher_ = new SiteWatcher(this);
+  connect(watcher_, &SiteWatcher::FilesMayHaveChanged, this, &TwndMain::ShowOutsideChanges);
 }
 
 TwndMain::~TwndMain() {
@@ -106,7 +88,8 @@ TwndMain::~TwndMain() {
     if (auto* labels = dynamic_cast<LabelDelegate*>(tree->itemDelegate())) labels->Detach();
     tree->removeEventFilter(this);
   }
-  for (QObject* child : findChildren<QObject*>()) QObject::disconnect(child, nullptr, this, nullptr);
+  for (QObject* child : findChildren<QObject*>())
+    QObject::disconnect(child, nullptr, this, nullptr);
 }
 
 void TwndMain::SetMessageSeam(std::unique_ptr<MessageSeam> seam) { messages_ = std::move(seam); }
@@ -121,32 +104,6 @@ void TwndMain::SetPageChooser(std::function<QStringList()> chooser) {
 
 void TwndMain::SetProgramStarter(std::function<void(const QString&, const QStringList&)> starter) {
   startProgram_ = std::move(starter);
-}
-
-QWidget* TwndMain::BuildHeader() {
-  auto* header = new QFrame;
-  header->setObjectName("Panel1");
-  header->setFixedHeight(67);
-  header->setFrameShape(QFrame::StyledPanel);
-  header->setAutoFillBackground(true);
-  QPalette white = header->palette();
-  white.setColor(QPalette::Window, Qt::white);
-  header->setPalette(white);
-  auto* headerPicture = new QLabel;
-  headerPicture->setObjectName("Image2");
-  headerPicture->setPixmap(pictures::HeaderPicture());
-  headerPicture->setFixedSize(169, 67);
-  auto* explanation = new QLabel(kExplanation);
-  explanation->setObjectName("lblName");
-  explanation->setWordWrap(true);
-  QFont bold = explanation->font();
-  bold.setBold(true);
-  explanation->setFont(bold);
-  auto* layout = new QHBoxLayout(header);
-  layout->setContentsMargins(0, 0, 6, 0);
-  layout->addWidget(headerPicture);
-  layout->addWidget(explanation, 1);
-  return header;
 }
 
 QLayout* TwndMain::BuildButtons() {
@@ -217,7 +174,7 @@ void TwndMain::BuildLayout() {
   bodyLayout->addLayout(BuildButtons());
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
-  layout->addWidget(BuildHeader());
+  layout->addWidget(MakeWindowHeader(kExplanation));
   layout->addWidget(body, 1);
   connect(panel_, &PropertyPanel::Edited, this, [this] {
     if (PagePlace* applet = std::get_if<PagePlace>(&panelSubject_)) {
@@ -235,8 +192,12 @@ void TwndMain::ConnectCameraPane() {
   connect(cameras_->setAccount, &QAction::triggered, this, &TwndMain::acSetCredentExecute);
   CameraTree* tree = cameras_->tree();
   tree->setItemDelegate(new LabelDelegate(
-      tree, [this](TreeNode* node, const QString& text) { return CameraEdited(node, text); },
-      [this] { pages_->tree()->RefreshPictures(document_); }));
+      tree,
+      [this](TreeNode* node, const QString& text) {
+        const std::optional<CameraPlace> place = cameras_->tree()->PlaceOf(node);
+        return place ? cameraEdits_.Rename(*place, node->text(0), text) : node->text(0);
+      },
+      [this] { ShowDocument(); }));
   connect(tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
     if (!refreshing_ && current != nullptr) ShowProperties(current);
   });
@@ -285,13 +246,6 @@ void TwndMain::ShowMessage(const QString& text, const QString& caption, MessageI
 
 QString TwndMain::ConfigurationFile() const { return PathText(document_.configurationPath()); }
 
-bool TwndMain::AcceptTypedText(const QString& text, TextDestination destination) {
-  const TextCheck check = CheckStorableText(Utf16Of(text), destination);
-  if (check.problem == TextProblem::kNone) return true;
-  ShowMessage(RefusedTextMessage(check), kErrorCaption, MessageIcon::kWarning);
-  return false;
-}
-
 void TwndMain::ShowDocument() {
   refreshing_ = true;
   cameras_->tree()->Show(document_.servers());
@@ -307,7 +261,6 @@ void TwndMain::ShowDocument() {
   }
 }
 
-
 void TwndMain::FormActivate() {
   if (activated_) return;
   activated_ = true;
@@ -322,7 +275,7 @@ void TwndMain::FormActivate() {
   LoadPages();
   ShowDocument();
   pages_->tree()->expandAll();
-  WatchFolders();
+  watcher_->Watch(document_);
   // Taking the focus shows the selected page in the panel.
   pages_->tree()->setFocus();
   ShowProperties(pages_->tree()->currentItem());
@@ -335,51 +288,21 @@ void TwndMain::LoadPages() {
   progress.setFont(font());
   progress.setWindowModality(Qt::WindowModal);
   progress.setMinimumDuration(500);
-  std::vector<std::string> remembered;
-  for (const QString& path : RememberedPages()) remembered.push_back(PathBytes(path));
+  const std::vector<std::string> remembered = RememberedPages();
   document_.LoadPages(remembered, [&progress](size_t done, size_t total) {
     progress.setMaximum(static_cast<int>(total));
     progress.setValue(static_cast<int>(done));
   });
   // The pages gone since an earlier session are forgotten.
   const std::vector<std::string> kept = document_.PagesToRemember();
-  if (kept != remembered) RememberPages(QtList(kept));
-}
-
-void TwndMain::WatchFolders() {
-  // Folders, not files: a file replaced by a rename loses its watch, and a thousand pages
-  // must not take a thousand watches.
-  std::set<QString> folders{QFileInfo(ConfigurationFile()).absolutePath(),
-                            QDir(PathText(document_.webRoot())).absolutePath()};
-  for (const DocumentPage& page : document_.pages()) {
-    if (page.origin == PageOrigin::kAdded) folders.insert(QFileInfo(PathText(page.path)).absolutePath());
-  }
-  const QStringList watched = watcher_->directories();
-  for (const QString& folder : folders) {
-    if (!watched.contains(folder) && QFileInfo(folder).isDir()) watcher_->addPath(folder);
-  }
+  if (kept != remembered) RememberPages(kept);
 }
 
 void TwndMain::ShowOutsideChanges() {
   const std::vector<OutsideChange> changes = document_.CheckOutsideChanges();
   if (changes.empty()) return;
-  QStringList reread;
-  QStringList kept;
-  for (const OutsideChange& change : changes) {
-    const QString name = QFileInfo(PathText(change.path)).fileName();
-    (change.kind == OutsideChange::Kind::kReread ? reread : kept) << name;
-  }
-  if (!reread.isEmpty()) ShowDocument();
-  QStringList status;
-  if (!reread.isEmpty()) {
-    status << QStringLiteral("Другая программа изменила %1: прочитано заново.").arg(reread.join(", "));
-  }
-  if (!kept.isEmpty()) {
-    status << QStringLiteral("Другая программа изменила %1: ваши изменения будут сохранены "
-                             "поверх её изменений.")
-                  .arg(kept.join(", "));
-  }
-  status_->setText(status.join(' '));
+  ShowDocument();
+  status_->setText(OutsideChangesStatus(changes));
 }
 
 bool TwndMain::SaveAll() {
@@ -389,37 +312,15 @@ bool TwndMain::SaveAll() {
                           AnswerChoice::kOverwriteCancel) == MessageAnswer::kYes;
   });
   ShowDocument();
-  ShowSaveReport(report);
+  for (const WindowMessage& message : SaveReportMessages(report)) {
+    ShowMessage(message.text, message.caption, message.icon);
+  }
   if (report.Complete()) {
-    RememberPages(QtList(document_.PagesToRemember()));
-    WatchFolders();
+    RememberPages(document_.PagesToRemember());
+    watcher_->Watch(document_);
     status_->clear();
   }
   return report.Complete();
-}
-
-void TwndMain::ShowSaveReport(const SaveReport& report) {
-  for (const FileSaveReport& file : report.files) {
-    const QString path = PathText(file.path);
-    const QString reason = SystemErrorText(file.status.systemError());
-    if (file.outcome == SaveOutcome::kFailed && !file.page) {
-      ShowMessage(QStringLiteral("Невозможно сохранить конфигурацию в файл %1: %2.").arg(path, reason),
-                  kErrorCaption, MessageIcon::kError);
-    } else if (file.outcome == SaveOutcome::kFailed) {
-      ShowMessage(path + "\n" + reason,
-                  file.status.failedReading() ? QStringLiteral("Не удается открыть файл")
-                                              : QStringLiteral("Не удается сохранить файл"),
-                  MessageIcon::kError);
-    }
-    if (!file.refused.empty()) {
-      ShowMessage(path + "\n\n" + WriteProblemsMessage(file.refused),
-                  QStringLiteral("Не все значения записаны в страницу"), MessageIcon::kWarning);
-    }
-    if (!file.appletConflicts.empty() || !file.unmatched.empty()) {
-      ShowMessage(path + "\n\n" + AppletConflictsMessage(file.appletConflicts, file.unmatched),
-                  QStringLiteral("Страница изменена другой программой"), MessageIcon::kWarning);
-    }
-  }
 }
 
 void TwndMain::btnSaveClick() {
@@ -464,7 +365,7 @@ bool TwndMain::event(QEvent* event) {
   const bool handled = QWidget::event(event);
   if (event->type() == QEvent::WindowActivate && activated_) {
     // Back from an editor that wrote a page in place, which a folder's watch misses.
-    outsideChanges_->start();
+    watcher_->LookSoon();
   }
   if ((event->type() == QEvent::WindowActivate || event->type() == QEvent::Show) && !activated_) {
     FormActivate();
@@ -473,30 +374,10 @@ bool TwndMain::event(QEvent* event) {
 }
 
 bool TwndMain::eventFilter(QObject* watched, QEvent* event) {
-  const bool cameras = watched == cameras_->tree();
-  const bool pages = watched == pages_->tree();
-  if ((cameras || pages) && event->type() == QEvent::FocusIn) {
+  // Entering a tree shows its selected node in the panel.
+  if ((watched == cameras_->tree() || watched == pages_->tree()) &&
+      event->type() == QEvent::FocusIn) {
     ShowProperties(static_cast<QTreeWidget*>(watched)->currentItem());
-  } else if ((cameras || pages) && event->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (cameras && key == Qt::Key_F2) {
-      acConfEditExecute();
-      return true;
-    }
-    if (cameras && key == Qt::Key_Delete) {
-      acConfDeleteExecute();
-      return true;
-    }
-    if (pages && key == Qt::Key_F2) {
-      if (const std::optional<PagePlace> place = pages_->tree()->Selected(); place && place->applet) {
-        pages_->tree()->editItem(pages_->tree()->currentItem(), 0);
-      }
-      return true;
-    }
-    if (pages && key == Qt::Key_Delete) {
-      acRemoveHTMLFileExecute();
-      return true;
-    }
   }
   return QWidget::eventFilter(watched, event);
 }
@@ -518,7 +399,7 @@ void TwndMain::ShowProperties(QTreeWidgetItem* item) {
     if (!place) return;
     panelSubject_ = *place;
     cameras_->setAccount->setEnabled(!place->camera);
-    ShowBoundApplets(*place);
+    panel_->ShowBoundApplets(document_, *place);
     return;
   }
   const std::optional<PagePlace> place = pages_->tree()->PlaceOf(item);
@@ -528,135 +409,26 @@ void TwndMain::ShowProperties(QTreeWidgetItem* item) {
   if (place->applet) {
     panel_->ShowApplet(AppletPanelValues(document_.applet({place->page, *place->applet}).applet));
   } else {
-    panel_->ShowReadOnly(
-        {{QStringLiteral("Путь расположения"), PathText(document_.pages()[place->page].path)}});
+    panel_->ShowPage(document_.pages()[place->page]);
   }
-}
-
-void TwndMain::ShowBoundApplets(const CameraPlace& place) {
-  // A server shows every applet that names it, a camera those that name it and its
-  // server: one row a page and applet.
-  const TConfServer& server = document_.servers()[place.server];
-  const std::vector<AppletAddress> applets = document_.AppletsBoundTo(
-      server.Address, place.camera ? &server.Senders[*place.camera] : nullptr);
-  std::vector<std::pair<QString, QString>> rows{
-      {QStringLiteral("Привязано апплетов"), QString::number(applets.size())}};
-  for (const AppletAddress& address : applets) {
-    const PageApplet& applet = document_.applet(address);
-    const QString caption = FromAnsi(applet.caption);
-    rows.emplace_back(QFileInfo(PathText(document_.pages()[address.page].path)).fileName(),
-                      place.camera ? caption
-                                   : QStringLiteral("%1 (%2)").arg(caption, FromAnsi(applet.applet.Sender)));
-  }
-  panel_->ShowReadOnly(rows);
 }
 
 bool TwndMain::CommitProperties(CommitOrigin origin, QTreeWidgetItem* item) {
-  const std::optional<PagePlace> place =
-      item != nullptr && item->treeWidget() == pages_->tree() ? pages_->tree()->PlaceOf(item)
-                                                               : std::nullopt;
+  const std::optional<PagePlace> place = item != nullptr && item->treeWidget() == pages_->tree()
+                                             ? pages_->tree()->PlaceOf(item)
+                                             : std::nullopt;
   // The panel holds what was typed for the applet it shows; any other has nothing pending.
   if (!place || !place->applet || panelSubject_ != PanelSubject(*place)) return true;
-  const AppletAddress address{place->page, *place->applet};
-  const TNodeApplet& applet = document_.applet(address).applet;
-  AppletValues values;
-  for (size_t index = 0; index < kAppletRowCount; ++index) {
-    const QString text = panel_->Value(kAppletRows[index].row);
-    if (kAppletRows[index].kind == RowKind::kFreeText &&
-        !AcceptTypedText(text, TextDestination::kPage)) {
-      panel_->SetValueQuietly(kAppletRows[index].row, FromAnsi(AppletPanelValues(applet)[index]));
-      panel_->TakeFocus();
-      return false;
-    }
-    values[index] = ToAnsi(text);
-  }
-  const AppletCommit commit = CommitAppletValues(
-      origin, values, applet, document_.AccountOf(ToAnsi(panel_->Value(AppletRow::kServer))));
-  if (commit.anonymousAccessRefused) {
-    ShowMessage(QStringLiteral("Необходимо указать логин и пароль для ан") + QChar('o') +
-                    QStringLiteral("нимного доступа"),
-                kErrorCaption, MessageIcon::kWarning);
-    panel_->SetValueQuietly(AppletRow::kAnonymousAccess, PropertyList::kNo);
-    panel_->KeepFocus(AppletRow::kAnonymousAccess);
-  }
-  switch (commit.outcome) {
-    case CommitOutcome::kEmptySizeDropped:
-      return false;
-    case CommitOutcome::kSizeNotInteger:
-      ShowMessage(QStringLiteral("Ожидается целочисленый параметр"), kErrorCaption,
-                  MessageIcon::kWarning);
-      panel_->TakeFocus();
-      return false;
-    case CommitOutcome::kWritten:
-      break;
-  }
-  document_.SetApplet(address, commit.applet);
-  return true;
-}
-
-QString TwndMain::CameraEdited(TreeNode* node, const QString& text) {
-  const QString oldText = node->text(0);
-  const std::optional<CameraPlace> place = cameras_->tree()->PlaceOf(node);
-  if (text == oldText || !place) return oldText;
-  const bool server = !place->camera;
-  if (!AcceptTypedText(text, server ? TextDestination::kSectionName : TextDestination::kKeyValue)) {
-    return oldText;
-  }
-  const std::string newName = ToAnsi(text);
-  if (server && document_.CheckServerAddress(place->server, newName) != NameCheck::kAccepted) {
-    ShowMessage(QStringLiteral("Сервер с таким адресом уже существует!"), QString(),
-                MessageIcon::kError);
-    return oldText;
-  }
-  if (!server &&
-      document_.CheckCameraName(place->server, *place->camera, newName) != NameCheck::kAccepted) {
-    ShowMessage(QStringLiteral("Камера с таким именем уже существует!"), QString(),
-                MessageIcon::kError);
-    return oldText;
-  }
-  // The applets bound to the old name may follow it to the new one.
-  if (server) {
-    const std::vector<AppletAddress> bound = document_.RenameServer(place->server, newName);
-    FollowBindings(bound,
-                   QStringLiteral("Апплетов, привязанных к серверу «%1»: %2 (страниц: %3).\n"
-                                  "Привязать их к серверу «%4»?"),
-                   oldText, text, [&] { document_.SetServerOf(bound, newName); });
-  } else {
-    const std::vector<AppletAddress> bound =
-        document_.RenameCamera(place->server, *place->camera, newName);
-    FollowBindings(bound,
-                   QStringLiteral("Апплетов, привязанных к камере «%1»: %2 (страниц: %3).\n"
-                                  "Привязать их к камере «%4»?"),
-                   oldText, text, [&] { document_.SetCameraOf(bound, newName); });
-  }
-  return text;
+  return panel_->CommitApplet(&document_, {place->page, *place->applet}, origin, *messages_);
 }
 
 QString TwndMain::PageEdited(TreeNode* node, const QString& text) {
   // An applet's caption is its name in the page; a page's caption is only shown.
   const std::optional<PagePlace> place = pages_->tree()->PlaceOf(node);
   if (!place || !place->applet) return text;
-  if (!AcceptTypedText(text, TextDestination::kPage)) return node->text(0);
+  if (!AcceptTypedText(*messages_, this, text, TextDestination::kPage)) return node->text(0);
   document_.RenameApplet({place->page, *place->applet}, ToAnsi(text));
   return text;
-}
-
-void TwndMain::FollowBindings(const std::vector<AppletAddress>& applets, const QString& question,
-                              const QString& oldName, const QString& newName,
-                              const std::function<void()>& follow) {
-  if (applets.empty()) return;
-  std::set<size_t> pages;
-  for (const AppletAddress& applet : applets) pages.insert(applet.page);
-  const QString count = QString::number(applets.size());
-  const QString pageCount = QString::number(pages.size());
-  const QString text = newName.isNull() ? question.arg(oldName, count, pageCount)
-                                        : question.arg(oldName, count, pageCount, newName);
-  if (messages_->Ask(this, text, QStringLiteral("Привязка апплетов"), AnswerChoice::kYesNo) !=
-      MessageAnswer::kYes) {
-    return;
-  }
-  follow();
-  if (std::holds_alternative<PagePlace>(panelSubject_)) ShowProperties(PanelNode());
 }
 
 void TwndMain::acConfAddServerExecute() {
@@ -688,32 +460,9 @@ void TwndMain::acConfEditExecute() {
 
 void TwndMain::acConfDeleteExecute() {
   const std::optional<CameraPlace> selected = cameras_->tree()->Selected();
-  if (!selected) return;
-  const TConfServer& server = document_.servers()[selected->server];
-  const QString name = FromAnsi(selected->camera ? server.Senders[*selected->camera] : server.Address);
-  if (!selected->camera && !server.Senders.empty() &&
-      messages_->Ask(this,
-                     QStringLiteral("Удалить сервер «%1» вместе с его камерами (%2)?")
-                         .arg(name, QString::number(server.Senders.size())),
-                     QStringLiteral("Удаление сервера"),
-                     AnswerChoice::kYesNo) != MessageAnswer::kYes) {
-    return;
-  }
-  // The applets that were bound through the deleted node, and are no longer, may be
-  // unbound; another server of the same address may still hold their camera.
-  const std::vector<AppletAddress> lost = selected->camera
-                                              ? document_.DeleteCamera(selected->server, *selected->camera)
-                                              : document_.DeleteServer(selected->server);
+  if (!selected || !cameraEdits_.Delete(*selected)) return;
   if (std::holds_alternative<CameraPlace>(panelSubject_)) panelSubject_ = std::monostate();
   ShowDocument();
-  FollowBindings(lost,
-                 selected->camera
-                     ? QStringLiteral("Апплетов, привязанных к удалённой камере «%1»: %2 "
-                                      "(страниц: %3).\nОтвязать их?")
-                     : QStringLiteral("Апплетов, привязанных к удалённому серверу «%1»: %2 "
-                                      "(страниц: %3).\nОтвязать их?"),
-                 name, QString(), [&] { document_.Unbind(lost); });
-  pages_->tree()->RefreshPictures(document_);
 }
 
 void TwndMain::acSetCredentExecute() {
@@ -725,8 +474,8 @@ void TwndMain::acSetCredentExecute() {
   wndCredentials_->SetCredentials(FromAnsi(server.Login), FromAnsi(server.Password));
   if (runDialog_(*wndCredentials_) != QDialog::Accepted) return;
   // An account the file cannot keep is refused whole; the old one stays.
-  if (!AcceptTypedText(wndCredentials_->Login(), TextDestination::kKeyValue) ||
-      !AcceptTypedText(wndCredentials_->Password(), TextDestination::kKeyValue)) {
+  if (!AcceptTypedText(*messages_, this, wndCredentials_->Login(), TextDestination::kKeyValue) ||
+      !AcceptTypedText(*messages_, this, wndCredentials_->Password(), TextDestination::kKeyValue)) {
     return;
   }
   document_.SetAccount(selected->server, ToAnsi(wndCredentials_->Login()),

@@ -7,18 +7,18 @@
 #include <variant>
 #include <vector>
 
+#include "configurator/cameraedits.h"
 #include "configurator/camerapane.h"
 #include "configurator/messageseam.h"
 #include "configurator/pagepane.h"
 #include "configurator/propertypanel.h"
 #include "configurator/sitedocument.h"
+#include "configurator/sitewatcher.h"
 #include "configurator/storabletext.h"
 
 class QDialog;
-class QFileSystemWatcher;
 class QLabel;
 class QPushButton;
-class QTimer;
 class TMyDragObject;
 class TwndCredentials;
 
@@ -95,35 +95,24 @@ class TwndMain : public QWidget {
   using PanelSubject = std::variant<std::monostate, CameraPlace, PagePlace>;
 
   void BuildLayout();
-  QWidget* BuildHeader();
   QLayout* BuildButtons();
   void ConnectCameraPane();
   void ConnectPagePane();
   void LoadPages();
-  void WatchFolders();
+  // Reads again what changed outside and tells it in the status line.
   void ShowOutsideChanges();
   // Shows the document's servers and pages anew, and the panel's subject.
   void ShowDocument();
-  void ShowSaveReport(const SaveReport& report);
-  QString CameraEdited(TreeNode* node, const QString& text);
   QString PageEdited(TreeNode* node, const QString& text);
-  // Whether `text` can go to `destination` unchanged; says why not when it cannot.
-  bool AcceptTypedText(const QString& text, TextDestination destination);
-  // Asks whether `applets`, bound to a server or camera `oldName` that is renamed to
-  // `newName` or deleted (a null `newName`), follow it, and runs `follow` if they do.
-  // `question` takes the old name, the number of applets and of pages, the new name.
-  void FollowBindings(const std::vector<AppletAddress>& applets, const QString& question,
-                      const QString& oldName, const QString& newName,
-                      const std::function<void()>& follow);
   // Binds `applet` to `camera` of `server` once it is the selected applet; false when the
   // applet selected so far keeps the selection.
   bool BindApplet(QTreeWidgetItem* applet, const QString& server, const QString& camera);
-  void ShowBoundApplets(const CameraPlace& place);
   void ShowMessage(const QString& text, const QString& caption, MessageIcon icon);
   // The path of stream.ini, as messages name it.
   QString ConfigurationFile() const;
 
   SiteDocument document_;
+  CameraEdits cameraEdits_;
   bool activated_ = false;
   bool refreshing_ = false;  // the trees are being filled: their signals are no edits
   PanelSubject panelSubject_;
@@ -141,7 +130,6 @@ class TwndMain : public QWidget {
   QPushButton* btnApply_ = nullptr;
   QPushButton* btnCancel_ = nullptr;
   QPushButton* btnAbout_ = nullptr;
-  QFileSystemWatcher* watcher_ = nullptr;
-  QTimer* outsideChanges_ = nullptr;
+  SiteWatcher* watcher_ = nullptr;
   TwndCredentials* wndCredentials_ = nullptr;
 };

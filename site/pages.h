@@ -51,8 +51,8 @@ std::optional<std::vector<PageApplet>> ReadPageApplets(const std::string& path);
 
 // Why a value of an applet record did not reach its page.
 enum class AppletWriteProblemKind {
-  kNotCarried,  // the element has no such attribute or PARAM, and none is ever added
-  kRefused,     // no way of writing the value would read back as it
+  kNotCarried,       // the element has no such attribute or PARAM, and none is ever added
+  kRefused,          // no way of writing the value would read back as it
   kOutsideEncoding,  // the page's encoding cannot hold the value
 };
 

@@ -83,7 +83,8 @@ TEST_F(SiteDocumentTest, LoadsServersPagesAndRememberedPagesStillThere) {
   EXPECT_EQ(document.pages()[0].path, (root_ / "www/a.htm").string());
   EXPECT_EQ(document.pages()[0].applets.size(), 2u);
   EXPECT_EQ(document.pages()[2].origin, PageOrigin::kAdded);
-  EXPECT_EQ(document.PagesToRemember(), std::vector<std::string>{(root_ / "elsewhere.htm").string()});
+  EXPECT_EQ(document.PagesToRemember(),
+            std::vector<std::string>{(root_ / "elsewhere.htm").string()});
   EXPECT_FALSE(document.HasUnsavedChanges());
   EXPECT_EQ(document.BindingOf({0, 1}), Binding::kBound);
   EXPECT_EQ(document.AccountOf("127.0.0.1"), ServerAccount::kComplete);
@@ -116,12 +117,13 @@ TEST_F(SiteDocumentTest, ChecksNamesAsStreamIniComparesThem) {
       {1, 0, true, "127.0.0.1", NameCheck::kDuplicateServer},
       {0, 0, true, "127.0.0.1", NameCheck::kAccepted},  // its own address
       {0, 0, false, "Roof", NameCheck::kDuplicateCamera},
-      {0, 0, false, "roof", NameCheck::kAccepted},  // cameras count letter case
+      {0, 0, false, "roof", NameCheck::kAccepted},   // cameras count letter case
       {0, 0, false, "Store", NameCheck::kAccepted},  // another server's camera
   };
   for (const auto& test : cases) {
-    const NameCheck check = test.isServer ? document.CheckServerAddress(test.server, test.name)
-                                          : document.CheckCameraName(test.server, test.camera, test.name);
+    const NameCheck check = test.isServer
+                                ? document.CheckServerAddress(test.server, test.name)
+                                : document.CheckCameraName(test.server, test.camera, test.name);
     EXPECT_EQ(check, test.expected) << test.name;
   }
 }
@@ -159,7 +161,7 @@ TEST_F(SiteDocumentTest, TellsOnceWhenUnsavedChangesComeAndGo) {
   EXPECT_EQ(told_, std::vector<bool>{true});
   document.SetApplet({0, 0}, loaded);
   EXPECT_EQ(told_, (std::vector<bool>{true, false}));
-  document.RenameApplet({0, 0}, "Hall");  // the same caption
+  document.RenameApplet({0, 0}, "Hall");             // the same caption
   document.AddPage((root_ / "www/b.htm").string());  // listed already
   EXPECT_EQ(told_, (std::vector<bool>{true, false}));
 }

@@ -2,17 +2,17 @@
 // on a web root of UTF-16LE pages and a stream.ini of its own.
 
 #include <QAction>
-#include <QFile>
 #include <QApplication>
 #include <QComboBox>
-#include <QLabel>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QScrollBar>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
@@ -25,8 +25,8 @@
 #include "configurator/wndbind.h"
 #include "configurator/wndcredentials.h"
 #include "configurator/wndmain.h"
-#include "platform/file.h"
 #include "labeleditor.h"
+#include "platform/file.h"
 #include "recordingseam.h"
 #include "site/pagetext.h"
 #include "support/filetext.h"
@@ -71,7 +71,8 @@ const std::u16string kPageB =
 class ClosingBoxSeam : public MessageBoxSeam {
  public:
   explicit ClosingBoxSeam(std::vector<RecordedMessage>* messages) : messages_(messages) {}
-  void Show(QWidget* owner, const QString& text, const QString& caption, MessageIcon icon) override {
+  void Show(QWidget* owner, const QString& text, const QString& caption,
+            MessageIcon icon) override {
     messages_->push_back({text, caption, icon});
     QTimer::singleShot(100, [] {
       if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->accept();
@@ -507,7 +508,8 @@ class WndMainPagesTest : public QObject {
              {u"name=\"Entrance\" width=\"352\"", u"name=\"\" width=\"$140\""},
              {u"\"is_full_screen\" value=\"false\"", u"\"is_full_screen\" value=\"true\""},
              {u"<PARAM name=\"server\" value=\"\"><PARAM name=\"sender\" value=\"\">",
-              u"<PARAM name=\"server\" value=\"127.0.0.1\"><PARAM name=\"sender\" value=\"Yard\">"}}) {
+              u"<PARAM name=\"server\" value=\"127.0.0.1\"><PARAM name=\"sender\" "
+              u"value=\"Yard\">"}}) {
       expected.replace(expected.find(from), from.size(), to);
     }
     QCOMPARE(testsupport::Printable(saved), testsupport::Printable(expected));
@@ -526,7 +528,8 @@ class WndMainPagesTest : public QObject {
     fixture.window().btnApplyClick();
 
     QCOMPARE(fixture.messages().size(), size_t{1});
-    QCOMPARE(fixture.messages()[0].caption, QString::fromUtf8("Не все значения записаны в страницу"));
+    QCOMPARE(fixture.messages()[0].caption,
+             QString::fromUtf8("Не все значения записаны в страницу"));
     QVERIFY2(fixture.messages()[0].text.contains(QString::fromUtf8(
                  "Апплет «it's \"x\"»: значение «it's \"x\"» параметра name нельзя записать")),
              qPrintable(fixture.messages()[0].text));
@@ -613,7 +616,7 @@ class WndMainPagesTest : public QObject {
   // pictures always show the camera tree as it is.
   void BindingsFollowRenamedAndDeletedCameras() {
     Fixture fixture;
-    TreeNode* entrance = fixture.Applet(0, 0);  // 127.0.0.1, Вход
+    TreeNode* entrance = fixture.Applet(0, 0);   // 127.0.0.1, Вход
     TreeNode* lowerCase = fixture.Applet(0, 1);  // 127.0.0.1, вход: no camera of the tree
     TreeNode* store = fixture.Applet(1, 0);      // 192.0.2.10, Склад
     QTreeWidgetItem* server = fixture.cameras()->topLevelItem(0);
@@ -660,8 +663,7 @@ class WndMainPagesTest : public QObject {
     QVERIFY(unbind->isVisible());
     unbind->trigger();
     QCOMPARE(fixture.Record(entrance).Server, std::string());
-    QCOMPARE(fixture.Panel().section('\n', 0, 1),
-             QString::fromUtf8("Адрес сервера=\nПередатчик="));
+    QCOMPARE(fixture.Panel().section('\n', 0, 1), QString::fromUtf8("Адрес сервера=\nПередатчик="));
     QCOMPARE(entrance->imageIndex(), int{kUnboundAppletImage});
 
     fixture.ClickApply();
@@ -728,8 +730,8 @@ class WndMainPagesTest : public QObject {
     fixture.window().resize(550, 580);
 
     const QString longName = QString("cameras.%1.example.com").arg(QString(40, 'x'));
-    QVERIFY(testsupport::RenameLabel(fixture.cameras(), fixture.cameras()->topLevelItem(1),
-                                     longName));
+    QVERIFY(
+        testsupport::RenameLabel(fixture.cameras(), fixture.cameras()->topLevelItem(1), longName));
     QApplication::processEvents();
     auto toolTipOver = [&](QTreeWidgetItem* item) {
       QToolTip::hideText();
@@ -820,7 +822,8 @@ class WndMainPagesTest : public QObject {
     QCOMPARE(shown(fixture.pages()), QString::fromUtf8("a.htm, Апплет0, Апплет1, b.htm, Апплет0"));
     cameraFilter->clear();
     pageFilter->clear();
-    QCOMPARE(shown(fixture.cameras()), QString::fromUtf8("127.0.0.1, Вход, Yard, 192.0.2.10, Склад"));
+    QCOMPARE(shown(fixture.cameras()),
+             QString::fromUtf8("127.0.0.1, Вход, Yard, 192.0.2.10, Склад"));
   }
 
   void PanelShowsWhereACameraIsUsed() {
@@ -902,8 +905,8 @@ class WndMainPagesTest : public QObject {
   // panel shows the page's value.
   void ChangesOnBothSidesAreAskedOrReported() {
     Fixture fixture;
-    QVERIFY(testsupport::RenameLabel(fixture.cameras(), fixture.cameras()->topLevelItem(0)->child(1),
-                                     "Gate"));
+    QVERIFY(testsupport::RenameLabel(fixture.cameras(),
+                                     fixture.cameras()->topLevelItem(0)->child(1), "Gate"));
     fixture.pages()->setFocus();
     fixture.pages()->setCurrentItem(fixture.Applet(0, 0));
     fixture.properties().SetValue(AppletRow::kWidth, "400");
@@ -927,7 +930,8 @@ class WndMainPagesTest : public QObject {
 
     fixture.ClickApply();  // Перезаписать
     QCOMPARE(fixture.messages().size(), size_t{3});
-    QCOMPARE(fixture.messages()[2].caption, QString::fromUtf8("Страница изменена другой программой"));
+    QCOMPARE(fixture.messages()[2].caption,
+             QString::fromUtf8("Страница изменена другой программой"));
     QVERIFY2(fixture.messages()[2].text.contains(
                  QString::fromUtf8("Апплет «Entrance», width: на странице «500», в окне «400»")),
              qPrintable(fixture.messages()[2].text));

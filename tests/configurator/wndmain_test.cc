@@ -5,8 +5,8 @@
 #include "configurator/wndmain.h"
 
 #include <QAction>
-#include <QFile>
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -16,8 +16,8 @@
 #include <QTreeWidget>
 #include <deque>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 
 #include "configurator/wndcredentials.h"
 #include "labeleditor.h"
@@ -310,7 +310,8 @@ class WndMainTest : public QObject {
                                      "pmcItemDelete pmcItemSetCredent"));
 
     // The menu speaks in the window's font, as its message boxes do.
-    QCOMPARE(fixture.window().findChild<QMenu*>("pmConfiguration")->font(), fixture.window().font());
+    QCOMPARE(fixture.window().findChild<QMenu*>("pmConfiguration")->font(),
+             fixture.window().font());
 
     // An item runs its action.
     fixture.menuItem("pmcItemAddServer")->trigger();

@@ -1,5 +1,4 @@
 #include "platform/file.h"
-#include "platform/filestamp.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/filestamp.h"
 #include "support/filetext.h"
 #include "support/runasnobody.h"
 #include "support/temporaryfolder.h"

@@ -13,9 +13,9 @@
 #include <QTreeWidget>
 #include <cstdio>
 
+#include "configurator/ansitext.h"
 #include "configurator/wndabout.h"
 #include "configurator/wndcredentials.h"
-#include "configurator/ansitext.h"
 #include "configurator/wndmain.h"
 #include "tools/largesite/largesite.h"
 
