@@ -6,7 +6,8 @@
 // The large site (tools/largesite) has 1,000 pages of 4 applets each, in the three page
 // encodings, and a stream.ini of 500 servers with 16 cameras each. Every run starts a
 // fresh process per site on Qt's offscreen platform; it builds the window, loads both
-// trees, then changes one applet and saves. The figures are the medians of the runs;
+// trees (watching the site's folders, as it always does), then changes one applet and saves.
+// The figures are the medians of the runs;
 // peak memory is the process's largest resident size.
 
 #include <QApplication>

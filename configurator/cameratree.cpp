@@ -71,22 +71,15 @@ void CameraTree::Show(const std::vector<TConfServer>& servers) {
 }
 
 std::optional<CameraPlace> CameraTree::PlaceOf(QTreeWidgetItem* item) const {
-  if (item == nullptr) return std::nullopt;
-  if (QTreeWidgetItem* server = item->parent()) {
-    return CameraPlace{static_cast<size_t>(indexOfTopLevelItem(server)),
-                       static_cast<size_t>(server->indexOfChild(item))};
-  }
-  const int index = indexOfTopLevelItem(item);
-  if (index < 0) return std::nullopt;
-  return CameraPlace{static_cast<size_t>(index), std::nullopt};
+  const std::optional<Position> position = PositionOf(item);
+  if (!position) return std::nullopt;
+  return CameraPlace{position->root, position->child};
 }
 
 std::optional<CameraPlace> CameraTree::Selected() const { return PlaceOf(currentItem()); }
 
 TreeNode* CameraTree::NodeAt(const CameraPlace& place) const {
-  QTreeWidgetItem* server = topLevelItem(static_cast<int>(place.server));
-  if (server == nullptr || !place.camera) return AsNode(server);
-  return AsNode(server->child(static_cast<int>(*place.camera)));
+  return AsNode(ItemAt({place.server, place.camera}));
 }
 
 TMyDragObject* CameraTree::StartDrag() const {

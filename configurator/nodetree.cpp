@@ -57,6 +57,21 @@ void NodeTree::CommitOpenEditor() {
   emit itemDelegate()->closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
+std::optional<NodeTree::Position> NodeTree::PositionOf(QTreeWidgetItem* item) const {
+  if (item == nullptr || item->treeWidget() != this) return std::nullopt;
+  if (QTreeWidgetItem* root = item->parent()) {
+    return Position{static_cast<size_t>(indexOfTopLevelItem(root)),
+                    static_cast<size_t>(root->indexOfChild(item))};
+  }
+  return Position{static_cast<size_t>(indexOfTopLevelItem(item)), std::nullopt};
+}
+
+QTreeWidgetItem* NodeTree::ItemAt(const Position& position) const {
+  QTreeWidgetItem* root = topLevelItem(static_cast<int>(position.root));
+  if (root == nullptr || !position.child) return root;
+  return root->child(static_cast<int>(*position.child));
+}
+
 void NodeTree::startDrag(Qt::DropActions) {
   if (!makeDragObject_) return;
   auto* drag = new QDrag(this);

@@ -2,7 +2,9 @@
 
 #include <QItemSelectionModel>
 #include <QTreeWidget>
+#include <cstddef>
 #include <functional>
+#include <optional>
 
 class QMimeData;
 
@@ -28,6 +30,16 @@ class NodeTree : public QTreeWidget {
 
   // Takes the text of a label editor that is open, as Enter would, and closes it.
   void CommitOpenEditor();
+
+  // Where `item` stands: its root's position, and its own among that root's children
+  // when it is a child. Nothing for an item of no tree or of another.
+  struct Position {
+    size_t root = 0;
+    std::optional<size_t> child;
+  };
+  std::optional<Position> PositionOf(QTreeWidgetItem* item) const;
+  // The item at `position`, or null.
+  QTreeWidgetItem* ItemAt(const Position& position) const;
 
  protected:
   void startDrag(Qt::DropActions supportedActions) override;

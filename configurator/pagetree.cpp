@@ -93,22 +93,15 @@ void PageTree::RefreshPictures(const SiteDocument& document) {
 }
 
 std::optional<PagePlace> PageTree::PlaceOf(QTreeWidgetItem* item) const {
-  if (item == nullptr) return std::nullopt;
-  if (QTreeWidgetItem* page = item->parent()) {
-    return PagePlace{static_cast<size_t>(indexOfTopLevelItem(page)),
-                     static_cast<size_t>(page->indexOfChild(item))};
-  }
-  const int index = indexOfTopLevelItem(item);
-  if (index < 0) return std::nullopt;
-  return PagePlace{static_cast<size_t>(index), std::nullopt};
+  const std::optional<Position> position = PositionOf(item);
+  if (!position) return std::nullopt;
+  return PagePlace{position->root, position->child};
 }
 
 std::optional<PagePlace> PageTree::Selected() const { return PlaceOf(currentItem()); }
 
 TreeNode* PageTree::NodeAt(const PagePlace& place) const {
-  QTreeWidgetItem* page = topLevelItem(static_cast<int>(place.page));
-  if (page == nullptr || !place.applet) return AsNode(page);
-  return AsNode(page->child(static_cast<int>(*place.applet)));
+  return AsNode(ItemAt({place.page, place.applet}));
 }
 
 void PageTree::dragEnterEvent(QDragEnterEvent* event) {

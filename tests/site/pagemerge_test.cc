@@ -7,7 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "pagetext.h"
+
 namespace {
+
+using testsupport::Escaped;
 
 // Windows-1251 texts of the records.
 const std::string kUnnamed = "\xC0\xEF\xEF\xEB\xE5\xF2";          // "Апплет"
@@ -64,22 +68,6 @@ PageApplet Named(PageApplet applet, const std::string& caption) {
   applet = Set(applet, AppletField::kName, caption);
   applet.unnamed = false;
   return applet;
-}
-
-// Bytes other than printable ASCII as \xNN, for messages.
-std::string Escaped(const std::string& text) {
-  std::string escaped;
-  for (const char c : text) {
-    const unsigned char byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte < 0x7F) {
-      escaped += c;
-    } else {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02X", byte);
-      escaped += hex;
-    }
-  }
-  return escaped;
 }
 
 std::string Describe(const PageMerge& merge) {

@@ -1,4 +1,3 @@
-#include "site/binding.h"
 #include "site/pages.h"
 
 #include <gtest/gtest.h>
@@ -12,11 +11,14 @@
 #include <vector>
 
 #include "pagetext.h"
+#include "site/binding.h"
 #include "support/filetext.h"
 #include "support/runasnobody.h"
 #include "support/temporaryfolder.h"
 
 namespace {
+
+using testsupport::Escaped;
 
 using testsupport::PageBytesOf;
 using testsupport::Printable;
@@ -28,22 +30,6 @@ const std::string kUnnamed = "\xC0\xEF\xEF\xEB\xE5\xF2";          // "Аппле
 const std::string kEntrance = "\xC2\xF5\xEE\xE4";                 // "Вход"
 const std::string kYard = "\xC4\xE2\xEE\xF0";                     // "Двор"
 const std::string kParking = "\xCF\xE0\xF0\xEA\xEE\xE2\xEA\xE0";  // "Парковка"
-
-// Bytes other than printable ASCII as \xNN, for messages.
-std::string Escaped(const std::string& text) {
-  std::string escaped;
-  for (const char c : text) {
-    const unsigned char byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte < 0x7F) {
-      escaped += c;
-    } else {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02X", byte);
-      escaped += hex;
-    }
-  }
-  return escaped;
-}
 
 std::string Describe(const std::vector<PageApplet>& applets) {
   std::string text;
@@ -101,9 +87,10 @@ TEST(PagesTest, ReadsTheAppletsOfThisSystem) {
 std::string Describe(const std::vector<AppletWriteProblem>& problems) {
   std::string text;
   for (const AppletWriteProblem& problem : problems) {
-    const char* kind = problem.kind == AppletWriteProblemKind::kRefused       ? "refused"
-                       : problem.kind == AppletWriteProblemKind::kNotCarried ? "not carried"
-                                                                              : "outside the encoding";
+    const char* kind = problem.kind == AppletWriteProblemKind::kRefused ? "refused"
+                       : problem.kind == AppletWriteProblemKind::kNotCarried
+                           ? "not carried"
+                           : "outside the encoding";
     text += "{" + Escaped(problem.caption) + ": " + problem.item + " = " + Escaped(problem.value) +
             ", " + kind + "}\n";
   }
@@ -153,10 +140,11 @@ TEST(PagesTest, WritesTheFieldsThatChangedIntoTheItemsThePageCarries) {
                       std::u16string(60, u'x') +
                       u"></applet>\r\n"
                       u"<applet atype=zorivex name=\"\" width=7></applet>\r\n"));
-  EXPECT_EQ(Describe(problems), "{Caf?: is_anonymous_access = true, not carried}\n"
-                                "{Caf?: height = 1 \"', refused}\n"
-                                "{named: name = named, not carried}\n"
-                                "{named: sender = cam, not carried}\n");
+  EXPECT_EQ(Describe(problems),
+            "{Caf?: is_anonymous_access = true, not carried}\n"
+            "{Caf?: height = 1 \"', refused}\n"
+            "{named: name = named, not carried}\n"
+            "{named: sender = cam, not carried}\n");
 
   // A caption edited to an empty text is saved as an empty name and reads back as an
   // unnamed applet, counted before the others.
@@ -173,7 +161,8 @@ TEST(PagesTest, WritesTheFieldsThatChangedIntoTheItemsThePageCarries) {
 TEST(PagesTest, ReportsAPageThatCannotBeReadOrWritten) {
   testsupport::TemporaryFolder folder("pages_test.");
   const std::vector<PageApplet> applets = {{"x", {0, "s", "c", "1", "2", true, true, true}}};
-  EXPECT_EQ(WritePageApplets(folder / "absent.htm", applets).failure(), platform::FileFailure::kMissing);
+  EXPECT_EQ(WritePageApplets(folder / "absent.htm", applets).failure(),
+            platform::FileFailure::kMissing);
   EXPECT_FALSE(std::filesystem::exists(folder / "absent.htm"));
 
   const std::string path = folder / "page.htm";

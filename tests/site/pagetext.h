@@ -6,6 +6,22 @@
 
 namespace testsupport {
 
+// Bytes other than printable ASCII as \xNN, for messages.
+inline std::string Escaped(const std::string& text) {
+  std::string escaped;
+  for (const char c : text) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7F) {
+      escaped += c;
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", byte);
+      escaped += hex;
+    }
+  }
+  return escaped;
+}
+
 // The UTF-16LE bytes of `units`, as a page file holds them.
 inline std::string PageBytesOf(std::u16string_view units) {
   std::string bytes;
