@@ -338,11 +338,10 @@ std::vector<TrackedServer> SiteDocument::Tracked() const {
   return tracked;
 }
 
-std::optional<FileSaveReport> SiteDocument::SaveServers(const OverwriteQuestion& mayOverwrite,
-                                                        bool* cancelled) {
-  if (!ServersChanged()) return std::nullopt;
+FileSaveReport SiteDocument::SaveServers(const OverwriteQuestion& mayOverwrite, bool* cancelled) {
   FileSaveReport report;
   report.path = configurationPath_;
+  if (!ServersChanged()) return report;
   std::vector<TConfServer> toWrite = servers_;
   // Untouched since it was read, the file takes the window's version as it is; otherwise
   // the window's changes go into what it holds now.
@@ -376,12 +375,12 @@ std::optional<FileSaveReport> SiteDocument::SaveServers(const OverwriteQuestion&
   return report;
 }
 
-std::optional<FileSaveReport> SiteDocument::SavePage(size_t index) {
+FileSaveReport SiteDocument::SavePage(size_t index) {
   DocumentPage& page = pages_[index];
-  if (!PageChanged(page)) return std::nullopt;
   FileSaveReport report;
   report.path = page.path;
   report.page = index;
+  if (!PageChanged(page)) return report;
 
   CHTMLParser parser;
   report.status = parser.LoadFile(page.path);
@@ -414,13 +413,19 @@ std::optional<FileSaveReport> SiteDocument::SavePage(size_t index) {
 SaveReport SiteDocument::Save(const OverwriteQuestion& mayOverwrite) {
   SaveReport report;
   bool cancelled = false;
-  if (std::optional<FileSaveReport> servers = SaveServers(mayOverwrite, &cancelled)) {
-    report.files.push_back(std::move(*servers));
-  }
-  if (cancelled) return report;
+  report.files.push_back(SaveServers(mayOverwrite, &cancelled));
+  // Kept by the administrator, stream.ini keeps every page from being written too: the
+  // window's changes of both stay together.
   for (size_t index = 0; index < pages_.size(); ++index) {
-    if (std::optional<FileSaveReport> page = SavePage(index))
-      report.files.push_back(std::move(*page));
+    if (cancelled) {
+      FileSaveReport kept;
+      kept.path = pages_[index].path;
+      kept.page = index;
+      kept.outcome = SaveOutcome::kCancelled;
+      report.files.push_back(std::move(kept));
+    } else {
+      report.files.push_back(SavePage(index));
+    }
   }
   // The pages from elsewhere are remembered once a save has gone through with them.
   if (report.Complete()) {

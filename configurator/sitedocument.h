@@ -69,7 +69,7 @@ struct FileSaveReport {
 };
 
 struct SaveReport {
-  std::vector<FileSaveReport> files;  // only the files the window held changes for
+  std::vector<FileSaveReport> files;  // stream.ini's, then each page's in order
 
   // Whether every file was written or left unchanged: none failed, none was kept by the
   // administrator. Values a page refused or kept are reported, yet the save went through.
@@ -174,7 +174,8 @@ class SiteDocument {
   // of what another program changed too; false cancels the whole save.
   using OverwriteQuestion = std::function<bool(const std::vector<ServerConflict>&)>;
   // Writes the window's changes into stream.ini and the pages as they are now (see the
-  // merges); afterwards every saved file is as it was read back.
+  // merges), and reports on every file; afterwards every saved file is as it was read
+  // back.
   SaveReport Save(const OverwriteQuestion& mayOverwrite);
 
   // Looks at every file's stamp: a file changed by another program is read again when
@@ -189,8 +190,8 @@ class SiteDocument {
   void ReadPage(DocumentPage* page);
   void SetServers(std::vector<TConfServer> servers);
   std::vector<TrackedServer> Tracked() const;
-  std::optional<FileSaveReport> SaveServers(const OverwriteQuestion& mayOverwrite, bool* cancelled);
-  std::optional<FileSaveReport> SavePage(size_t page);
+  FileSaveReport SaveServers(const OverwriteQuestion& mayOverwrite, bool* cancelled);
+  FileSaveReport SavePage(size_t page);
   // Tells the observer when HasUnsavedChanges differs from what it was last told.
   void Changed();
 

@@ -42,6 +42,15 @@ const std::string kStreamIni =
     "[127.0.0.1]\r\nLogin=guest\r\nPassword=secret\r\nsender0=Gate\r\nsender1=Roof\r\n"
     "[192.0.2.10]\r\nsender0=Store\r\n";
 
+// The report on the file at `path`; fails the test when there is none.
+FileSaveReport ReportOn(const SaveReport& report, const std::string& path) {
+  for (const FileSaveReport& file : report.files) {
+    if (file.path == path) return file;
+  }
+  ADD_FAILURE() << "no report on " << path;
+  return {};
+}
+
 // A site on disk: a web root with pages and a configuration folder with stream.ini, and
 // a document loaded from it.
 class SiteDocumentTest : public ::testing::Test {
@@ -173,8 +182,10 @@ TEST_F(SiteDocumentTest, SavesOnlyFilesTheWindowChanged) {
   hall.FullScreen = true;
   document.SetApplet({0, 0}, hall);
   const SaveReport report = document.Save({});
-  ASSERT_EQ(report.files.size(), 1u);
-  EXPECT_EQ(report.files[0].outcome, SaveOutcome::kWritten);
+  ASSERT_EQ(report.files.size(), 3u);  // stream.ini and both pages
+  EXPECT_EQ(report.files[0].outcome, SaveOutcome::kUnchanged);
+  EXPECT_EQ(report.files[1].outcome, SaveOutcome::kWritten);
+  EXPECT_EQ(report.files[2].outcome, SaveOutcome::kUnchanged);
   EXPECT_TRUE(report.Complete());
   EXPECT_EQ(Read("www/b.htm"), before);
   EXPECT_EQ(Read("config/ini/stream.ini"), kStreamIni);
@@ -239,10 +250,9 @@ TEST_F(SiteDocumentTest, ReportsAFieldChangedOnBothSides) {
   const std::string hall400 = Applet("Hall", "400", {{"server", "127.0.0.1"}, {"sender", "Gate"}});
   Write("www/a.htm", "<html><body>\n" + hall400 + kYard + "</body></html>\n");
 
-  const SaveReport report = document.Save({});
-  ASSERT_EQ(report.files.size(), 1u);
-  EXPECT_EQ(report.files[0].outcome, SaveOutcome::kWritten);
-  EXPECT_EQ(report.files[0].appletConflicts,
+  const FileSaveReport report = ReportOn(document.Save({}), (root_ / "www/a.htm").string());
+  EXPECT_EQ(report.outcome, SaveOutcome::kWritten);
+  EXPECT_EQ(report.appletConflicts,
             (std::vector<AppletConflict>{{"Hall", AppletField::kWidth, "400", "500"}}));
   EXPECT_NE(Read("www/a.htm").find("width=\"400\""), std::string::npos);
   EXPECT_EQ(document.applet({0, 0}).applet.Width, "400");
@@ -270,6 +280,8 @@ TEST_F(SiteDocumentTest, AsksBeforeOverwritingAServerChangedOutside) {
       return overwrite;
     });
     EXPECT_EQ(asked, 1);
+    EXPECT_EQ(ReportOn(report, (root_ / "www/a.htm").string()).outcome,
+              overwrite ? SaveOutcome::kWritten : SaveOutcome::kCancelled);
     if (!overwrite) {
       EXPECT_EQ(Read("config/ini/stream.ini"), outside);
       EXPECT_EQ(Read("www/a.htm"), page);
@@ -335,9 +347,9 @@ TEST_F(SiteDocumentTest, ReportsAPageThatCannotBeWritten) {
   document.RenameApplet({1, 0}, "Store2");
   fs::remove(root_ / "www/b.htm");
   const SaveReport report = document.Save({});
-  ASSERT_EQ(report.files.size(), 1u);
-  EXPECT_EQ(report.files[0].outcome, SaveOutcome::kFailed);
-  EXPECT_EQ(report.files[0].status.failure(), platform::FileFailure::kMissing);
+  const FileSaveReport page = ReportOn(report, (root_ / "www/b.htm").string());
+  EXPECT_EQ(page.outcome, SaveOutcome::kFailed);
+  EXPECT_EQ(page.status.failure(), platform::FileFailure::kMissing);
   EXPECT_FALSE(report.Complete());
   EXPECT_TRUE(document.HasUnsavedChanges());
 }
