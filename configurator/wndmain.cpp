@@ -461,8 +461,11 @@ void TwndMain::acConfEditExecute() {
 void TwndMain::acConfDeleteExecute() {
   const std::optional<CameraPlace> selected = cameras_->tree()->Selected();
   if (!selected || !cameraEdits_.Delete(*selected)) return;
-  if (std::holds_alternative<CameraPlace>(panelSubject_)) panelSubject_ = std::monostate();
+  // The selection moves on to a neighbour; a panel that showed a camera shows it then.
+  const bool panelOnCameras = std::holds_alternative<CameraPlace>(panelSubject_);
+  if (panelOnCameras) panelSubject_ = std::monostate();
   ShowDocument();
+  if (panelOnCameras) ShowProperties(cameras_->tree()->currentItem());
 }
 
 void TwndMain::acSetCredentExecute() {
