@@ -50,8 +50,9 @@ AppletCommit CommitAppletValues(CommitOrigin origin, AppletValues values, const 
   }
 
   for (const AppletRow row : {AppletRow::kWidth, AppletRow::kHeight}) {
-    if (!ConvertInteger(At(values, row))) {
-      commit.outcome = CommitOutcome::kSizeNotInteger;
+    const std::optional<int32_t> size = ConvertInteger(At(values, row));
+    if (!size || *size <= 0) {
+      commit.outcome = size ? CommitOutcome::kSizeNotPositive : CommitOutcome::kSizeNotInteger;
       commit.invalidRow = row;
       return commit;
     }

@@ -15,7 +15,15 @@
 enum class RowKind { kReadOnly, kPickList, kFreeText };
 
 // An applet's rows, in panel order.
-enum class AppletRow { kServer, kSender, kStatistic, kFullScreen, kAnonymousAccess, kWidth, kHeight };
+enum class AppletRow {
+  kServer,
+  kSender,
+  kStatistic,
+  kFullScreen,
+  kAnonymousAccess,
+  kWidth,
+  kHeight
+};
 inline constexpr size_t kAppletRowCount = 7;
 
 struct AppletRowLayout {
@@ -48,6 +56,7 @@ enum class CommitOutcome {
   kWritten,           // the record holds the panel's values
   kEmptySizeDropped,  // a size was emptied and the page tree did not ask: nothing written
   kSizeNotInteger,    // a size is no integer: nothing written; invalidRow names it
+  kSizeNotPositive,   // a size is 0 or negative: nothing written; invalidRow names it
 };
 
 struct AppletCommit {
@@ -62,7 +71,8 @@ struct AppletCommit {
 // Checks the panel's `values` and gives the record they make of `applet`: the server
 // and camera only when their rows are not empty, the switches, the sizes as typed. A
 // size must be an integer (decimal, or hexadecimal after $, x or 0x); an empty one is
-// reported as such only when the page tree asks, and dropped otherwise. `account` is
+// reported as such only when the page tree asks, and dropped otherwise; a window of no
+// size or a negative one is refused, as the viewer could not show it. `account` is
 // what the camera tree knows of the server named in the server row.
 AppletCommit CommitAppletValues(CommitOrigin origin, AppletValues values, const TNodeApplet& applet,
                                 ServerAccount account);

@@ -16,17 +16,23 @@ void CameraEdits::ShowError(const QString& text) {
 QString CameraEdits::Rename(const CameraPlace& place, const QString& oldText, const QString& text) {
   if (text == oldText) return oldText;
   const bool server = !place.camera;
+  const std::string newName = ToAnsi(text);
+  const NameCheck check = server ? document_->CheckServerAddress(place.server, newName)
+                                 : document_->CheckCameraName(place.server, *place.camera, newName);
+  if (check == NameCheck::kEmpty) {
+    ShowError(server ? QStringLiteral("Адрес сервера не может быть пустым.")
+                     : QStringLiteral("Имя камеры не может быть пустым."));
+    return oldText;
+  }
   if (!AcceptTypedText(messages_(), owner_, text,
                        server ? TextDestination::kSectionName : TextDestination::kKeyValue)) {
     return oldText;
   }
-  const std::string newName = ToAnsi(text);
-  if (server && document_->CheckServerAddress(place.server, newName) != NameCheck::kAccepted) {
+  if (check == NameCheck::kDuplicateServer) {
     ShowError(QStringLiteral("Сервер с таким адресом уже существует!"));
     return oldText;
   }
-  if (!server &&
-      document_->CheckCameraName(place.server, *place.camera, newName) != NameCheck::kAccepted) {
+  if (check == NameCheck::kDuplicateCamera) {
     ShowError(QStringLiteral("Камера с таким именем уже существует!"));
     return oldText;
   }

@@ -144,6 +144,14 @@ bool PropertyPanel::CommitApplet(SiteDocument* document, AppletAddress address, 
                     MessageIcon::kWarning);
       TakeFocus();
       return false;
+    case CommitOutcome::kSizeNotPositive:
+      messages.Show(window(),
+                    commit.invalidRow == AppletRow::kWidth
+                        ? QStringLiteral("Ширина окна должна быть больше нуля.")
+                        : QStringLiteral("Высота окна должна быть больше нуля."),
+                    error, MessageIcon::kWarning);
+      TakeFocus();
+      return false;
     case CommitOutcome::kWritten:
       break;
   }

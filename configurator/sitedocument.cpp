@@ -24,6 +24,11 @@ bool IsRegularFile(const std::string& path) {
   return std::filesystem::is_regular_file(path, error);
 }
 
+// Whether `text` holds nothing but blanks (or nothing).
+bool IsBlank(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t'; });
+}
+
 }  // namespace
 
 bool SaveReport::Complete() const {
@@ -98,14 +103,10 @@ const PageApplet& SiteDocument::applet(AppletAddress address) const {
 
 std::vector<std::string> SiteDocument::PagesToRemember() const { return rememberedPages_; }
 
-std::string SiteDocument::NextServerName() {
-  for (;;) {
-    const std::string name = "server" + std::to_string(serverCounter_++);
-    const bool taken =
-        std::any_of(servers_.begin(), servers_.end(), [&](const TConfServer& server) {
-          return platform::EqualIgnoringCase(server.Address, name);
-        });
-    if (!taken) return name;
+std::string SiteDocument::NextServerName() const {
+  for (size_t number = 1;; ++number) {
+    std::string name = "server" + std::to_string(number);
+    if (CheckServerAddress(servers_.size(), name) == NameCheck::kAccepted) return name;
   }
 }
 
@@ -133,6 +134,7 @@ size_t SiteDocument::AddCamera(size_t server, const std::string& name) {
 }
 
 NameCheck SiteDocument::CheckServerAddress(size_t server, const std::string& address) const {
+  if (IsBlank(address)) return NameCheck::kEmpty;
   for (size_t other = 0; other < servers_.size(); ++other) {
     if (other != server && platform::EqualIgnoringCase(servers_[other].Address, address)) {
       return NameCheck::kDuplicateServer;
@@ -143,6 +145,7 @@ NameCheck SiteDocument::CheckServerAddress(size_t server, const std::string& add
 
 NameCheck SiteDocument::CheckCameraName(size_t server, size_t camera,
                                         const std::string& name) const {
+  if (IsBlank(name)) return NameCheck::kEmpty;
   const std::vector<std::string>& cameras = servers_[server].Senders;
   for (size_t other = 0; other < cameras.size(); ++other) {
     if (other != camera && cameras[other] == name) return NameCheck::kDuplicateCamera;

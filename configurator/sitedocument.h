@@ -47,7 +47,12 @@ struct DocumentPage {
   bool changedOutsideReported = false;
 };
 
-enum class NameCheck { kAccepted, kDuplicateServer, kDuplicateCamera };
+enum class NameCheck {
+  kAccepted,
+  kEmpty,  // empty or blanks only: stream.ini cannot hold such a section or camera
+  kDuplicateServer,
+  kDuplicateCamera,
+};
 
 enum class SaveOutcome {
   kUnchanged,  // the window held no change for the file: it was not touched
@@ -114,17 +119,17 @@ class SiteDocument {
 
   // --- servers and cameras ---
 
-  // The name of a new server: "server<n>" with the servers' own counter, past every
-  // address the document holds.
-  std::string NextServerName();
+  // The name of a new server: the first "server<n>", n from 1, that no server holds in
+  // any letter case.
+  std::string NextServerName() const;
   // The name of a new camera of `server`: the first "Камера<n>" it does not hold, n from 1.
   std::string NextCameraName(size_t server) const;
   size_t AddServer(const std::string& address);
   size_t AddCamera(size_t server, const std::string& name);
 
-  // Whether the server may take `address`: no other server may have it, letter case
-  // ignored as stream.ini's sections are; whether the camera may take `name`: no other
-  // camera of its server may have it, letter case counting.
+  // Whether the server may take `address`: it must not be blank, and no other server may
+  // have it, letter case ignored as stream.ini's sections are; whether the camera may take
+  // `name`: not blank, and no other camera of its server may have it, letter case counting.
   NameCheck CheckServerAddress(size_t server, const std::string& address) const;
   NameCheck CheckCameraName(size_t server, size_t camera, const std::string& name) const;
 
@@ -198,7 +203,6 @@ class SiteDocument {
   std::string webRoot_;
   std::string configurationDirectory_;
   std::string configurationPath_;
-  int serverCounter_ = 0;
 
   std::vector<TConfServer> loadedServers_;
   platform::FileStamp configurationStamp_;

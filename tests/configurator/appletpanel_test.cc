@@ -21,8 +21,13 @@ std::string Describe(const TNodeApplet& applet) {
 // The panel's values: server, sender, the three switches, width, height.
 AppletValues Values(std::string server, std::string sender, bool statistic, bool fullScreen,
                     bool anonymous, std::string width, std::string height) {
-  return {server,    sender, statistic ? kYesText : kNoText, fullScreen ? kYesText : kNoText,
-          anonymous ? kYesText : kNoText, width, height};
+  return {server,
+          sender,
+          statistic ? kYesText : kNoText,
+          fullScreen ? kYesText : kNoText,
+          anonymous ? kYesText : kNoText,
+          width,
+          height};
 }
 
 struct CommitCase {
@@ -31,7 +36,7 @@ struct CommitCase {
   AppletValues values;
   ServerAccount account;
   CommitOutcome outcome;
-  AppletRow invalidRow;  // for kSizeNotInteger
+  AppletRow invalidRow;  // for a refused size
   bool anonymousAccessRefused;
   TNodeApplet expected;  // the record after the commit
 };
@@ -42,21 +47,37 @@ constexpr auto kCameras = CommitOrigin::kCameraTree;
 constexpr auto kWritten = CommitOutcome::kWritten;
 constexpr auto kDropped = CommitOutcome::kEmptySizeDropped;
 constexpr auto kNotInteger = CommitOutcome::kSizeNotInteger;
+constexpr auto kNotPositive = CommitOutcome::kSizeNotPositive;
 constexpr auto kWidth = AppletRow::kWidth;
 constexpr auto kHeight = AppletRow::kHeight;
 
 const CommitCase kCommitCases[] = {
-    {"every value taken", kPanel, Values("10.0.0.2", "Yard", false, true, true, "640", "480"),
-     ServerAccount::kComplete, kWritten, kWidth, false,
+    {"every value taken",
+     kPanel,
+     Values("10.0.0.2", "Yard", false, true, true, "640", "480"),
+     ServerAccount::kComplete,
+     kWritten,
+     kWidth,
+     false,
      {3, "10.0.0.2", "Yard", "640", "480", false, true, true}},
     {"empty server and camera rows keep the record's", kPage,
      Values("", "", true, false, false, "320", "240"), ServerAccount::kUnknownServer, kWritten,
      kWidth, false, kRecord},
-    {"sizes stored as typed", kPanel, Values("10.0.0.1", "Gate", true, false, false, "$140", " -7"),
-     ServerAccount::kComplete, kWritten, kWidth, false,
-     {3, "10.0.0.1", "Gate", "$140", " -7", true, false, false}},
-    {"hexadecimal width", kPanel, Values("10.0.0.1", "Gate", true, false, false, "0x140", "240"),
-     ServerAccount::kComplete, kWritten, kWidth, false,
+    {"sizes stored as typed",
+     kPanel,
+     Values("10.0.0.1", "Gate", true, false, false, "$140", " 7"),
+     ServerAccount::kComplete,
+     kWritten,
+     kWidth,
+     false,
+     {3, "10.0.0.1", "Gate", "$140", " 7", true, false, false}},
+    {"hexadecimal width",
+     kPanel,
+     Values("10.0.0.1", "Gate", true, false, false, "0x140", "240"),
+     ServerAccount::kComplete,
+     kWritten,
+     kWidth,
+     false,
      {3, "10.0.0.1", "Gate", "0x140", "240", true, false, false}},
     {"an emptied width from the panel is dropped", kPanel,
      Values("10.0.0.1", "Gate", false, true, false, "", "240"), ServerAccount::kComplete, kDropped,
@@ -67,16 +88,46 @@ const CommitCase kCommitCases[] = {
     {"an emptied width from the page tree is no integer", kPage,
      Values("10.0.0.1", "Gate", true, false, false, "", "240"), ServerAccount::kComplete,
      kNotInteger, kWidth, false, kRecord},
-    {"a width that is no integer", kPanel, Values("10.0.0.1", "Gate", true, false, false, "3a0", "x"),
-     ServerAccount::kComplete, kNotInteger, kWidth, false, kRecord},
-    {"a height that is no integer", kPanel, Values("10.0.0.1", "Gate", true, false, false, "3", "1 "),
-     ServerAccount::kComplete, kNotInteger, kHeight, false, kRecord},
-    {"anonymous access needs the server's account", kPanel,
-     Values("10.0.0.1", "Gate", true, false, true, "640", "240"), ServerAccount::kIncomplete,
-     kWritten, kWidth, true, {3, "10.0.0.1", "Gate", "640", "240", true, false, false}},
-    {"anonymous access for a server the tree does not know", kPanel,
-     Values("10.0.0.9", "Gate", true, false, true, "320", "240"), ServerAccount::kUnknownServer,
-     kWritten, kWidth, false, {3, "10.0.0.9", "Gate", "320", "240", true, false, true}},
+    {"a width that is no integer", kPanel,
+     Values("10.0.0.1", "Gate", true, false, false, "3a0", "x"), ServerAccount::kComplete,
+     kNotInteger, kWidth, false, kRecord},
+    {"a height that is no integer", kPanel,
+     Values("10.0.0.1", "Gate", true, false, false, "3", "1 "), ServerAccount::kComplete,
+     kNotInteger, kHeight, false, kRecord},
+    // A window needs a size of at least one pixel, however the number is written.
+    {"a width of zero", kPanel, Values("10.0.0.1", "Gate", true, false, false, "0", "240"),
+     ServerAccount::kComplete, kNotPositive, kWidth, false, kRecord},
+    {"a negative height", kPanel, Values("10.0.0.1", "Gate", true, false, false, "320", "-5"),
+     ServerAccount::kComplete, kNotPositive, kHeight, false, kRecord},
+    {"a hexadecimal zero", kPage, Values("10.0.0.1", "Gate", true, false, false, "0x0", "240"),
+     ServerAccount::kComplete, kNotPositive, kWidth, false, kRecord},
+    {"a hexadecimal pattern that reads negative", kPanel,
+     Values("10.0.0.1", "Gate", true, false, false, "320", "$FFFFFFFF"), ServerAccount::kComplete,
+     kNotPositive, kHeight, false, kRecord},
+    {"the smallest size",
+     kPanel,
+     Values("10.0.0.1", "Gate", true, false, false, "1", "$1"),
+     ServerAccount::kComplete,
+     kWritten,
+     kWidth,
+     false,
+     {3, "10.0.0.1", "Gate", "1", "$1", true, false, false}},
+    {"anonymous access needs the server's account",
+     kPanel,
+     Values("10.0.0.1", "Gate", true, false, true, "640", "240"),
+     ServerAccount::kIncomplete,
+     kWritten,
+     kWidth,
+     true,
+     {3, "10.0.0.1", "Gate", "640", "240", true, false, false}},
+    {"anonymous access for a server the tree does not know",
+     kPanel,
+     Values("10.0.0.9", "Gate", true, false, true, "320", "240"),
+     ServerAccount::kUnknownServer,
+     kWritten,
+     kWidth,
+     false,
+     {3, "10.0.0.9", "Gate", "320", "240", true, false, true}},
     {"anonymous access refused, and a size no integer", kPage,
      Values("10.0.0.1", "Gate", true, false, true, "3a0", "240"), ServerAccount::kIncomplete,
      kNotInteger, kWidth, true, kRecord},
@@ -86,7 +137,7 @@ TEST(AppletPanelTest, CommitsTheValuesThatPassTheChecks) {
   for (const CommitCase& test : kCommitCases) {
     const AppletCommit commit = CommitAppletValues(test.origin, test.values, kRecord, test.account);
     EXPECT_EQ(commit.outcome, test.outcome) << "case: " << test.name;
-    if (test.outcome == kNotInteger) {
+    if (test.outcome == kNotInteger || test.outcome == kNotPositive) {
       EXPECT_EQ(commit.invalidRow, test.invalidRow) << "case: " << test.name;
     }
     EXPECT_EQ(commit.anonymousAccessRefused, test.anonymousAccessRefused) << "case: " << test.name;

@@ -101,17 +101,21 @@ TEST_F(SiteDocumentTest, LoadsServersPagesAndRememberedPagesStillThere) {
   EXPECT_EQ(document.AccountOf("192.0.2.99"), ServerAccount::kUnknownServer);
 }
 
-// A new camera takes the first "Камера<n>" its server lacks, whatever the servers'
-// counter says; a new server's name skips the addresses held in any letter case.
+// A new camera takes the first "Камера<n>" its server lacks, n from 1, whatever other
+// servers hold; a new server the first "server<n>" no server holds in any letter case.
 TEST_F(SiteDocumentTest, NamesNewServersAndCamerasApart) {
   SiteDocument& document = Load();
+  EXPECT_EQ(document.NextServerName(), "server1");
   EXPECT_EQ(document.NextCameraName(0), Camera(1));
   document.AddCamera(0, Camera(1));
   document.AddCamera(0, Camera(3));
   EXPECT_EQ(document.NextCameraName(0), Camera(2));
-  const size_t added = document.AddServer("SERVER0");
-  EXPECT_EQ(document.NextServerName(), "server1");
+  document.AddServer("SERVER1");
+  const size_t added = document.AddServer("server3");
+  EXPECT_EQ(document.NextServerName(), "server2");
   EXPECT_EQ(document.NextCameraName(added), Camera(1));
+  document.AddServer(document.NextServerName());
+  EXPECT_EQ(document.NextServerName(), "server4");
 }
 
 TEST_F(SiteDocumentTest, ChecksNamesAsStreamIniComparesThem) {
@@ -128,6 +132,12 @@ TEST_F(SiteDocumentTest, ChecksNamesAsStreamIniComparesThem) {
       {0, 0, false, "Roof", NameCheck::kDuplicateCamera},
       {0, 0, false, "roof", NameCheck::kAccepted},   // cameras count letter case
       {0, 0, false, "Store", NameCheck::kAccepted},  // another server's camera
+      // Blanks only make no section and no camera stream.ini could hold.
+      {0, 0, true, "", NameCheck::kEmpty},
+      {0, 0, true, " \t ", NameCheck::kEmpty},
+      {0, 0, false, "", NameCheck::kEmpty},
+      {1, 0, false, "  ", NameCheck::kEmpty},
+      {0, 0, false, " Roof2", NameCheck::kAccepted},  // blanks around are another rule
   };
   for (const auto& test : cases) {
     const NameCheck check = test.isServer

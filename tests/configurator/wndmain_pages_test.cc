@@ -290,27 +290,32 @@ class WndMainPagesTest : public QObject {
     QVERIFY(fixture.applyEnabled());
   }
 
-  void SizesMustBeIntegers() {
+  // A size is an integer greater than 0, kept as typed; anything else is refused with a
+  // message that says why, and the panel keeps the focus.
+  void SizesMustBePositiveIntegers() {
     Fixture fixture;
     TreeNode* applet = fixture.Applet(0, 0);
     fixture.pages()->setCurrentItem(applet);
+    const QString notInteger = QString::fromUtf8("Ожидается целочисленый параметр");
+    const QString notPositive = QString::fromUtf8("Ширина окна должна быть больше нуля.");
     struct Case {
       const char* typed;
-      bool accepted;
-    } const cases[] = {
-        {"3a0", false}, {"$140", true}, {"0x140", true}, {" -7", true}, {"1 ", false}};
+      QString message;  // empty: accepted
+    } const cases[] = {{"3a0", notInteger}, {"$140", ""},       {"0x140", ""},
+                       {" 7", ""},          {"1 ", notInteger}, {"0", notPositive},
+                       {"-5", notPositive}, {"$0", notPositive}};
     for (const Case& test : cases) {
       fixture.window().ShowProperties(applet);
       fixture.messages().clear();
       const std::string before = fixture.Record(applet).Width;
       fixture.properties().SetValue(AppletRow::kWidth, test.typed);
-      if (test.accepted) {
+      if (test.message.isEmpty()) {
         QCOMPARE(fixture.Record(applet).Width, std::string(test.typed));
         QVERIFY2(fixture.messages().empty(), test.typed);
       } else {
         QCOMPARE(fixture.Record(applet).Width, before);
         QCOMPARE(fixture.messages().size(), size_t{1});
-        QCOMPARE(fixture.messages()[0].text, QString::fromUtf8("Ожидается целочисленый параметр"));
+        QCOMPARE(fixture.messages()[0].text, test.message);
         QCOMPARE(fixture.messages()[0].caption, QString::fromUtf8("Ошибка"));
         QVERIFY(fixture.messages()[0].icon == MessageIcon::kWarning);
         QCOMPARE(fixture.window().focusWidget(), static_cast<QWidget*>(fixture.panel()));

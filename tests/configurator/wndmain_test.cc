@@ -122,7 +122,7 @@ class WndMainTest : public QObject {
     fixture.action("acConfAddServer")->trigger();
     fixture.action("acConfAddServer")->trigger();
     fixture.action("acConfAddSender")->trigger();
-    QCOMPARE(fixture.Describe(), QString::fromUtf8("server0[2]: \nserver1[2]: Камера1"));
+    QCOMPARE(fixture.Describe(), QString::fromUtf8("server1[2]: \nserver2[2]: Камера1"));
     QVERIFY(fixture.applyEnabled());
     // The new camera is selected and its label is open for editing.
     QCOMPARE(fixture.tree()->currentItem()->text(0), QString::fromUtf8("Камера1"));
@@ -130,7 +130,7 @@ class WndMainTest : public QObject {
 
     fixture.TypeLabel(QString::fromUtf8("Камера1"));
     fixture.action("acConfAddSender")->trigger();
-    QCOMPARE(fixture.Describe(), QString::fromUtf8("server0[2]: \nserver1[2]: Камера1, Камера2"));
+    QCOMPARE(fixture.Describe(), QString::fromUtf8("server1[2]: \nserver2[2]: Камера1, Камера2"));
   }
 
   void NewServerNamesSkipAddressesTakenInAnyCase() {
@@ -170,7 +170,10 @@ class WndMainTest : public QObject {
          QString::fromUtf8("Камера с таким именем уже существует!")},
         {tree->topLevelItem(0)->child(1), "YARD", "YARD", ""},
         {tree->topLevelItem(1)->child(0), "YARD", "YARD", ""},  // another server's name
-        {tree->topLevelItem(0)->child(0), "", "", ""},          // empty is accepted
+        // Nothing, or blanks only, is no name.
+        {tree->topLevelItem(0)->child(0), "", QString::fromUtf8("Вход"),
+         QString::fromUtf8("Имя камеры не может быть пустым.")},
+        {second, "  ", "127.0.0.2", QString::fromUtf8("Адрес сервера не может быть пустым.")},
         {tree->topLevelItem(1)->child(0), "YARD", "YARD", ""},  // the name it has
         {second, "127.0.0.2", "127.0.0.2", ""},
     };
