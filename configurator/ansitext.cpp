@@ -4,7 +4,8 @@
 
 QString FromAnsi(std::string_view text) {
   const std::u16string units = platform::Windows1251ToUtf16(text);
-  return QString(reinterpret_cast<const QChar*>(units.data()), static_cast<qsizetype>(units.size()));
+  return QString(reinterpret_cast<const QChar*>(units.data()),
+                 static_cast<qsizetype>(units.size()));
 }
 
 std::string ToAnsi(const QString& text) { return platform::Utf16ToWindows1251(Utf16Of(text)); }

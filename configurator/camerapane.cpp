@@ -91,6 +91,14 @@ void CameraPane::BuildMenu() {
     menuItem->setVisible(item.visible);
     connect(menuItem, &QAction::triggered, item.action, &QAction::trigger);
   }
+  // The keys the tree takes, shown beside their items; the tree handles them itself.
+  for (const auto& [name, key] :
+       {std::pair{"pmcItemChangeAdress", Qt::Key_F2}, std::pair{"pmcItemRename", Qt::Key_F2},
+        std::pair{"pmcItemDelete", Qt::Key_Delete}}) {
+    QAction* menuItem = menu_->findChild<QAction*>(name);
+    menuItem->setShortcut(QKeySequence(key));
+    menuItem->setShortcutContext(Qt::WidgetShortcut);
+  }
   connect(tree_, &QWidget::customContextMenuRequested, this, &CameraPane::PopUpMenu);
 }
 
@@ -108,6 +116,11 @@ void CameraPane::PopUpMenu(const QPoint& position) {
     menu_->findChild<QAction*>("pmcItemDelete")->setVisible(true);
   }
   menu_->popup(tree_->viewport()->mapToGlobal(position));
+}
+
+void CameraPane::AddWindowAction(QAction* action) {
+  menu_->addSeparator();
+  menu_->addAction(action);
 }
 
 void CameraPane::UpdateActions() {

@@ -18,6 +18,7 @@ class CameraPane : public QGroupBox {
   explicit CameraPane(QWidget* parent = nullptr);
 
   CameraTree* tree() const { return tree_; }
+  QLineEdit* filter() const { return filter_; }
 
   QAction* addServer = nullptr;
   QAction* addCamera = nullptr;
@@ -28,6 +29,8 @@ class CameraPane : public QGroupBox {
 
   // Enables the actions that need a server after whether the tree holds one.
   void UpdateActions();
+  // Adds an action of the whole window (Сохранить) at the end of the context menu.
+  void AddWindowAction(QAction* action);
 
  protected:
   // F2 edits the selected node's label, Delete deletes it.

@@ -13,7 +13,8 @@ int main(int argc, char* argv[]) {
   // Qt's own dialogs and buttons speak Russian, like the program (when the distribution's
   // translations are installed).
   QTranslator qtTexts;
-  if (qtTexts.load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+  if (qtTexts.load(QStringLiteral("qtbase_ru"),
+                   QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
     QApplication::installTranslator(&qtTexts);
   }
   const QSettings installation(QSettings::SystemScope, QStringLiteral("Lumetra"));

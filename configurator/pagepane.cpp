@@ -56,8 +56,14 @@ PagePane::PagePane(QWidget* parent) : QWidget(parent) {
   toolBar_->addAction(edit);
   toolBar_->widgetForAction(edit)->setObjectName("tbBtnEditApplet");
 
+  // The keys the tree takes, shown in the menu; the tree handles them itself.
+  edit->setShortcut(QKeySequence(Qt::Key_F2));
+  removePage->setShortcut(QKeySequence(Qt::Key_Delete));
+  for (QAction* action : {edit, removePage}) action->setShortcutContext(Qt::WidgetShortcut);
+
   menu_ = new QMenu(this);
   menu_->setObjectName("pmHTML");
+  menu_->addAction(addPages);
   menu_->addAction(edit);
   menu_->addAction(bind);
   menu_->addAction(unbind);
@@ -80,6 +86,11 @@ bool PagePane::eventFilter(QObject* watched, QEvent* event) {
     default:
       return false;
   }
+}
+
+void PagePane::AddWindowAction(QAction* action) {
+  menu_->addSeparator();
+  menu_->addAction(action);
 }
 
 void PagePane::PopUpMenu(const QPoint& position) {

@@ -19,6 +19,10 @@ class PagePane : public QWidget {
   explicit PagePane(QWidget* parent = nullptr);
 
   PageTree* tree() const { return tree_; }
+  QLineEdit* filter() const { return filter_; }
+
+  // Adds an action of the whole window (Сохранить) at the end of the context menu.
+  void AddWindowAction(QAction* action);
 
   QAction* addPages = nullptr;
   QAction* edit = nullptr;

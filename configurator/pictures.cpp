@@ -1,11 +1,11 @@
 #include "configurator/pictures.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
-#include <QCoreApplication>
 #include <QTransform>
 #include <array>
 #include <functional>

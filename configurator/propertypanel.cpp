@@ -32,6 +32,9 @@ PropertyPanel::PropertyPanel(QWidget* parent)
                            static_cast<int>(kAppletRowCount) *
                                table_->verticalHeader()->defaultSectionSize() +
                            2 * table_->frameWidth());
+  // Tab leaves the table for the next control; Enter or F2 edits the current value (any
+  // key edits, as set for the values).
+  table_->setTabKeyNavigation(false);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(table_);
   list_ = new PropertyList(table_);

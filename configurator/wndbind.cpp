@@ -25,9 +25,8 @@ TwndBind::TwndBind(QWidget* parent)
   resize(420, 300);
 
   connect(lstServers_, &QListWidget::currentRowChanged, this, &TwndBind::ShowCameras);
-  connect(lstCameras_, &QListWidget::currentRowChanged, this, [this](int row) {
-    buttons_->button(QDialogButtonBox::Ok)->setEnabled(row >= 0);
-  });
+  connect(lstCameras_, &QListWidget::currentRowChanged, this,
+          [this](int row) { buttons_->button(QDialogButtonBox::Ok)->setEnabled(row >= 0); });
   connect(lstCameras_, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
   connect(buttons_, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -9,12 +9,14 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
 #include <QSplitter>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "configurator/addedpages.h"
@@ -107,10 +109,11 @@ void TwndMain::SetProgramStarter(std::function<void(const QString&, const QStrin
 }
 
 QLayout* TwndMain::BuildButtons() {
-  btnSave_ = new QPushButton(QStringLiteral("Готово"));
-  btnApply_ = new QPushButton(QStringLiteral("Сохранить"));
-  btnCancel_ = new QPushButton(QStringLiteral("Отмена"));
-  btnAbout_ = new QPushButton(QStringLiteral("О программе..."));
+  // Alt and the underlined letter press each button.
+  btnSave_ = new QPushButton(QStringLiteral("&Готово"));
+  btnApply_ = new QPushButton(QStringLiteral("&Сохранить"));
+  btnCancel_ = new QPushButton(QStringLiteral("&Отмена"));
+  btnAbout_ = new QPushButton(QStringLiteral("О &программе..."));
   btnSave_->setObjectName("btnSave");
   btnApply_->setObjectName("btnApply");
   btnCancel_->setObjectName("btnCancel");
@@ -130,9 +133,18 @@ QLayout* TwndMain::BuildButtons() {
   connect(btnApply_, &QPushButton::clicked, this, &TwndMain::btnApplyClick);
   connect(btnCancel_, &QPushButton::clicked, this, &TwndMain::btnCancelClick);
   connect(btnAbout_, &QPushButton::clicked, this, &TwndMain::btnAboutClick);
-  auto* save = new QShortcut(QKeySequence::Save, this);
-  save->setObjectName("scSave");
-  connect(save, &QShortcut::activated, this, &TwndMain::btnApplyClick);
+  // Ctrl+S saves from anywhere in the window; the context menus show it.
+  auto* save = new QAction(QStringLiteral("Сохранить"), this);
+  save->setObjectName("acSave");
+  save->setShortcut(QKeySequence::Save);
+  addAction(save);
+  connect(save, &QAction::triggered, this, &TwndMain::btnApplyClick);
+  cameras_->AddWindowAction(save);
+  pages_->AddWindowAction(save);
+  // Escape asks and closes from any control; an open editor takes it first, to cancel.
+  auto* escape = new QShortcut(QKeySequence::Cancel, this);
+  escape->setObjectName("scClose");
+  connect(escape, &QShortcut::activated, this, &QWidget::close);
   return buttons;
 }
 
@@ -176,6 +188,13 @@ void TwndMain::BuildLayout() {
   layout->setContentsMargins(4, 4, 4, 4);
   layout->addWidget(MakeWindowHeader(kExplanation));
   layout->addWidget(body, 1);
+  // Tab goes from each tree's filter to the tree, to the panel, to the buttons.
+  QWidget* chain[] = {cameras_->filter(), cameras_->tree(), pages_->filter(),
+                      pages_->tree(),     panel_->table(),  btnSave_,
+                      btnApply_,          btnCancel_,       btnAbout_};
+  for (size_t index = 0; index + 1 < std::size(chain); ++index) {
+    setTabOrder(chain[index], chain[index + 1]);
+  }
   connect(panel_, &PropertyPanel::Edited, this, [this] {
     if (PagePlace* applet = std::get_if<PagePlace>(&panelSubject_)) {
       CommitProperties(CommitOrigin::kPanel, pages_->tree()->NodeAt(*applet));
@@ -380,16 +399,6 @@ bool TwndMain::eventFilter(QObject* watched, QEvent* event) {
     ShowProperties(static_cast<QTreeWidget*>(watched)->currentItem());
   }
   return QWidget::eventFilter(watched, event);
-}
-
-void TwndMain::keyPressEvent(QKeyEvent* event) {
-  // The window's own keys count only while none of its controls has the focus.
-  QWidget* focus = QApplication::focusWidget();
-  if (event->key() == Qt::Key_Escape && (focus == nullptr || focus == this)) {
-    close();
-    return;
-  }
-  QWidget::keyPressEvent(event);
 }
 
 void TwndMain::ShowProperties(QTreeWidgetItem* item) {

@@ -25,7 +25,8 @@ class TwndCredentials;
 // The configurator's main window: the camera pane, the page pane, the property panel
 // and the buttons that save. It edits a SiteDocument: it loads it when first shown or
 // activated, asks through the message seam, calls the document and shows it again.
-// Closing it with unsaved changes asks whether to save them first.
+// Closing it (Отмена, the close box, Escape) with unsaved changes asks whether to save
+// them first.
 class TwndMain : public QWidget {
   Q_OBJECT
 
@@ -88,7 +89,6 @@ class TwndMain : public QWidget {
   bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   // What the property panel shows.

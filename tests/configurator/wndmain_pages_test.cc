@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
@@ -960,6 +961,64 @@ class WndMainPagesTest : public QObject {
     QCOMPARE(fixture.messages()[0].text, QString::fromUtf8("Сохранить изменения?"));
     QVERIFY(!fixture.window().isVisible());
     QVERIFY(fixture.Read("config/ini/stream.ini").find("sender1=Gate") != std::string::npos);
+  }
+  // Tab goes through filter, tree, filter, tree, panel and the buttons, and leaves the
+  // panel's table at once; Enter edits a value there; Alt and a letter press a button;
+  // the context menus show the keys.
+  void TheKeyboardReachesEveryControl() {
+    Fixture fixture;
+    QVERIFY(QTest::qWaitForWindowActive(&fixture.window()));
+    fixture.pages()->setCurrentItem(fixture.Applet(0, 0));
+    // Сохранить takes the focus only while enabled, with something to save.
+    fixture.Change(fixture.Applet(0, 1), [](TNodeApplet& applet) { applet.Width = "1"; });
+    fixture.window().findChild<QWidget*>("editConfigurationFilter")->setFocus();
+    QStringList chain;
+    for (int step = 0; step < 10; ++step) {
+      chain << QApplication::focusWidget()->objectName();
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QCOMPARE(chain.join(' '), QString("editConfigurationFilter tvConfiguration editHTMLFilter "
+                                      "tvHTML vleItemProperties btnSave btnApply btnCancel "
+                                      "btnAbout editConfigurationFilter"));
+
+    const struct {
+      const char* button;
+      char16_t letter;
+    } mnemonics[] = {
+        {"btnSave", u'Г'}, {"btnApply", u'С'}, {"btnCancel", u'О'}, {"btnAbout", u'П'}};
+    // (The offscreen platform delivers no Alt+letter presses; the button's own shortcut
+    // is what a real keyboard reaches.)
+    for (const auto& [button, letter] : mnemonics) {
+      QCOMPARE(fixture.window().findChild<QPushButton*>(button)->shortcut(),
+               QKeySequence(QKeyCombination(Qt::AltModifier, static_cast<Qt::Key>(letter))));
+    }
+    fixture.pages()->setFocus();  // the panel shows the selected applet again
+    fixture.panel()->setFocus();
+    fixture.panel()->setCurrentCell(static_cast<int>(AppletRow::kWidth), 1);
+    QTest::keyClick(fixture.panel(), Qt::Key_Return);
+    QVERIFY(fixture.panel()->viewport()->findChild<QLineEdit*>() != nullptr);
+
+    const auto shortcuts = [&](const char* menu) {
+      QStringList shown;
+      for (QAction* item : fixture.window().findChild<QMenu*>(menu)->actions()) {
+        if (!item->shortcut().isEmpty()) shown << item->shortcut().toString();
+      }
+      return shown.join(' ');
+    };
+    QCOMPARE(shortcuts("pmConfiguration"), QString("F2 F2 Del Ctrl+S"));
+    QCOMPARE(shortcuts("pmHTML"), QString("F2 Del Ctrl+S"));
+  }
+
+  // The trees are filled when the window is shown, before it is ever activated.
+  void TheWindowLoadsWhenShown() {
+    Fixture fixture;
+    TwndMain window(fixture.WebRoot(), QString::fromStdString(fixture.Path("config")));
+    window.SetMessageSeam(std::make_unique<RecordingSeam>(&fixture.messages()));
+    QCOMPARE(window.pageTree().topLevelItemCount(), 0);
+    window.show();
+    QCOMPARE(window.pageTree().topLevelItemCount(), 3);
+    QCOMPARE(window.cameraTree().topLevelItemCount(), 2);
+    QVERIFY(!window.isActiveWindow());
   }
 };
 

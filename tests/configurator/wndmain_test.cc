@@ -400,8 +400,7 @@ class WndMainTest : public QObject {
          [](Fixture& fixture) {
            QApplication::setActiveWindow(&fixture.window());
            fixture.tree()->setFocus();
-           fixture.tree()->clearFocus();
-           QTest::keyClick(&fixture.window(), Qt::Key_Escape);
+           QTest::keyClick(fixture.tree(), Qt::Key_Escape);
          }},
     };
     const struct {
@@ -445,16 +444,31 @@ class WndMainTest : public QObject {
     QTRY_VERIFY(!fixture.window().isVisible());
   }
 
-  void EscapeClosesOnlyWhileNoControlHasTheFocus() {
+  // Escape asks and closes from every control; an open label editor takes it first, to
+  // cancel the edit.
+  void EscapeClosesFromAnyControlButAnOpenEditor() {
+    for (const char* control : {"editConfigurationFilter", "tvConfiguration", "editHTMLFilter",
+                                "tvHTML", "vleItemProperties", "btnAbout"}) {
+      Fixture fixture(kTwoServers);
+      QApplication::setActiveWindow(&fixture.window());
+      auto* widget = fixture.window().findChild<QWidget*>(control);
+      widget->setFocus();
+      QTest::keyClick(widget, Qt::Key_Escape);
+      QVERIFY2(!fixture.window().isVisible(), control);
+    }
+
     Fixture fixture(kTwoServers);
     QApplication::setActiveWindow(&fixture.window());
     fixture.tree()->setFocus();
-    QTest::keyClick(fixture.tree(), Qt::Key_Escape);
+    QTest::keyClick(fixture.tree(), Qt::Key_F2);
+    auto* editor = fixture.tree()->viewport()->findChild<QLineEdit*>();
+    QVERIFY(editor != nullptr);
+    QTest::keyClick(editor, Qt::Key_Escape);
     QVERIFY(fixture.window().isVisible());
-
-    fixture.tree()->clearFocus();
-    QTest::keyClick(&fixture.window(), Qt::Key_Escape);
+    QVERIFY(!fixture.applyEnabled());  // F2 then Escape changes nothing
+    QTest::keyClick(fixture.tree(), Qt::Key_Escape);
     QVERIFY(!fixture.window().isVisible());
+    QVERIFY(fixture.messages().empty());
   }
 };
 
