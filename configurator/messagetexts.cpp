@@ -146,20 +146,24 @@ std::vector<WindowMessage> SaveReportMessages(const SaveReport& report) {
           {QStringLiteral("Невозможно сохранить конфигурацию в файл %1: %2.").arg(path, reason),
            QStringLiteral("Ошибка"), MessageIcon::kError});
     } else if (file.outcome == SaveOutcome::kFailed) {
-      messages.push_back({path + "\n" + reason,
-                          file.status.failedReading() ? QStringLiteral("Не удается открыть файл")
-                                                      : QStringLiteral("Не удается сохранить файл"),
+      // The action, the file and the reason, all in the text: many desktops hide the title.
+      const QString action = file.status.failedReading()
+                                 ? QStringLiteral("Не удается открыть файл")
+                                 : QStringLiteral("Не удается сохранить файл");
+      messages.push_back({QStringLiteral("%1 %2: %3.").arg(action, path, reason), action,
                           MessageIcon::kError});
     }
     if (!file.refused.empty()) {
-      messages.push_back({path + "\n\n" + WriteProblemsMessage(file.refused),
-                          QStringLiteral("Не все значения записаны в страницу"),
-                          MessageIcon::kWarning});
+      const QString action = QStringLiteral("Не все значения записаны в страницу");
+      messages.push_back({QStringLiteral("%1 %2:\n\n%3").arg(action, path, WriteProblemsMessage(file.refused)),
+                          action, MessageIcon::kWarning});
     }
     if (!file.appletConflicts.empty() || !file.unmatched.empty()) {
-      messages.push_back(
-          {path + "\n\n" + AppletConflictsMessage(file.appletConflicts, file.unmatched),
-           QStringLiteral("Страница изменена другой программой"), MessageIcon::kWarning});
+      const QString action = QStringLiteral("Страница изменена другой программой");
+      messages.push_back({QStringLiteral("%1: %2\n\n%3")
+                              .arg(action, path,
+                                   AppletConflictsMessage(file.appletConflicts, file.unmatched)),
+                          action, MessageIcon::kWarning});
     }
   }
   return messages;
@@ -184,4 +188,17 @@ QString OutsideChangesStatus(const std::vector<OutsideChange>& changes) {
                   .arg(kept.join(", "));
   }
   return status.join(' ');
+}
+
+QString UnreadablePagesMessage(const std::vector<DocumentPage>& pages) {
+  QStringList lines;
+  for (const DocumentPage& page : pages) {
+    if (page.readStatus.ok()) continue;
+    lines << QStringLiteral("%1: %2").arg(PathText(page.path),
+                                          SystemErrorText(page.readStatus.systemError()));
+  }
+  if (lines.isEmpty()) return QString();
+  return QStringLiteral("Не удается прочитать страницы (%1); они показаны без апплетов и не "
+                        "сохраняются:\n%2")
+      .arg(QString::number(lines.size()), lines.join('\n'));
 }

@@ -42,3 +42,7 @@ std::vector<WindowMessage> SaveReportMessages(const SaveReport& report);
 // The status line after a look at the files: which were read again, which hold changes
 // of another program that meet the window's at save. Empty for no change.
 QString OutsideChangesStatus(const std::vector<OutsideChange>& changes);
+
+// The pages that could not be read, one line each with the system's reason; empty when
+// every page was read.
+QString UnreadablePagesMessage(const std::vector<DocumentPage>& pages);

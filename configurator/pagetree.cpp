@@ -9,6 +9,7 @@
 #include "configurator/mydragobject.h"
 #include "configurator/pathtext.h"
 #include "configurator/pictures.h"
+#include "configurator/systemerror.h"
 
 namespace {
 
@@ -48,6 +49,16 @@ void PageTree::ShowPage(const SiteDocument& document, size_t page) {
   if (node->data(0, Qt::UserRole).toString() != path) {
     node->setData(0, Qt::UserRole, path);
     node->setText(0, QFileInfo(path).fileName());
+  }
+  // A page that could not be read says why, and shows greyed: it has no applets to edit.
+  const QString unread = shown.readStatus.ok()
+                             ? QString()
+                             : QStringLiteral("Не удается прочитать страницу: %1")
+                                   .arg(SystemErrorText(shown.readStatus.systemError()));
+  if (node->toolTip(0) != unread) {
+    node->setToolTip(0, unread);
+    node->setForeground(0, unread.isEmpty() ? QBrush() : palette().brush(
+                                                             QPalette::Disabled, QPalette::Text));
   }
   for (size_t index = 0; index < shown.applets.size(); ++index) {
     QTreeWidgetItem* applet = node->child(static_cast<int>(index));

@@ -293,6 +293,9 @@ void TwndMain::FormActivate() {
   }
   LoadPages();
   ShowDocument();
+  if (const QString unreadable = UnreadablePagesMessage(document_.pages()); !unreadable.isEmpty()) {
+    ShowMessage(unreadable, kErrorCaption, MessageIcon::kWarning);
+  }
   pages_->tree()->expandAll();
   watcher_->Watch(document_);
   // Taking the focus shows the selected page in the panel.

@@ -22,7 +22,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "configurator/messagetexts.h"
 #include "configurator/mydragobject.h"
+#include "configurator/systemerror.h"
 #include "configurator/wndbind.h"
 #include "configurator/wndcredentials.h"
 #include "configurator/wndmain.h"
@@ -536,6 +538,10 @@ class WndMainPagesTest : public QObject {
     QCOMPARE(fixture.messages().size(), size_t{1});
     QCOMPARE(fixture.messages()[0].caption,
              QString::fromUtf8("Не все значения записаны в страницу"));
+    QVERIFY2(fixture.messages()[0].text.startsWith(
+                 QString::fromUtf8("Не все значения записаны в страницу ") + fixture.WebRoot() +
+                 "/a.htm:"),
+             qPrintable(fixture.messages()[0].text));
     QVERIFY2(fixture.messages()[0].text.contains(QString::fromUtf8(
                  "Апплет «it's \"x\"»: значение «it's \"x\"» параметра name нельзя записать")),
              qPrintable(fixture.messages()[0].text));
@@ -556,8 +562,10 @@ class WndMainPagesTest : public QObject {
     fixture.window().btnApplyClick();
     QCOMPARE(fixture.messages().size(), size_t{1});
     QCOMPARE(fixture.messages()[0].caption, QString::fromUtf8("Не удается открыть файл"));
+    // The action, the file and the reason are in the text itself.
     QCOMPARE(fixture.messages()[0].text,
-             fixture.WebRoot() + QString::fromUtf8("/a.htm\nфайл или папка не существует"));
+             QString::fromUtf8("Не удается открыть файл ") + fixture.WebRoot() +
+                 QString::fromUtf8("/a.htm: файл или папка не существует."));
     QVERIFY(fixture.messages()[0].icon == MessageIcon::kError);
     // b.htm is saved.
     QCOMPARE(testsupport::Printable(testsupport::UnitsOf(fixture.Read("www/b.htm"))),
@@ -1019,6 +1027,22 @@ class WndMainPagesTest : public QObject {
     QCOMPARE(window.pageTree().topLevelItemCount(), 3);
     QCOMPARE(window.cameraTree().topLevelItemCount(), 2);
     QVERIFY(!window.isActiveWindow());
+  }
+  // Pages that cannot be read are told at load in one message, each with its reason.
+  void UnreadablePagesAreToldInOneMessage() {
+    std::vector<DocumentPage> pages(3);
+    pages[0].path = "/srv/www/a.htm";
+    pages[1].path = "/srv/www/b.htm";
+    pages[1].readStatus = platform::Status::Failed(platform::FileFailure::kReadFailed, EACCES);
+    pages[2].path = "/srv/www/c.htm";
+    pages[2].readStatus = platform::Status::Failed(platform::FileFailure::kReadFailed, EIO);
+    QCOMPARE(UnreadablePagesMessage(pages),
+             QString::fromUtf8("Не удается прочитать страницы (2); они показаны без апплетов и "
+                               "не сохраняются:\n/srv/www/b.htm: нет прав доступа\n"
+                               "/srv/www/c.htm: ") +
+                 SystemErrorText(EIO));
+    pages[1].readStatus = pages[2].readStatus = platform::Status();
+    QCOMPARE(UnreadablePagesMessage(pages), QString());
   }
 };
 
