@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
+#include <QStringList>
 #include <QToolTip>
 
 bool ElidingDelegate::IsElided(const QAbstractItemView* view, const QStyleOptionViewItem& option,
@@ -19,10 +20,14 @@ bool ElidingDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
   if (event == nullptr || view == nullptr || event->type() != QEvent::ToolTip) {
     return QStyledItemDelegate::helpEvent(event, view, option, index);
   }
-  if (!IsElided(view, option, index)) {
+  // The whole text when the cell cuts it short, then what the item itself tells.
+  QStringList lines;
+  if (IsElided(view, option, index)) lines << index.data(Qt::DisplayRole).toString();
+  if (const QString own = index.data(Qt::ToolTipRole).toString(); !own.isEmpty()) lines << own;
+  if (lines.isEmpty()) {
     QToolTip::hideText();
-    return true;
+  } else {
+    QToolTip::showText(event->globalPos(), lines.join('\n'), view);
   }
-  QToolTip::showText(event->globalPos(), index.data(Qt::DisplayRole).toString(), view);
   return true;
 }

@@ -3,7 +3,8 @@
 #include <QStyledItemDelegate>
 
 // An item delegate whose cells show a tooltip with their whole text when the text is cut
-// short to fit its cell ("cameras.example.c…"), and none when it fits.
+// short to fit its cell ("cameras.example.c…"), followed by the item's own tooltip; a
+// cell that fits shows only the item's own, if it has one.
 class ElidingDelegate : public QStyledItemDelegate {
   Q_OBJECT
 

@@ -150,20 +150,21 @@ std::vector<WindowMessage> SaveReportMessages(const SaveReport& report) {
       const QString action = file.status.failedReading()
                                  ? QStringLiteral("Не удается открыть файл")
                                  : QStringLiteral("Не удается сохранить файл");
-      messages.push_back({QStringLiteral("%1 %2: %3.").arg(action, path, reason), action,
-                          MessageIcon::kError});
+      messages.push_back(
+          {QStringLiteral("%1 %2: %3.").arg(action, path, reason), action, MessageIcon::kError});
     }
     if (!file.refused.empty()) {
       const QString action = QStringLiteral("Не все значения записаны в страницу");
-      messages.push_back({QStringLiteral("%1 %2:\n\n%3").arg(action, path, WriteProblemsMessage(file.refused)),
-                          action, MessageIcon::kWarning});
+      messages.push_back(
+          {QStringLiteral("%1 %2:\n\n%3").arg(action, path, WriteProblemsMessage(file.refused)),
+           action, MessageIcon::kWarning});
     }
     if (!file.appletConflicts.empty() || !file.unmatched.empty()) {
       const QString action = QStringLiteral("Страница изменена другой программой");
-      messages.push_back({QStringLiteral("%1: %2\n\n%3")
-                              .arg(action, path,
-                                   AppletConflictsMessage(file.appletConflicts, file.unmatched)),
-                          action, MessageIcon::kWarning});
+      messages.push_back(
+          {QStringLiteral("%1: %2\n\n%3")
+               .arg(action, path, AppletConflictsMessage(file.appletConflicts, file.unmatched)),
+           action, MessageIcon::kWarning});
     }
   }
   return messages;
@@ -198,7 +199,8 @@ QString UnreadablePagesMessage(const std::vector<DocumentPage>& pages) {
                                           SystemErrorText(page.readStatus.systemError()));
   }
   if (lines.isEmpty()) return QString();
-  return QStringLiteral("Не удается прочитать страницы (%1); они показаны без апплетов и не "
-                        "сохраняются:\n%2")
+  return QStringLiteral(
+             "Не удается прочитать страницы (%1); они показаны без апплетов и не "
+             "сохраняются:\n%2")
       .arg(QString::number(lines.size()), lines.join('\n'));
 }

@@ -1,6 +1,8 @@
 #include "configurator/nodetree.h"
 
+#include <QApplication>
 #include <QDrag>
+#include <QFocusEvent>
 #include <QMimeData>
 
 NodeTree::NodeTree(const char* objectName, QWidget* parent) : QTreeWidget(parent) {
@@ -19,6 +21,33 @@ NodeTree::NodeTree(const char* objectName, QWidget* parent) : QTreeWidget(parent
           SLOT(_q_emitCurrentItemChanged(QModelIndex, QModelIndex)));
   connect(selectionModel(), SIGNAL(selectionChanged(QItemSelection, QItemSelection)), this,
           SLOT(_q_selectionChanged(QItemSelection, QItemSelection)));
+  ShowSelectionAs(false);
+}
+
+void NodeTree::ShowSelectionAs(bool focused) {
+  const QPalette standard = QApplication::palette(this);
+  QPalette shown = palette();
+  for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+    shown.setColor(group, QPalette::Highlight,
+                   standard.color(QPalette::Active, focused ? QPalette::Highlight : QPalette::Mid));
+    shown.setColor(group, QPalette::HighlightedText,
+                   standard.color(QPalette::Active,
+                                  focused ? QPalette::HighlightedText : QPalette::WindowText));
+  }
+  setPalette(shown);
+}
+
+void NodeTree::focusInEvent(QFocusEvent* event) {
+  QTreeWidget::focusInEvent(event);
+  ShowSelectionAs(true);
+}
+
+void NodeTree::focusOutEvent(QFocusEvent* event) {
+  QTreeWidget::focusOutEvent(event);
+  // A context menu or a message box over the tree leaves it the tree the keys go to.
+  if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason) {
+    ShowSelectionAs(false);
+  }
 }
 
 void NodeTree::SetDragObjectFactory(std::function<QMimeData*()> factory) {
@@ -46,6 +75,9 @@ void NodeTree::Filter(const QString& text) {
       anyChildShown |= shown;
     }
     parent->setHidden(!parentMatches && !anyChildShown);
+  }
+  if (QTreeWidgetItem* current = currentItem(); current != nullptr && !current->isHidden()) {
+    scrollToItem(current);
   }
 }
 

@@ -25,7 +25,7 @@ class NodeTree : public QTreeWidget {
 
   // Shows only the nodes whose text contains `text`, letter case ignored, and the
   // parents of those; a node that matches shows all its children. An empty text shows
-  // every node.
+  // every node. The selected node, when shown, is scrolled into view.
   void Filter(const QString& text);
 
   // Takes the text of a label editor that is open, as Enter would, and closes it.
@@ -43,8 +43,14 @@ class NodeTree : public QTreeWidget {
 
  protected:
   void startDrag(Qt::DropActions supportedActions) override;
+  // A tree without the focus shows its selection in a quieter colour, so that the tree the
+  // keys go to stands out.
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
  private:
+  void ShowSelectionAs(bool focused);
+
   std::function<QMimeData*()> makeDragObject_;
 };
 

@@ -22,6 +22,9 @@ PagePane::PagePane(QWidget* parent) : QWidget(parent) {
     auto* picture = new QLabel;
     picture->setObjectName(index == 0 ? "Image1" : "Image3");
     picture->setPixmap(pictures::Decoration(index));
+    picture->setToolTip(
+        QStringLiteral("Перетащите камеру из списка слева на апплет страницы "
+                       "справа, чтобы привязать её"));
     decorations->addWidget(picture);
   }
   decorations->addStretch();

@@ -32,6 +32,32 @@ int AppletImage(const SiteDocument& document, AppletAddress address) {
   return document.BindingOf(address) == Binding::kBound ? kBoundAppletImage : kUnboundAppletImage;
 }
 
+// What the applet's picture means: bound to which camera, or why not.
+QString AppletHint(const SiteDocument& document, AppletAddress address) {
+  const TNodeApplet& applet = document.applet(address).applet;
+  const QString server = FromAnsi(applet.Server);
+  const QString camera = FromAnsi(applet.Sender);
+  switch (document.BindingOf(address)) {
+    case Binding::kBound:
+      return QStringLiteral("Привязан к камере «%1» сервера «%2»").arg(camera, server);
+    case Binding::kUnbound:
+      return QStringLiteral("Не привязан к камере");
+    case Binding::kUnknownServer:
+      return QStringLiteral("Не привязан: сервера «%1» нет среди доступных").arg(server);
+    case Binding::kUnknownCamera:
+      return QStringLiteral("Не привязан: у сервера «%1» нет камеры «%2»").arg(server, camera);
+  }
+  return QString();
+}
+
+// Pictures the applet's node as bound or not, with what that means as its tooltip.
+void ShowBinding(const SiteDocument& document, AppletAddress address, TreeNode* node) {
+  SetImage(node, AppletImage(document, address));
+  if (const QString hint = AppletHint(document, address); node->toolTip(0) != hint) {
+    node->setToolTip(0, hint);
+  }
+}
+
 }  // namespace
 
 PageTree::PageTree(QWidget* parent) : NodeTree("tvHTML", parent) {
@@ -57,15 +83,15 @@ void PageTree::ShowPage(const SiteDocument& document, size_t page) {
                                    .arg(SystemErrorText(shown.readStatus.systemError()));
   if (node->toolTip(0) != unread) {
     node->setToolTip(0, unread);
-    node->setForeground(0, unread.isEmpty() ? QBrush() : palette().brush(
-                                                             QPalette::Disabled, QPalette::Text));
+    node->setForeground(
+        0, unread.isEmpty() ? QBrush() : palette().brush(QPalette::Disabled, QPalette::Text));
   }
   for (size_t index = 0; index < shown.applets.size(); ++index) {
     QTreeWidgetItem* applet = node->child(static_cast<int>(index));
     if (applet == nullptr) node->addChild(applet = MakeNode(nkApplet, QString(), -1));
     const QString caption = FromAnsi(shown.applets[index].caption);
     if (applet->text(0) != caption) applet->setText(0, caption);
-    SetImage(AsNode(applet), AppletImage(document, {page, index}));
+    ShowBinding(document, {page, index}, AsNode(applet));
   }
   while (node->childCount() > static_cast<int>(shown.applets.size())) {
     delete node->takeChild(node->childCount() - 1);
@@ -97,8 +123,8 @@ void PageTree::RefreshPictures(const SiteDocument& document) {
   for (int page = 0; page < topLevelItemCount(); ++page) {
     QTreeWidgetItem* node = topLevelItem(page);
     for (int applet = 0; applet < node->childCount(); ++applet) {
-      SetImage(AsNode(node->child(applet)),
-               AppletImage(document, {static_cast<size_t>(page), static_cast<size_t>(applet)}));
+      ShowBinding(document, {static_cast<size_t>(page), static_cast<size_t>(applet)},
+                  AsNode(node->child(applet)));
     }
   }
 }

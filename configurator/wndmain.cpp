@@ -149,8 +149,8 @@ QLayout* TwndMain::BuildButtons() {
 }
 
 void TwndMain::BuildLayout() {
-  // The classic layout is the initial size, centred on the desktop.
-  resize(550, 580);
+  // A first size that shows a site's usual names whole, centred on the desktop.
+  resize(680, 600);
   setMinimumSize(480, 420);
   if (const QScreen* desktop = screen()) {
     QRect frame = frameGeometry();

@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QToolTip>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -86,6 +87,15 @@ class ClosingBoxSeam : public MessageBoxSeam {
  private:
   std::vector<RecordedMessage>* messages_;
 };
+
+// The tooltip the tree shows over `item`, or nothing.
+QString ToolTipOver(QTreeWidget* tree, QTreeWidgetItem* item) {
+  QToolTip::hideText();
+  const QPoint at = tree->visualItemRect(item).center();
+  QHelpEvent help(QEvent::ToolTip, at, tree->viewport()->mapToGlobal(at));
+  QApplication::sendEvent(tree->viewport(), &help);
+  return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
 
 class Fixture {
  public:
@@ -727,35 +737,56 @@ class WndMainPagesTest : public QObject {
   // seven rows; a name cut short has its whole text in a tooltip.
   void WindowGrowsAndShowsWholeNames() {
     Fixture fixture;
-    QCOMPARE(fixture.window().size(), QSize(550, 580));
-    QVERIFY(fixture.window().maximumWidth() > 550 && fixture.window().maximumHeight() > 580);
+    const QSize first = fixture.window().size();
+    QVERIFY(fixture.window().maximumWidth() > first.width() &&
+            fixture.window().maximumHeight() > first.height());
     fixture.pages()->setCurrentItem(fixture.Applet(0, 0));
     QApplication::processEvents();
     QCOMPARE(fixture.panel()->verticalScrollBar()->maximum(), 0);
 
     const QSize trees(fixture.cameras()->width(), fixture.cameras()->height());
     const int panelHeight = fixture.panel()->height();
-    fixture.window().resize(900, 800);
+    fixture.window().resize(first + QSize(300, 200));
     QApplication::processEvents();
     QVERIFY(fixture.cameras()->width() > trees.width());
     QVERIFY(fixture.cameras()->height() > trees.height());
     QVERIFY(fixture.pages()->width() > trees.width());
     QVERIFY(fixture.panel()->height() >= panelHeight);
-    fixture.window().resize(550, 580);
+    fixture.window().resize(first);
 
+    // A name cut short shows whole in its tooltip, above what its picture means.
     const QString longName = QString("cameras.%1.example.com").arg(QString(40, 'x'));
     QVERIFY(
         testsupport::RenameLabel(fixture.cameras(), fixture.cameras()->topLevelItem(1), longName));
     QApplication::processEvents();
-    auto toolTipOver = [&](QTreeWidgetItem* item) {
-      QToolTip::hideText();
-      const QPoint at = fixture.cameras()->visualItemRect(item).center();
-      QHelpEvent help(QEvent::ToolTip, at, fixture.cameras()->viewport()->mapToGlobal(at));
-      QApplication::sendEvent(fixture.cameras()->viewport(), &help);
-      return QToolTip::isVisible() ? QToolTip::text() : QString();
-    };
-    QCOMPARE(toolTipOver(fixture.cameras()->topLevelItem(0)), QString());  // it fits
-    QCOMPARE(toolTipOver(fixture.cameras()->topLevelItem(1)), longName);
+    const QString noLogin = QString::fromUtf8("Не указан логин или пароль для анонимного доступа");
+    QCOMPARE(ToolTipOver(fixture.cameras(), fixture.cameras()->topLevelItem(0)),
+             QString::fromUtf8("Логин и пароль для анонимного доступа указаны"));
+    QCOMPARE(ToolTipOver(fixture.cameras(), fixture.cameras()->topLevelItem(1)),
+             longName + "\n" + noLogin);
+    QCOMPARE(ToolTipOver(fixture.pages(), fixture.Applet(0, 0)),
+             QString::fromUtf8("Привязан к камере «Вход» сервера «127.0.0.1»"));
+    QCOMPARE(ToolTipOver(fixture.pages(), fixture.Applet(0, 1)),
+             QString::fromUtf8("Не привязан: у сервера «127.0.0.1» нет камеры «вход»"));
+    QCOMPARE(ToolTipOver(fixture.pages(), fixture.Applet(0, 2)),
+             QString::fromUtf8("Не привязан к камере"));
+  }
+
+  // The window's first size shows every name of the demo's site whole.
+  void TheFirstSizeShowsTheDemosNamesWhole() {
+    Fixture fixture;  // keeps the remembered pages out of the user's settings
+    TwndMain window(QString(DEMO_DIR) + "/www", QString(DEMO_DIR));
+    window.SetMessageSeam(std::make_unique<RecordingSeam>(&fixture.messages()));
+    window.show();
+    QApplication::processEvents();
+    for (const char* name : {"tvConfiguration", "tvHTML"}) {
+      auto* tree = window.findChild<QTreeWidget*>(name);
+      QVERIFY(tree->topLevelItemCount() > 0);
+      for (QTreeWidgetItemIterator it(tree); *it != nullptr; ++it) {
+        const QString shown = ToolTipOver(tree, *it).section('\n', 0, 0);
+        QVERIFY2(shown != (*it)->text(0), qPrintable((*it)->text(0)));
+      }
+    }
   }
 
   // Delete, Ctrl+S and the context menus do from the keyboard what the mouse does.
@@ -838,6 +869,35 @@ class WndMainPagesTest : public QObject {
     pageFilter->clear();
     QCOMPARE(shown(fixture.cameras()),
              QString::fromUtf8("127.0.0.1, Вход, Yard, 192.0.2.10, Склад"));
+    QVERIFY(!fixture.applyEnabled());  // filtering changes nothing
+
+    // Once the filter is cleared, the selected node is in view again.
+    for (int index = 0; index < 60; ++index) {
+      fixture.cameras()->topLevelItem(0)->addChild(new QTreeWidgetItem({QString::number(index)}));
+    }
+    QTreeWidgetItem* last = fixture.cameras()->topLevelItem(1)->child(0);  // Склад
+    fixture.cameras()->setCurrentItem(last);
+    cameraFilter->setText(QString::fromUtf8("склад"));
+    fixture.cameras()->scrollToTop();
+    cameraFilter->clear();
+    QVERIFY(
+        fixture.cameras()->viewport()->rect().contains(fixture.cameras()->visualItemRect(last)));
+  }
+
+  // The tree the keys go to shows its selection in the highlight colour, the other in a
+  // quieter one.
+  void OnlyTheFocusedTreeShowsAnActiveSelection() {
+    Fixture fixture;
+    QVERIFY(QTest::qWaitForWindowActive(&fixture.window()));
+    const auto highlight = [](QWidget* tree) {
+      return tree->palette().color(QPalette::Active, QPalette::Highlight);
+    };
+    fixture.cameras()->setFocus();
+    QVERIFY(highlight(fixture.cameras()) != highlight(fixture.pages()));
+    QCOMPARE(highlight(fixture.cameras()), QApplication::palette().color(QPalette::Highlight));
+    fixture.pages()->setFocus();
+    QCOMPARE(highlight(fixture.pages()), QApplication::palette().color(QPalette::Highlight));
+    QVERIFY(highlight(fixture.cameras()) != highlight(fixture.pages()));
   }
 
   void PanelShowsWhereACameraIsUsed() {
