@@ -32,7 +32,7 @@ PagePane::PagePane(QWidget* parent) : QWidget(parent) {
   tree_ = new PageTree;
   toolBar_ = MakeVerticalToolBar("tbHTML");
   filter_ = MakeFilterField("editHTMLFilter", tree_);
-  auto* group = new QGroupBox(QStringLiteral("Доступные веб страницы:"));
+  auto* group = new QGroupBox(QStringLiteral("Доступные веб-страницы:"));
   group->setObjectName("GroupBox2");
   auto* groupLayout = new QGridLayout(group);
   groupLayout->addWidget(filter_, 0, 0);

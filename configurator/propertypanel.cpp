@@ -143,7 +143,7 @@ bool PropertyPanel::CommitApplet(SiteDocument* document, AppletAddress address, 
     case CommitOutcome::kEmptySizeDropped:
       return false;
     case CommitOutcome::kSizeNotInteger:
-      messages.Show(window(), QStringLiteral("Ожидается целочисленый параметр"), error,
+      messages.Show(window(), QStringLiteral("Ожидается целочисленный параметр"), error,
                     MessageIcon::kWarning);
       TakeFocus();
       return false;

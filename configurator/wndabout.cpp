@@ -22,11 +22,11 @@ TwndAbout::TwndAbout(QWidget* parent)
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
       Image1_(new QLabel(this)),
-      lblName_(new QLabel(QStringLiteral("Программа конфигурирования веб - трансляции "), this)),
+      lblName_(new QLabel(QStringLiteral("Программа конфигурирования веб-трансляции "), this)),
       lblVersion_(new QLabel(QStringLiteral("Версия " KIT_VERSION), this)),
       lblMailTo_(new QLabel(MakerAddress().host(), this)),
       lblProduct_(new QLabel(QStringLiteral("Продукция компании"), this)),
-      Label1_(new QLabel(QStringLiteral("ОАО \"ВЕЛАРИС\""), this)) {
+      Label1_(new QLabel(QStringLiteral("ОАО «ВЕЛАРИС»"), this)) {
   setObjectName(QStringLiteral("wndAbout"));
   setWindowTitle(QStringLiteral("О программе"));
   setFixedSize(459, 213);

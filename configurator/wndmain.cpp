@@ -38,8 +38,8 @@ namespace {
 
 const QString kCaption = QStringLiteral("Конфигуратор веб-трансляции ZORIVEX");
 const QString kExplanation = QStringLiteral(
-    " Данная утилита предназначена для настройки веб - трансляции ZORIVEX. Выберите доступную "
-    "камеру и перетаскиванием назначьте камеру для видеоокна на интернет странице.");
+    " Данная утилита предназначена для настройки веб-трансляции ZORIVEX. Выберите доступную "
+    "камеру и перетаскиванием назначьте камеру для видеоокна на интернет-странице.");
 const QString kErrorCaption = QStringLiteral("Ошибка");
 
 // The open dialog odHTML: several existing pages at once, from the web root on.
@@ -48,7 +48,7 @@ QStringList ChoosePagesWithDialog(QWidget* owner, const QString& webRoot) {
   dialog.setFont(owner->font());
   dialog.setObjectName("odHTML");
   dialog.setFileMode(QFileDialog::ExistingFiles);
-  dialog.setNameFilter(QStringLiteral("Интернет страницы (*.html *.htm)"));
+  dialog.setNameFilter(QStringLiteral("Интернет-страницы (*.html *.htm)"));
   dialog.setOption(QFileDialog::ReadOnly, false);
   return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
 }
@@ -503,7 +503,8 @@ void TwndMain::acAddHTMLFilesExecute() {
   for (const QString& path : choosePages_()) {
     // The same path, byte for byte, is refused; the page stays where it is on disk.
     if (document_.AddPage(PathBytes(path)) == SiteDocument::PageAddition::kAlreadyListed) {
-      ShowMessage(path, QStringLiteral("Такой файл уже существует и не будет добавлен"),
+      ShowMessage(QStringLiteral("Страница %1 уже есть в списке и не будет добавлена.").arg(path),
+                  QStringLiteral("Такой файл уже существует и не будет добавлен"),
                   MessageIcon::kWarning);
       continue;
     }

@@ -226,11 +226,11 @@ void DialogsTest::AboutTexts_data() {
   QTest::addColumn<QString>("label");
   QTest::addColumn<QString>("text");
   QTest::newRow("lblName") << "lblName"
-                           << QStringLiteral("Программа конфигурирования веб - трансляции ");
+                           << QStringLiteral("Программа конфигурирования веб-трансляции ");
   QTest::newRow("lblVersion") << "lblVersion" << QStringLiteral("Версия 1.1.0.2");
   QTest::newRow("lblMailTo") << "lblMailTo" << TwndAbout::MakerAddress().host();
   QTest::newRow("lblProduct") << "lblProduct" << QStringLiteral("Продукция компании");
-  QTest::newRow("Label1") << "Label1" << QStringLiteral("ОАО \"ВЕЛАРИС\"");
+  QTest::newRow("Label1") << "Label1" << QStringLiteral("ОАО «ВЕЛАРИС»");
 }
 
 void DialogsTest::AboutTexts() {

@@ -309,7 +309,7 @@ class WndMainPagesTest : public QObject {
     Fixture fixture;
     TreeNode* applet = fixture.Applet(0, 0);
     fixture.pages()->setCurrentItem(applet);
-    const QString notInteger = QString::fromUtf8("Ожидается целочисленый параметр");
+    const QString notInteger = QString::fromUtf8("Ожидается целочисленный параметр");
     const QString notPositive = QString::fromUtf8("Ширина окна должна быть больше нуля.");
     struct Case {
       const char* typed;
@@ -347,7 +347,7 @@ class WndMainPagesTest : public QObject {
     fixture.pages()->setCurrentItem(fixture.Applet(0, 1));
     QCOMPARE(fixture.pages()->currentItem(), static_cast<QTreeWidgetItem*>(applet));
     QCOMPARE(fixture.messages().size(), size_t{1});
-    QCOMPARE(fixture.messages()[0].text, QString::fromUtf8("Ожидается целочисленый параметр"));
+    QCOMPARE(fixture.messages()[0].text, QString::fromUtf8("Ожидается целочисленный параметр"));
     QVERIFY(fixture.pages()->selectedItems() == QList<QTreeWidgetItem*>{applet});
 
     // The camera tree takes the focus: the empty width is dropped silently.
@@ -472,7 +472,7 @@ class WndMainPagesTest : public QObject {
     QCOMPARE(fixture.window().PanelNode(), dropped);
     QVERIFY(fixture.Record(other) == otherBefore);
     QCOMPARE(fixture.messages().size(), size_t{1});
-    QCOMPARE(fixture.messages()[0].text, QString::fromUtf8("Ожидается целочисленый параметр"));
+    QCOMPARE(fixture.messages()[0].text, QString::fromUtf8("Ожидается целочисленный параметр"));
   }
 
   void RefusesEveryOtherDrop() {
@@ -595,7 +595,8 @@ class WndMainPagesTest : public QObject {
     QCOMPARE(fixture.messages().size(), size_t{1});
     QCOMPARE(fixture.messages()[0].caption,
              QString::fromUtf8("Такой файл уже существует и не будет добавлен"));
-    QCOMPARE(fixture.messages()[0].text, known);
+    QCOMPARE(fixture.messages()[0].text,
+             QString::fromUtf8("Страница %1 уже есть в списке и не будет добавлена.").arg(known));
     QVERIFY(fixture.messages()[0].icon == MessageIcon::kWarning);
     QCOMPARE(fixture.pages()->topLevelItemCount(), 4);
     QCOMPARE(fixture.Page(3)->text(0), QString("d.htm"));
