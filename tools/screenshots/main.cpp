@@ -1,19 +1,23 @@
 // screenshots: shows the configurator's windows as the program shows them, on the
 // settings the program itself reads, and saves a PNG picture of each into the folder
 // given on the command line: the main window as it opens, with the applet of a UTF-8 page
-// selected, made larger with a camera's applets listed, on a large site, and the dialogs.
+// selected, made larger with a camera's applets listed, on a large site, the dialogs and
+// the box of a save that failed.
 // scripts/screenshots runs it under Xvfb.
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QSettings>
 #include <QTest>
 #include <QTreeWidget>
+#include <cerrno>
 #include <cstdio>
 
 #include "configurator/ansitext.h"
+#include "configurator/messagetexts.h"
 #include "configurator/wndabout.h"
 #include "configurator/wndcredentials.h"
 #include "configurator/wndmain.h"
@@ -85,6 +89,22 @@ int main(int argc, char* argv[]) {
   about.show();
   saved = Save(about, folder, "about.png") && saved;
   about.hide();
+
+  // A save that failed, as its box tells it: the action, the file and the reason.
+  SaveReport failed;
+  FileSaveReport page;
+  page.path = wndMain.document().pages().empty() ? "/srv/www/index.htm"
+                                                 : wndMain.document().pages().front().path;
+  page.page = 0;
+  page.outcome = SaveOutcome::kFailed;
+  page.status = platform::Status::Failed(platform::FileFailure::kCannotWrite, EACCES);
+  failed.files.push_back(page);
+  const WindowMessage message = SaveReportMessages(failed).front();
+  QMessageBox failure(QMessageBox::Critical, message.caption, message.text, QMessageBox::Ok,
+                      &wndMain);
+  failure.show();
+  saved = Save(failure, folder, "save-failed.png") && saved;
+  failure.hide();
 
   // The bind dialog for the selected applet, the demo's cameras to choose from.
   wndMain.SetDialogRunner([&](QDialog& dialog) {
