@@ -372,8 +372,7 @@ void StreamIniReader::ForEachCameraBatch(
   };
   Camera batch[kCamerasAtOnce];
   size_t batchSize = 0;
-  // Sections a chunk at a time: each lists the cameras of the first section of its
-  // name, which is most often itself.
+  // Sections a chunk at a time: the first section of each name lists its cameras.
   std::vector<Occurrence> sections;
   std::vector<size_t> origins;
   NameTable table;
@@ -388,6 +387,9 @@ void StreamIniReader::ForEachCameraBatch(
     if (sections.empty()) break;
     ResolveOrigins(0, sections, nextSection, &table, &origins);
     for (size_t index = 0; index < sections.size(); ++index) {
+      // A section whose name came before lists nothing again: each server is listed
+      // once, so the answer stays within about the size of the file.
+      if (origins[index] != sections[index].line) continue;
       const std::string_view name = sections[index].name;
       ForEachCameraAt(text_, origins[index], namesAtOnce_, &scratch, [&](std::string_view camera) {
         batch[batchSize++] = Camera{name, camera};

@@ -37,9 +37,12 @@ class StreamIniReader {
     std::string_view section;
     std::string_view name;
   };
-  // For every section in file order, its name with each of its cameras as
-  // ForEachCameraOf gives them: the list senderlist answers. The cameras come a
-  // batch of at most kCamerasAtOnce at a time, in order.
+  // For every section name in the order of its first section, that section's name with
+  // each of its cameras as ForEachCameraOf gives them: the list senderlist answers. A
+  // later section of the same name (letter case ignored) is left out: the dialect reads
+  // the first one's keys for it, and listing them again for every repeat would let a
+  // damaged file make an answer many times its size. The cameras come a batch of at
+  // most kCamerasAtOnce at a time, in order.
   static constexpr size_t kCamerasAtOnce = 256;
   void ForEachCameraBatch(const std::function<void(std::span<const Camera> cameras)>& take) const;
 

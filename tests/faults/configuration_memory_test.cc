@@ -94,8 +94,8 @@ std::string BlankLines() { return std::string(kFileSize, '\n') + "[s]\r\nsender0
 
 std::string OneLongLine() { return "[s]\r\nsender0=" + std::string(kFileSize, 'x') + "\r\n"; }
 
-// "[s<n>]" with one camera each, then the same many again in other letter case,
-// which list the cameras of the first ones.
+// "[s<n>]" with one camera each, then the same many again in other letter case, which
+// the list leaves out: each server is listed once.
 std::string ManySections(std::string* list) {
   std::string text;
   constexpr int kSections = 500000;
@@ -104,11 +104,19 @@ std::string ManySections(std::string* list) {
       const std::string name = (round == 0 ? "s" : "S") + std::to_string(section);
       text += "[" + name + "]\r\n";
       if (round == 0) text += "sender0=c" + std::to_string(section) + "\r\n";
-      if (list != nullptr) *list += name + "\nc" + std::to_string(section) + "\n";
+      if (list != nullptr && round == 0) *list += name + "\nc" + std::to_string(section) + "\n";
     }
   }
   text += "[s]\r\nsender0=last\r\n";
   if (list != nullptr) *list += "s\nlast\n";
+  return text;
+}
+
+// One section's header repeated to fill the file, as a script gone wrong may leave it:
+// the server is listed once, not once for each repeat.
+std::string OneHeaderRepeated() {
+  std::string text = "[s]\r\nsender0=a\r\nsender1=b\r\n";
+  while (text.size() < kFileSize) text += "[S]\r\n";
   return text;
 }
 
@@ -132,6 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
                               [] { return std::string("s\nlast\nE#O#F\n"); }},
                     ShapeCase{"OneLongLine", OneLongLine,
                               [] { return "s\n" + std::string(kFileSize, 'x') + "\nE#O#F\n"; }},
+                    ShapeCase{"OneHeaderRepeated", OneHeaderRepeated,
+                              [] { return std::string("s\na\ns\nb\nE#O#F\n"); }},
                     ShapeCase{"ManySections", [] { return ManySections(nullptr); },
                               [] {
                                 std::string list;

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/profile.h"
 #include "platform/streamini.h"
+#include "platform/textcase.h"
 
 namespace {
 
@@ -15,10 +17,16 @@ using platform::Profile;
 using platform::StreamIniReader;
 
 // What senderlist lists, as Profile answers it: "[section]camera" for every camera
-// key of every section, in order.
+// key of every section name, in order, a repeated name (letter case aside) once.
 std::string CamerasFromProfile(const Profile& profile) {
   std::string list;
+  std::vector<std::string_view> listed;
   for (std::string_view section : profile.SectionNames()) {
+    const bool repeated = std::any_of(listed.begin(), listed.end(), [&](std::string_view name) {
+      return platform::EqualIgnoringCase(name, section);
+    });
+    if (repeated) continue;
+    listed.push_back(section);
     for (const Profile::Key& key : profile.Keys(section)) {
       if (platform::IsCameraKey(key.name)) {
         list += "[" + std::string(section) + "]" + std::string(key.value);
