@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <string>
 
 #include "gateway/cgifolders.h"
 #include "gateway/logger.h"
@@ -20,10 +21,18 @@ int main() {
   // A web server that stops reading must not turn into a killed process.
   std::signal(SIGPIPE, SIG_IGN);
 
-  const CgiFolders folders = CgiFoldersFromEnvironment();
+  const CgiFolders folders = CgiFoldersOfProcess();
   RequestSetting setting;
   setting.configurationPath = ConfigurationPath(folders);
   setting.logPaths = LogPathsIn(folders.logs);
+  // Installed set-group-ID, the program reads stream.ini and writes the logs through
+  // openings made now; the query and the video server meet it without the group.
+  const std::string logs[] = {setting.logPaths.gateway, setting.logPaths.command,
+                              setting.logPaths.network};
+  if (!OpenFilesThenGiveUpGroup(setting.configurationPath, logs)) {
+    std::fputs("seekgate: cannot give up the group of the program file\n", stderr);
+    return 1;
+  }
   setting.limits.deadline = start + kRequestTimeLimit;
   // The locale and the time zone are read only when a log line needs the stamp.
   CLogger gatewayLog(setting.logPaths.gateway, [startTime] {

@@ -1,18 +1,19 @@
 #include "platform/appendingfile.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
+#include "platform/privileges.h"
+
 namespace platform {
 
 AppendingFile::AppendingFile(const std::string& path) {
-  // O_NOFOLLOW: a link is not followed; O_NONBLOCK: a FIFO without a reader refuses at
-  // once, and one with a reader does not hold the open either.
-  const int descriptor =
-      ::open(path.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  // A link is not followed, and a FIFO without a reader refuses at once (one with a
+  // reader does not hold the open either); a log the program opened before giving its
+  // group up is used through that opening.
+  const int descriptor = OpenForUse(path, FileUse::kAppending);
   if (descriptor < 0) return;
   struct stat status;
   if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {

@@ -21,6 +21,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/privileges.h"
+
 namespace platform {
 namespace {
 
@@ -271,8 +273,9 @@ bool FileContent::Reserve(size_t capacity) {
 }
 
 ReadResult ReadRegularFile(const std::string& path, std::uint64_t sizeLimit) {
-  // O_NONBLOCK: opening a FIFO does not wait for a writer.
-  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  // Opened without waiting for a FIFO's writer, or through the opening held from
+  // before the program gave its group up.
+  FileDescriptor file(OpenForUse(path, FileUse::kReading));
   if (!file.valid()) {
     ReadResult missing;
     missing.status = Status::Failed(FileFailure::kMissing, errno);
@@ -308,7 +311,8 @@ Status ReplaceFile(const std::string& requestedPath, std::string_view content) {
       WriteCompleteCopy(folder, name, exists ? old.st_mode & 07777 : 0666, exists ? &old : nullptr,
                         content, &created);
   if (!copy) {
-    return Status::Failed(exists || created ? FileFailure::kWriteFailed : FileFailure::kCannotWrite, errno);
+    return Status::Failed(exists || created ? FileFailure::kWriteFailed : FileFailure::kCannotWrite,
+                          errno);
   }
   if (::rename(copy->c_str(), path.c_str()) != 0) {
     const int error = errno;

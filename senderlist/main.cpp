@@ -2,6 +2,7 @@
 // name and its own name, one line each, followed by the end marker "E#O#F".
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -93,6 +94,14 @@ class ResponseWriter {
 }  // namespace
 
 int main() {
+  // Installed set-group-ID, the program reads stream.ini through an opening made now,
+  // and takes the query without the group.
+  const std::string configurationPath = ConfigurationPath(CgiFoldersOfProcess());
+  if (!OpenFilesThenGiveUpGroup(configurationPath, {})) {
+    std::fputs("senderlist: cannot give up the group of the program file\n", stderr);
+    return 1;
+  }
+
   ResponseWriter response;
   response.Append(kHeader);
 
@@ -104,8 +113,8 @@ int main() {
   } else {
     // Anything but a regular file within the size limit lists as a missing file: no
     // sections, only the end marker.
-    const platform::ReadResult configuration = platform::ReadRegularFile(
-        ConfigurationPath(CgiFoldersFromEnvironment()), platform::kStreamIniSizeLimit);
+    const platform::ReadResult configuration =
+        platform::ReadRegularFile(configurationPath, platform::kStreamIniSizeLimit);
     platform::StreamIniReader(configuration.content.text())
         .ForEachCameraBatch(
             [&response](std::span<const platform::StreamIniReader::Camera> cameras) {
