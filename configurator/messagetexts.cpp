@@ -195,8 +195,8 @@ QString UnreadablePagesMessage(const std::vector<DocumentPage>& pages) {
   QStringList lines;
   for (const DocumentPage& page : pages) {
     if (page.readStatus.ok()) continue;
-    lines << QStringLiteral("%1: %2").arg(PathText(page.path),
-                                          SystemErrorText(page.readStatus.systemError()));
+    lines << QStringLiteral("%1: %2").arg(
+        PathText(page.path), ReadFailureText(page.readStatus, CHTMLParser::kPageSizeLimit));
   }
   if (lines.isEmpty()) return QString();
   return QStringLiteral(

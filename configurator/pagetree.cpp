@@ -77,10 +77,11 @@ void PageTree::ShowPage(const SiteDocument& document, size_t page) {
     node->setText(0, QFileInfo(path).fileName());
   }
   // A page that could not be read says why, and shows greyed: it has no applets to edit.
-  const QString unread = shown.readStatus.ok()
-                             ? QString()
-                             : QStringLiteral("Не удается прочитать страницу: %1")
-                                   .arg(SystemErrorText(shown.readStatus.systemError()));
+  const QString unread =
+      shown.readStatus.ok()
+          ? QString()
+          : QStringLiteral("Не удается прочитать страницу: %1")
+                .arg(ReadFailureText(shown.readStatus, CHTMLParser::kPageSizeLimit));
   if (node->toolTip(0) != unread) {
     node->setToolTip(0, unread);
     node->setForeground(

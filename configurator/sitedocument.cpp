@@ -69,21 +69,27 @@ void SiteDocument::ReadPage(DocumentPage* page) {
   page->changedOutsideReported = false;
 }
 
-void SiteDocument::LoadPages(const std::vector<std::string>& remembered,
-                             const std::function<void(size_t, size_t)>& progress) {
+bool SiteDocument::LoadPages(const std::vector<std::string>& remembered,
+                             const std::function<bool(size_t, size_t)>& progress) {
   pages_.clear();
   const std::vector<std::string> names = PageFiles(webRoot_);
   pages_.reserve(names.size());
+  bool completed = true;
   for (size_t index = 0; index < names.size(); ++index) {
-    if (progress) progress(index, names.size());
+    if (progress && !progress(index, names.size())) {
+      completed = false;
+      break;
+    }
     DocumentPage page;
     page.path = PagePath(webRoot_, names[index]);
     ReadPage(&page);
     pages_.push_back(std::move(page));
   }
-  if (progress) progress(names.size(), names.size());
+  if (progress && completed) progress(names.size(), names.size());
 
-  // Those gone since are forgotten; so is one that the web root now lists itself.
+  // The pages from elsewhere are read also after a load cut short, so that a save then
+  // forgets none of them. Those gone since are forgotten; so is one that the web root now lists
+  // itself.
   rememberedPages_.clear();
   for (const std::string& path : remembered) {
     if (!IsRegularFile(path) || FindPage(path)) continue;
@@ -95,6 +101,7 @@ void SiteDocument::LoadPages(const std::vector<std::string>& remembered,
     rememberedPages_.push_back(path);
   }
   Changed();
+  return completed;
 }
 
 const PageApplet& SiteDocument::applet(AppletAddress address) const {

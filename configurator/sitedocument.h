@@ -105,9 +105,11 @@ class SiteDocument {
   platform::Status LoadServers();
   // Lists the web root's pages and reads each, then the pages added from elsewhere in
   // earlier sessions (`remembered`) that are still regular files and not listed yet.
-  // `progress` is told the number of pages read so far and in all.
-  void LoadPages(const std::vector<std::string>& remembered,
-                 const std::function<void(size_t done, size_t total)>& progress = {});
+  // `progress` is told the number of pages read so far and in all, and returns false to
+  // stop: then the document holds the web root's pages read until then and the pages
+  // from elsewhere. False when stopped.
+  bool LoadPages(const std::vector<std::string>& remembered,
+                 const std::function<bool(size_t done, size_t total)>& progress = {});
 
   const std::vector<TConfServer>& servers() const { return servers_; }
   const std::vector<DocumentPage>& pages() const { return pages_; }

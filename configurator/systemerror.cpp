@@ -42,3 +42,10 @@ QString SystemErrorText(int error) {
           .arg(error);
   }
 }
+
+QString ReadFailureText(const platform::Status& status, std::uint64_t sizeLimit) {
+  if (status.failure() == platform::FileFailure::kTooLarge) {
+    return QStringLiteral("файл больше допустимых %1 МиБ").arg(QString::number(sizeLimit >> 20));
+  }
+  return SystemErrorText(status.systemError());
+}

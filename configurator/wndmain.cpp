@@ -33,6 +33,7 @@
 #include "configurator/wndabout.h"
 #include "configurator/wndbind.h"
 #include "configurator/wndcredentials.h"
+#include "platform/streamini.h"
 
 namespace {
 
@@ -285,9 +286,10 @@ void TwndMain::FormActivate() {
   activated_ = true;
   const platform::Status servers = document_.LoadServers();
   if (!servers.ok()) {
-    ShowMessage(QStringLiteral("Конфигурация недоступна. Не удается прочитать файл %1: %2.")
-                    .arg(ConfigurationFile(), SystemErrorText(servers.systemError())),
-                kErrorCaption, MessageIcon::kError);
+    ShowMessage(
+        QStringLiteral("Конфигурация недоступна. Не удается прочитать файл %1: %2.")
+            .arg(ConfigurationFile(), ReadFailureText(servers, platform::kStreamIniSizeLimit)),
+        kErrorCaption, MessageIcon::kError);
     // The sequence goes on; the window closes once it is done.
     QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
   }
@@ -304,17 +306,25 @@ void TwndMain::FormActivate() {
 }
 
 void TwndMain::LoadPages() {
-  // A load that takes longer than half a second shows how far it got.
-  QProgressDialog progress(QStringLiteral("Загрузка страниц..."), QString(), 0, 1, this);
+  // A load that takes longer than half a second shows how far it got, and may be
+  // stopped: the pages read until then are shown.
+  QProgressDialog progress(QStringLiteral("Загрузка страниц..."), QStringLiteral("Прервать"), 0, 1,
+                           this);
   progress.setWindowTitle(kCaption);
   progress.setFont(font());
   progress.setWindowModality(Qt::WindowModal);
   progress.setMinimumDuration(500);
   const std::vector<std::string> remembered = RememberedPages();
-  document_.LoadPages(remembered, [&progress](size_t done, size_t total) {
+  const bool completed = document_.LoadPages(remembered, [&progress](size_t done, size_t total) {
     progress.setMaximum(static_cast<int>(total));
     progress.setValue(static_cast<int>(done));
+    return !progress.wasCanceled();
   });
+  if (!completed) {
+    status_->setText(
+        QStringLiteral("Загрузка страниц прервана: показаны страницы, прочитанные "
+                       "до этого."));
+  }
   // The pages gone since an earlier session are forgotten.
   const std::vector<std::string> kept = document_.PagesToRemember();
   if (kept != remembered) RememberPages(kept);

@@ -1,12 +1,19 @@
 #include "site/confstore.h"
 
+#include <unordered_set>
+
 #include "platform/file.h"
 #include "platform/profile.h"
 #include "platform/streamini.h"
+#include "platform/textcase.h"
 
 std::vector<TConfServer> ServersOfProfile(const platform::Profile& profile) {
   std::vector<TConfServer> servers;
+  // A name repeated (letter case aside) reads the first section's keys again: it is the
+  // same server, listed once, however often a damaged file repeats its header.
+  std::unordered_set<std::string> listed;
   for (std::string_view section : profile.SectionNames()) {
+    if (!listed.insert(platform::FoldCase(section)).second) continue;
     TConfServer server;
     server.Address = section;
     for (const platform::Profile::Key& key : profile.Keys(section)) {
@@ -22,9 +29,12 @@ std::vector<TConfServer> ServersOfProfile(const platform::Profile& profile) {
 
 LoadedConfiguration LoadConfiguration(const std::string& configurationDirectory) {
   LoadedConfiguration loaded;
-  std::string text;
-  loaded.status = platform::ReadWholeFile(platform::StreamIniPath(configurationDirectory), &text);
-  loaded.servers = ServersOfProfile(platform::Profile(std::move(text)));
+  // Refused over the size the CGI programs read, as they refuse it.
+  platform::ReadResult read = platform::ReadRegularFile(
+      platform::StreamIniPath(configurationDirectory), platform::kStreamIniSizeLimit);
+  loaded.status = read.status;
+  if (!read.status.ok()) return loaded;
+  loaded.servers = ServersOfProfile(platform::Profile(std::string(read.content.text())));
   return loaded;
 }
 

@@ -25,9 +25,10 @@ struct LoadedConfiguration {
 };
 
 // Reads <configurationDirectory>/ini/stream.ini into a server list, one server per
-// section in file order. Keys whose name contains "sender" are cameras; "Login" and
-// "Password" (exactly so spelled) are the account; other keys are ignored. A missing
-// file gives an empty list and a failed status.
+// section name in file order (a name repeated, letter case aside, once). Keys whose
+// name contains "sender" are cameras; "Login" and "Password" (exactly so spelled) are
+// the account; other keys are ignored. A missing file, and one over
+// platform::kStreamIniSizeLimit (kTooLarge), give an empty list and a failed status.
 LoadedConfiguration LoadConfiguration(const std::string& configurationDirectory);
 
 // The server list of a parsed stream.ini, as LoadConfiguration makes it of the file.

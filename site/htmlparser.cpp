@@ -1,8 +1,7 @@
 #include "site/htmlparser.h"
 
-#include <cerrno>
-
 #include <algorithm>
+#include <cerrno>
 #include <utility>
 
 #include "platform/file.h"
@@ -61,12 +60,11 @@ bool SamePairs(const std::vector<CHTMLPair>& read, const std::vector<CHTMLPair>&
 }  // namespace
 
 platform::Status CHTMLParser::LoadFile(const std::string& path) {
-  std::string bytes;
-  const platform::Status read = platform::ReadWholeFile(path, &bytes);
-  if (!read.ok()) return read;
-  LoadBytes(std::move(bytes));
+  platform::ReadResult read = platform::ReadRegularFile(path, kPageSizeLimit);
+  if (!read.status.ok()) return read.status;
+  LoadBytes(std::string(read.content.text()));
   loadedPath_ = path;
-  return read;
+  return read.status;
 }
 
 void CHTMLParser::LoadBytes(std::string bytes) {
@@ -87,6 +85,12 @@ int CHTMLParser::GetElementId(int position) const {
 }
 
 const CHTMLElement* CHTMLParser::FindElement(int id) const {
+  // An element's Id is its position in the list the scanner made, so a lookup is direct;
+  // the search below only covers a list that no longer keeps that order.
+  if (id >= 0 && static_cast<size_t>(id) < elements_.size() &&
+      elements_[static_cast<size_t>(id)].Id == id) {
+    return &elements_[static_cast<size_t>(id)];
+  }
   for (const CHTMLElement& element : elements_) {
     if (element.Id == id) return &element;
   }

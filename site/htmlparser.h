@@ -25,9 +25,9 @@
 
 // What a setter made of a value.
 enum class HtmlSetResult {
-  kSet,         // the pair holds the value now (also when it held it already)
-  kNotCarried,  // the element has no such pair: nothing is ever added
-  kRefused,     // no way of writing the value would read back as it; the old value stays
+  kSet,              // the pair holds the value now (also when it held it already)
+  kNotCarried,       // the element has no such pair: nothing is ever added
+  kRefused,          // no way of writing the value would read back as it; the old value stays
   kOutsideEncoding,  // the page's encoding cannot hold the value; the old value stays
 };
 
@@ -39,6 +39,10 @@ class CHTMLParser {
 
   // Reads the page at `path` whole and finds its APPLET elements. When the file cannot
   // be read, the earlier page is kept and the status tells why.
+  // A page larger than this is no page a viewer shows: it is refused (kTooLarge) rather
+  // than read whole into memory.
+  static constexpr std::uint64_t kPageSizeLimit = 16 << 20;
+
   [[nodiscard]] platform::Status LoadFile(const std::string& path);
 
   // As LoadFile, with the page's bytes given instead of read from a file.

@@ -150,8 +150,7 @@ const char kFixtureReport[] = R"json({
   "ini": {"path": "@SITE@/cgi-bin/ini/stream.ini", "servers": [
     {"address": "127.0.0.1", "login": true, "cameras": ["Вход", "Склад", "Вход", ""]},
     {"address": "192.0.2.10", "login": false, "cameras": ["Проходная"]},
-    {"address": "Склад", "login": true, "cameras": ["Ворота"]},
-    {"address": "СКЛАД", "login": true, "cameras": ["Ворота"]}]},
+    {"address": "Склад", "login": true, "cameras": ["Ворота"]}]},
   "pages": [
     {"path": "@SITE@/www/a.htm", "encoding": "utf-16le", "applets": [
       {"caption": "Entrance", "server": "127.0.0.1", "sender": "Вход", "width": "352",

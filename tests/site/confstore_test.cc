@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/streamini.h"
 #include "support/filetext.h"
 #include "support/temporaryfolder.h"
 
@@ -135,6 +136,22 @@ TEST_F(ConfStoreTest, LargeConfigurationIsReadWhole) {
   servers[7].Senders[3] = std::string(5000, 'v');
   ASSERT_EQ(SaveConfiguration(directory_, servers), platform::Status());
   EXPECT_EQ(LoadConfiguration(directory_).servers, servers);
+}
+
+// A damaged file: one header repeated very many times is one server, as the programs read
+// it, not a copy of its cameras per repeat; a file over the programs' limit is refused.
+TEST_F(ConfStoreTest, HostileFilesAreReadWithinBounds) {
+  std::string repeated = "[s]\r\nsender0=a\r\n[t]\r\n";
+  for (int repeat = 0; repeat < 200000; ++repeat)
+    repeated += repeat % 2 == 0 ? "[S]\r\n" : "[t]\r\n";
+  WriteIni(repeated);
+  const std::vector<TConfServer> expected = {{"s", "", "", {"a"}}, {"t", "", "", {}}};
+  EXPECT_EQ(LoadConfiguration(directory_).servers, expected);
+
+  fs::resize_file(IniPath(), platform::kStreamIniSizeLimit + 1);  // sparse: costs no disk
+  const LoadedConfiguration tooLarge = LoadConfiguration(directory_);
+  EXPECT_EQ(tooLarge.status.failure(), platform::FileFailure::kTooLarge);
+  EXPECT_TRUE(tooLarge.servers.empty());
 }
 
 TEST(ConfStorePathTest, EmptyDirectoryMeansTheRootFolder) {

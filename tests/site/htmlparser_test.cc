@@ -516,4 +516,20 @@ TEST(HTMLParserTest, RewritesALargePageWithAThousandApplets) {
       << "the saved page differs from the expected one";
 }
 
+// A page beyond the size limit is refused, not read whole into memory; one at the limit
+// is read. The files are sparse: they cost no disk.
+TEST(HTMLParserTest, RefusesAPageOverTheSizeLimit) {
+  const testsupport::TemporaryFolder folder("htmlparser_test.");
+  const std::string path = (folder.path() / "huge.htm").string();
+  for (const std::uint64_t size : {CHTMLParser::kPageSizeLimit, CHTMLParser::kPageSizeLimit + 1}) {
+    std::ofstream(path, std::ios::binary) << "<p>";
+    std::filesystem::resize_file(path, size);
+    CHTMLParser parser;
+    const platform::Status read = parser.LoadFile(path);
+    EXPECT_EQ(read.failure(), size > CHTMLParser::kPageSizeLimit ? platform::FileFailure::kTooLarge
+                                                                 : platform::FileFailure::kNone)
+        << "size " << size;
+  }
+}
+
 }  // namespace
