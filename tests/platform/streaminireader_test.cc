@@ -118,6 +118,33 @@ TEST(StreamIniReaderTest, AnswersAsProfileDoes) {
   }
 }
 
+// Names that differ only in the letter case of the first and last letter of each range
+// (A/a, Z/z, and in Windows-1251 А/а, Я/я, Ё/ё), at every position of two eight-byte
+// blocks, are one name: one section and one camera key, as Profile reads them.
+TEST(StreamIniReaderTest, FoldsEveryLetterAtEveryPositionOfABlock) {
+  const std::pair<char, char> letters[] = {
+      {'A', 'a'}, {'Z', 'z'}, {'\xC0', '\xE0'}, {'\xDF', '\xFF'}, {'\xA8', '\xB8'}};
+  for (const auto& [upper, lower] : letters) {
+    for (size_t position = 0; position < 16; ++position) {
+      std::string upperName(16, 'q');
+      std::string lowerName(16, 'q');
+      upperName[position] = upper;
+      lowerName[position] = lower;
+      const std::string text = "[" + upperName + "]\r\nsender" + upperName + "=1\r\nsender" +
+                               lowerName + "=2\r\n[" + lowerName + "]\r\nsender0=3\r\n";
+      SCOPED_TRACE("text: " + text);
+      const Profile profile{text};
+      const std::string expected = "[" + upperName + "]1";
+      EXPECT_EQ(CamerasFromProfile(profile), expected);
+      for (size_t namesAtOnce : {size_t{1}, StreamIniReader::kNamesAtOnce}) {
+        const StreamIniReader reader(text, namesAtOnce);
+        EXPECT_EQ(CamerasFromReader(reader), expected) << "names at once: " << namesAtOnce;
+        EXPECT_EQ(reader.GetString(lowerName, "sender" + lowerName), "1");
+      }
+    }
+  }
+}
+
 TEST(StreamIniReaderTest, StopsWhenTold) {
   const StreamIniReader reader("[a]\r\nsender0=1\r\nsender1=2\r\n[b]\r\n");
   int sections = 0;
