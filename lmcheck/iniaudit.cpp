@@ -1,15 +1,16 @@
 #include "lmcheck/iniaudit.h"
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "platform/file.h"
-#include "platform/profile.h"
+#include "platform/profileline.h"
 #include "platform/streamini.h"
-#include "platform/streaminireader.h"
 #include "platform/textcase.h"
 
 namespace {
@@ -40,120 +41,191 @@ std::string UnreadableMessage(const platform::ReadResult& read) {
     case platform::FileFailure::kNotRegular:
       return "not a regular file" + consequence;
     case platform::FileFailure::kTooLarge:
-      return "larger than 64 MiB" + consequence;
+      return "larger than " + std::to_string(platform::kStreamIniSizeLimit >> 20) +
+             " MiB, the most the CGI programs read" + consequence;
     default:
       break;
   }
   return "reading it failed (" + std::string(std::strerror(error)) + ")" + consequence;
 }
 
-// Checks the lines of a parsed stream.ini one after another.
+// Problems of one kind in stream.ini listed at most; the rest are counted in one line.
+// A damaged file may repeat one line millions of times, and a report of millions of
+// equal lines would take many times the file's memory and help nobody.
+constexpr size_t kProblemsListedPerKind = 1000;
+
+// Checks the lines of stream.ini one after another, and collects the servers as the
+// programs read them: the first section of each name (letter case aside) with its keys,
+// each key name once. One pass over the text, with the names seen so far hashed by
+// their folded form, so the time is linear in the file and the memory beside the text
+// bounded by the servers and one section's keys.
 class LineChecker {
  public:
-  LineChecker(const std::string& path, std::vector<Problem>* problems)
-      : path_(path), problems_(problems) {}
+  LineChecker(const std::string& path, std::vector<Problem>* problems, StreamIniServers* servers)
+      : path_(path), problems_(problems), servers_(servers) {}
 
-  void Check(const platform::Profile::ListedLine& listed, size_t number) {
-    const platform::ProfileLine& line = listed.line;
+  void Check(const platform::ProfileLine& line, size_t number) {
     if (line.kind == platform::ProfileLine::Kind::kSection) return StartSection(line.name, number);
     // A section that merges into an earlier one is reported once, as a whole.
     if (sectionMerged_) return;
     if (line.kind == platform::ProfileLine::Kind::kKey) {
-      if (listed.section == platform::Profile::kNoSection) {
-        return Report(ProblemKind::kKeyDropped, number,
-                      "key " + Shown(line.name) +
-                          " outside any section: no program reads it, and the configurator's "
-                          "next save drops it");
+      if (server_ == kNoServer) {
+        return Report(ProblemKind::kKeyDropped, number, [&] {
+          return "key " + Shown(line.name) +
+                 " outside any section: no program reads it, and the configurator's "
+                 "next save drops it";
+        });
       }
-      return CheckKey(line, listed.repeated, number);
+      return CheckKey(line, number);
     }
     const std::string_view text = platform::TrimProfileBlanks(line.text);
     if (text.empty()) return;
     if (text.front() == ';') {
-      return Report(ProblemKind::kKeyDropped, number,
-                    "comment \"" + Shown(text) + "\": the configurator's next save drops it");
+      return Report(ProblemKind::kKeyDropped, number, [&] {
+        return "comment \"" + Shown(text) + "\": the configurator's next save drops it";
+      });
     }
-    Report(ProblemKind::kKeyDropped, number,
-           "\"" + Shown(text) +
-               "\" is no section, key or comment: the configurator's next save drops it");
+    Report(ProblemKind::kKeyDropped, number, [&] {
+      return "\"" + Shown(text) +
+             "\" is no section, key or comment: the configurator's next save drops it";
+    });
+  }
+
+  // Ends the check: one line for each kind of problem past the listed ones.
+  void Finish() {
+    for (size_t kind = 0; kind < reported_.size(); ++kind) {
+      if (reported_[kind] <= kProblemsListedPerKind) continue;
+      const ProblemKind problemKind = static_cast<ProblemKind>(kind);
+      problems_->push_back({problemKind, path_,
+                            std::to_string(reported_[kind] - kProblemsListedPerKind) + " more " +
+                                std::string(ProblemKindName(problemKind)) +
+                                " problems like the ones above, not listed"});
+    }
   }
 
  private:
   void StartSection(std::string_view name, size_t number) {
     section_ = name;
-    keyLines_.clear();
-    cameraLines_.clear();
+    // Fresh maps rather than cleared ones: clearing costs the buckets a long section
+    // left behind, again for every short section after it.
+    keyLines_ = {};
+    cameraLines_ = {};
     const auto [first, inserted] =
-        firstSections_.emplace(platform::FoldCase(name), FirstSection{number, name});
+        firstSections_.emplace(name, FirstSection{number, servers_->servers.size()});
     sectionMerged_ = !inserted;
-    if (!sectionMerged_) return;
-    Report(ProblemKind::kSectionsMerge, number,
-           "section " + Section(name) + " and section " + Section(first->second.name) +
-               " of line " + std::to_string(first->second.line) +
-               " are one to the programs (letter case aside): they read only the keys of the "
-               "first, and the configurator's next save merges the two");
+    if (!sectionMerged_) {
+      server_ = servers_->servers.size();
+      servers_->servers.push_back(TConfServer{std::string(name), {}, {}, {}});
+      return;
+    }
+    server_ = kNoServer;
+    // A section spelled otherwise than the first still names that server where an
+    // applet compares addresses byte for byte; each spelling is kept once.
+    if (name != first->first && spellings_.emplace(name).second) {
+      servers_->otherSpellings.emplace_back(std::string(name), first->second.server);
+    }
+    Report(ProblemKind::kSectionsMerge, number, [&] {
+      return "section " + Section(name) + " and section " + Section(first->first) + " of line " +
+             std::to_string(first->second.line) +
+             " are one to the programs (letter case aside): they read only the keys of the "
+             "first, and the configurator's next save merges the two";
+    });
   }
 
-  void CheckKey(const platform::ProfileLine& line, bool repeated, size_t number) {
-    // The profile marks the keys that lookups never reach; the map tells where the first
-    // key of the name is.
-    const auto firstKey = keyLines_.emplace(platform::FoldCase(line.name), number).first;
-    if (repeated) {
-      return Report(ProblemKind::kKeyRepeated, number,
-                    "key " + Shown(line.name) + " of " + Section(section_) +
-                        " repeats the key of line " + std::to_string(firstKey->second) +
-                        ": the programs read only the first, and the configurator's next "
-                        "save drops this one");
+  void CheckKey(const platform::ProfileLine& line, size_t number) {
+    // Lookups find the first key of a name, letter case aside; the map tells where it is.
+    const auto [firstKey, inserted] = keyLines_.emplace(line.name, number);
+    if (!inserted) {
+      return Report(ProblemKind::kKeyRepeated, number, [&] {
+        return "key " + Shown(line.name) + " of " + Section(section_) +
+               " repeats the key of line " + std::to_string(firstKey->second) +
+               ": the programs read only the first, and the configurator's next "
+               "save drops this one";
+      });
     }
-    if (platform::IsCameraKey(line.name)) return CheckCamera(line, number);
+    // Login and Password as seekgate reads them for an anonymous applet: the first key
+    // of the name, letter case aside.
+    TConfServer& server = servers_->servers[server_];
+    if (platform::EqualIgnoringCase(line.name, "Login")) server.Login = line.value;
+    if (platform::EqualIgnoringCase(line.name, "Password")) server.Password = line.value;
+    if (platform::IsCameraKey(line.name)) {
+      server.Senders.emplace_back(line.value);
+      return CheckCamera(line, number);
+    }
     if (line.name == "Login" || line.name == "Password") return;
     const bool credential = platform::EqualIgnoringCase(line.name, "Login") ||
                             platform::EqualIgnoringCase(line.name, "Password");
-    Report(ProblemKind::kKeyDropped, number,
-           "key " + Shown(line.name) + " of " + Section(section_) +
-               (credential ? " is read by seekgate, but the configurator keeps only Login and "
-                             "Password so spelled: its next save drops the value"
-                           : " is no camera, Login or Password: the configurator's next save "
-                             "drops it"));
+    Report(ProblemKind::kKeyDropped, number, [&] {
+      return "key " + Shown(line.name) + " of " + Section(section_) +
+             (credential ? " is read by seekgate, but the configurator keeps only Login and "
+                           "Password so spelled: its next save drops the value"
+                         : " is no camera, Login or Password: the configurator's next save "
+                           "drops it");
+    });
   }
 
   void CheckCamera(const platform::ProfileLine& line, size_t number) {
     if (line.value.empty()) {
-      return Report(ProblemKind::kCameraEmpty, number,
-                    "camera key " + Shown(line.name) + " of " + Section(section_) +
-                        " has an empty camera name");
+      return Report(ProblemKind::kCameraEmpty, number, [&] {
+        return "camera key " + Shown(line.name) + " of " + Section(section_) +
+               " has an empty camera name";
+      });
     }
     const auto [first, inserted] = cameraLines_.emplace(line.value, number);
     if (inserted) return;
-    Report(ProblemKind::kCameraRepeated, number,
-           "camera \"" + Shown(line.value) + "\" of " + Section(section_) +
-               " is also the camera of line " + std::to_string(first->second) +
-               ": viewers list it twice, and applets cannot tell the two apart");
+    Report(ProblemKind::kCameraRepeated, number, [&] {
+      return "camera \"" + Shown(line.value) + "\" of " + Section(section_) +
+             " is also the camera of line " + std::to_string(first->second) +
+             ": viewers list it twice, and applets cannot tell the two apart";
+    });
   }
 
-  void Report(ProblemKind kind, size_t number, std::string message) {
-    problems_->push_back({kind, path_, LinePrefix(number) + std::move(message)});
+  // Lists the problem that `message` tells, or counts it past the listed ones. The
+  // message is made only for a listed problem, so a line repeated millions of times
+  // costs no more than reading it.
+  template <typename MakeMessage>
+  void Report(ProblemKind kind, size_t number, const MakeMessage& message) {
+    size_t& count = reported_[static_cast<size_t>(kind)];
+    if (count++ >= kProblemsListedPerKind) return;
+    problems_->push_back({kind, path_, LinePrefix(number) + message()});
   }
 
   const std::string& path_;
   std::vector<Problem>* problems_;
-  // The first section of each name, letter case folded.
+  StreamIniServers* servers_;
+  // The first section of each name, letter case aside, with its line and server.
   struct FirstSection {
     size_t line;
-    std::string_view name;
+    size_t server;
   };
-  std::unordered_map<std::string, FirstSection> firstSections_;
+  struct FoldedHash {
+    size_t operator()(std::string_view name) const { return platform::HashIgnoringCase(name); }
+  };
+  struct FoldedEqual {
+    bool operator()(std::string_view left, std::string_view right) const {
+      return platform::EqualIgnoringCase(left, right);
+    }
+  };
+  std::unordered_map<std::string_view, FirstSection, FoldedHash, FoldedEqual> firstSections_;
+  // The spellings of merged sections already noted for their first section's server.
+  std::unordered_set<std::string_view> spellings_;
   std::string_view section_;
   bool sectionMerged_ = false;
+  // The current section's server in the list; none before the first section and in a
+  // merged one.
+  static constexpr size_t kNoServer = static_cast<size_t>(-1);
+  size_t server_ = kNoServer;
   // Within the current section: the line of the first key of each folded name, and of
   // each camera name.
-  std::unordered_map<std::string, size_t> keyLines_;
+  std::unordered_map<std::string_view, size_t, FoldedHash, FoldedEqual> keyLines_;
   std::unordered_map<std::string_view, size_t> cameraLines_;
+  // Problems reported of each kind of stream.ini, listed or not.
+  std::array<size_t, static_cast<size_t>(ProblemKind::kCameraEmpty) + 1> reported_{};
 };
 
 }  // namespace
 
-std::vector<TConfServer> AuditStreamIni(const std::string& iniDirectory, SiteReport* report) {
+StreamIniServers AuditStreamIni(const std::string& iniDirectory, SiteReport* report) {
   const std::string path = platform::StreamIniPath(iniDirectory);
   report->iniPath = path;
   const platform::ReadResult read = platform::ReadRegularFile(path, platform::kStreamIniSizeLimit);
@@ -162,22 +234,19 @@ std::vector<TConfServer> AuditStreamIni(const std::string& iniDirectory, SiteRep
     return {};
   }
 
-  const std::string_view text = read.content.text();
-  const platform::Profile profile{std::string(text)};
-  std::vector<TConfServer> servers = ServersOfProfile(profile);
-  const platform::StreamIniReader reader(text);
-  for (TConfServer& server : servers) {
-    server.Login = reader.GetString(server.Address, "Login");
-    server.Password = reader.GetString(server.Address, "Password");
+  StreamIniServers servers;
+  LineChecker checker(path, &report->problems, &servers);
+  platform::ProfileLineReader reader(read.content.text());
+  platform::ProfileLine line;
+  for (size_t number = 1; reader.Next(&line); ++number) checker.Check(line, number);
+  checker.Finish();
+
+  for (const TConfServer& server : servers.servers) {
     ServerEntry entry{Utf8FromWindows1251(server.Address), !server.Login.empty(), {}};
     for (const std::string& camera : server.Senders) {
       entry.cameras.push_back(Utf8FromWindows1251(camera));
     }
     report->servers.push_back(std::move(entry));
   }
-
-  LineChecker checker(path, &report->problems);
-  const std::vector<platform::Profile::ListedLine> lines = profile.Lines();
-  for (size_t index = 0; index < lines.size(); ++index) checker.Check(lines[index], index + 1);
   return servers;
 }

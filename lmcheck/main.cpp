@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -68,9 +69,7 @@ int CannotRun(const std::string& message) {
   return kCannotRun;
 }
 
-}  // namespace
-
-int main(int argc, char* argv[]) {
+int Run(int argc, char* argv[]) {
   const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   const CommandLine commandLine = ParseCommandLine(arguments);
   switch (commandLine.action) {
@@ -94,12 +93,26 @@ int main(int argc, char* argv[]) {
   }
 
   SiteReport report;
-  const std::vector<TConfServer> servers = AuditStreamIni(*options.iniDirectory, &report);
+  const StreamIniServers servers = AuditStreamIni(*options.iniDirectory, &report);
   AuditPages(*options.webRoot, servers, &report);
-  if (options.servers == ServerCheck::kOnline) CheckServersOnline(servers, &report);
+  if (options.servers == ServerCheck::kOnline) CheckServersOnline(servers.servers, &report);
 
   platform::WriteToStandardOutput(options.format == OutputFormat::kJson
                                       ? ReportJson(report)
                                       : ReportText(report, OutputColour()));
   return report.problems.empty() ? kNoProblems : kProblems;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  // A site too large for the memory at hand is a site lmcheck cannot audit: it says so
+  // and exits with its status for that, rather than aborting.
+  try {
+    return Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    // A fixed text: making a message could fail the same way.
+    std::fputs("lmcheck: out of memory: the site is too large to audit here\n", stderr);
+    return kCannotRun;
+  }
 }

@@ -1,7 +1,11 @@
 #include "lmcheck/pageaudit.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
 #include <utility>
 
 #include "site/binding.h"
@@ -11,12 +15,29 @@
 
 namespace {
 
-// Whether the server `address` (which `servers` hold) has a login for anonymous applets.
-bool HasLogin(const std::vector<TConfServer>& servers, const std::string& address) {
-  const auto server = std::find_if(servers.begin(), servers.end(), [&](const TConfServer& entry) {
-    return entry.Address == address;
-  });
-  return server != servers.end() && !server->Login.empty();
+// What a page-named entry that is no regular file is, for the message.
+std::string IrregularKind(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  if (error) {
+    if (error.value() == ELOOP) return "a symbolic link that loops";
+    if (error.value() == ENOENT) return "a symbolic link to nothing";
+    return "no file that can be examined (" + error.message() + ")";
+  }
+  switch (status.type()) {
+    case std::filesystem::file_type::directory:
+      return "a folder";
+    case std::filesystem::file_type::fifo:
+      return "a FIFO";
+    case std::filesystem::file_type::socket:
+      return "a socket";
+    case std::filesystem::file_type::character:
+    case std::filesystem::file_type::block:
+      return "a device";
+    default:
+      break;
+  }
+  return "no regular file";
 }
 
 AppletEntry EntryOf(const PageApplet& applet, Binding binding) {
@@ -65,23 +86,47 @@ void CheckApplet(const AppletEntry& applet, bool serverHasLogin, const std::stri
 
 }  // namespace
 
-void AuditPages(const std::string& webRoot, const std::vector<TConfServer>& servers,
-                SiteReport* report) {
-  for (const std::string& name : PageFiles(webRoot)) {
+void AuditPages(const std::string& webRoot, const StreamIniServers& servers, SiteReport* report) {
+  BindingIndex index(servers.servers);
+  for (const auto& [spelling, server] : servers.otherSpellings) {
+    index.AddAddress(spelling, servers.servers[server]);
+  }
+
+  // The pages and the entries named like pages that are none, in one order.
+  std::vector<std::pair<std::string, bool>> entries;
+  for (std::string& name : PageFiles(webRoot)) entries.emplace_back(std::move(name), true);
+  for (std::string& name : IrregularPageEntries(webRoot)) {
+    entries.emplace_back(std::move(name), false);
+  }
+  std::stable_sort(entries.begin(), entries.end(), [](const auto& left, const auto& right) {
+    return PageNameLess(left.first, right.first);
+  });
+
+  for (const auto& [name, regular] : entries) {
     PageEntry page;
     page.path = PagePath(webRoot, name);
+    if (!regular) {
+      report->problems.push_back({ProblemKind::kPageUnreadable, page.path,
+                                  "is " + IrregularKind(page.path) +
+                                      ", no regular file: the configurator does not list it, "
+                                      "and the web server cannot serve it"});
+      report->pages.push_back(std::move(page));
+      continue;
+    }
     CHTMLParser parser;
     if (const platform::Status read = parser.LoadFile(page.path); !read.ok()) {
       report->problems.push_back({ProblemKind::kPageUnreadable, page.path,
-                                  "cannot be read (" + std::string(std::strerror(read.systemError())) +
+                                  "cannot be read (" +
+                                      std::string(std::strerror(read.systemError())) +
                                       "): the configurator shows it without applets"});
       report->pages.push_back(std::move(page));
       continue;
     }
     page.encoding = parser.Encoding();
     for (const PageApplet& applet : ReadApplets(parser)) {
-      page.applets.push_back(EntryOf(applet, BindingOf(applet.applet, servers)));
-      CheckApplet(page.applets.back(), HasLogin(servers, applet.applet.Server), page.path,
+      page.applets.push_back(EntryOf(applet, index.Of(applet.applet)));
+      const TConfServer* server = index.FindServer(applet.applet.Server);
+      CheckApplet(page.applets.back(), server != nullptr && !server->Login.empty(), page.path,
                   &report->problems);
     }
     report->pages.push_back(std::move(page));

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "site/confstore.h"
+#include "lmcheck/iniaudit.h"
 #include "lmcheck/sitereport.h"
 
 // Reads every page of `webRoot` in the configurator's order (PageFiles) with the
@@ -11,6 +11,6 @@
 // (AuditStreamIni's): bound, unknown-server, unknown-camera or unbound (neither server
 // nor camera). Reports unreadable pages, applets bound to a server or camera that
 // `servers` do not hold, and anonymous applets whose server has no Login. Fills the
-// report's pages and problems.
-void AuditPages(const std::string& webRoot, const std::vector<TConfServer>& servers,
-                SiteReport* report);
+// report's pages and problems. An entry named like a page that is no regular file (a
+// FIFO, a folder, a device, a broken or looping link) is an unreadable page too.
+void AuditPages(const std::string& webRoot, const StreamIniServers& servers, SiteReport* report);

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <utility>
 
+#include "site/pageencoding.h"
+
 namespace {
 
 constexpr std::string_view kGreen = "\x1b[32m";
@@ -12,7 +14,10 @@ constexpr std::string_view kRed = "\x1b[31m";
 constexpr std::string_view kBold = "\x1b[1m";
 constexpr std::string_view kPlain = "\x1b[0m";
 
-// `text` with its control characters, C1 ones (U+0080-U+009F) included, as \xNN.
+// `text` with its control characters as \xNN: C0 and DEL, C1 (U+0080-U+009F, which a
+// terminal may take for the start of an escape sequence, as it takes 0x9B raw) and every
+// byte that starts no well-formed UTF-8 character. Paths are the file system's bytes and
+// need not be UTF-8 at all.
 std::string Visible(std::string_view text) {
   std::string visible;
   visible.reserve(text.size());
@@ -21,17 +26,20 @@ std::string Visible(std::string_view text) {
     std::snprintf(escaped, sizeof escaped, "\\x%02X", value);
     visible += escaped;
   };
-  for (size_t i = 0; i < text.size(); ++i) {
-    const unsigned char byte = static_cast<unsigned char>(text[i]);
-    if (byte < 0x20 || byte == 0x7F) {
-      escape(byte);
-    } else if (byte == 0xC2 && i + 1 < text.size() &&
-               static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
-               static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
-      escape(static_cast<unsigned char>(text[++i]));
-    } else {
-      visible += static_cast<char>(byte);
+  while (!text.empty()) {
+    char32_t character = 0;
+    const size_t length = ReadUtf8Character(text, &character);
+    if (length == 0) {
+      escape(static_cast<unsigned char>(text.front()));
+      text.remove_prefix(1);
+      continue;
     }
+    if (character < 0x20 || (character >= 0x7F && character <= 0x9F)) {
+      escape(static_cast<unsigned>(character));
+    } else {
+      visible += text.substr(0, length);
+    }
+    text.remove_prefix(length);
   }
   return visible;
 }

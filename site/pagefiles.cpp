@@ -82,3 +82,19 @@ std::vector<std::string> PageFiles(const std::string& webRoot) {
   std::sort(names.begin(), names.end(), PageNameLess);
   return names;
 }
+
+std::vector<std::string> IrregularPageEntries(const std::string& webRoot) {
+  std::vector<std::string> names;
+  std::error_code error;
+  std::filesystem::directory_iterator entry(webRoot.empty() ? "/" : webRoot, error);
+  for (; !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
+    std::string name = entry->path().filename().string();
+    if (!HasPageExtension(name)) continue;
+    // Follows a symbolic link: a broken or looping one fails and counts as irregular.
+    std::error_code statusError;
+    if (entry->is_regular_file(statusError) && !statusError) continue;
+    names.push_back(std::move(name));
+  }
+  std::sort(names.begin(), names.end(), PageNameLess);
+  return names;
+}

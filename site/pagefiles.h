@@ -13,6 +13,13 @@
 // Readable or not, a page is listed. Empty when the folder cannot be listed.
 std::vector<std::string> PageFiles(const std::string& webRoot);
 
+// The names of the entries of `webRoot` that are named like pages (".htm", ".html", letter
+// case ignored) but that PageFiles leaves out for being no regular file: a FIFO, a socket,
+// a device, a folder, or a symbolic link that leads to one of them, to nothing or round
+// in a loop. In PageNameLess order; empty when the folder cannot be listed. A web server
+// asked for such a name fails or hangs, so an audit reports them.
+std::vector<std::string> IrregularPageEntries(const std::string& webRoot);
+
 // The path of the page `name` of `webRoot`: the two joined with one "/" ("/srv/www" and
 // "/srv/www/" alike give "/srv/www/a.htm"); an empty web root is the root folder "/".
 std::string PagePath(std::string_view webRoot, std::string_view name);

@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "childprocess.h"
-#include "site/pagetext.h"
 #include "files.h"
 #include "loopback.h"
 #include "platform/codepage.h"
+#include "site/pagetext.h"
 #include "support/temporaryfolder.h"
 #include "videoserver.h"
 
@@ -174,6 +174,9 @@ const char kFixtureReport[] = R"json({
     {"path": "@SITE@/www/c.htm", "encoding": "windows-1251", "applets": [
       {"caption": "Ворота", "server": "Склад", "sender": "Ворота", "width": "352",
        "height": "288", "statistic": false, "full_screen": false, "anonymous": true,
+       "binding": "bound"},
+      {"caption": "Ворота2", "server": "СКЛАД", "sender": "Ворота", "width": "352",
+       "height": "288", "statistic": false, "full_screen": false, "anonymous": true,
        "binding": "bound"}]}],
   "problems": [
     {"kind": "key-dropped", "file": "@SITE@/cgi-bin/ini/stream.ini",
@@ -223,7 +226,9 @@ TEST(LmcheckReport, FindsEachProblemOfStreamIniAndThePages) {
                  "<PARAM name=\"sender\" value=\"Склад\">\r\n"
                  "<PARAM name=\"is_anonymous_access\" value=\"true\">\r\n"
                  "</APPLET></BODY></HTML>\r\n");
-  site.WritePage("c.htm", Ansi(Page(Applet(u"Ворота", u"Склад", u"Ворота", u"true"))));
+  // The server's second section, spelled otherwise, names the server too, as in seekgate.
+  site.WritePage("c.htm", Ansi(Page(Applet(u"Ворота", u"Склад", u"Ворота", u"true") +
+                                    Applet(u"Ворота2", u"СКЛАД", u"Ворота", u"true"))));
   // Not read by whoever runs lmcheck, and not pages at all.
   site.WritePage("d.htm", "<HTML></HTML>");
   ::chmod((site.path() / "www" / "d.htm").c_str(), 0);
