@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -351,6 +354,248 @@ TEST(LmcheckReport, TheDemoSiteIsClean) {
   }
   EXPECT_EQ(bindings, (std::vector<std::string>{"bound", "bound", "bound", "bound", "unbound"}));
 }
+
+// --- Names a terminal would obey, and entries named like pages that are none ----
+
+// A name of the web root as the file system holds it (any bytes), and how the readable
+// report shows it.
+struct NameCase {
+  std::string name;
+  std::string shown;
+};
+
+// Control characters and bytes that are no UTF-8 show as \xNN wherever the readable
+// report prints a path: on a terminal 0x9B (raw, or as the UTF-8 of U+009B) starts an
+// escape sequence, 0x85 breaks the line, and a stray byte garbles what follows it.
+TEST(LmcheckReport, ShowsControlsAndBytesOfNoCharacterInNamesAsEscapes) {
+  const std::vector<NameCase> cases = {
+      {"c1\x9B"
+       "2J.htm",
+       "c1\\x9B2J.htm"},
+      {"next\x85line.htm", "next\\x85line.htm"},
+      {"utf8\xC2\x9D"
+       "c1.htm",
+       "utf8\\x9Dc1.htm"},
+      {"stray\xFF\xFE.htm", "stray\\xFF\\xFE.htm"},
+      {"cut\xE2\x82.htm", "cut\\xE2\\x82.htm"},
+      {"surrogate\xED\xA0\x80.htm", "surrogate\\xED\\xA0\\x80.htm"},
+      {"c0\x1B[2J.htm", "c0\\x1B[2J.htm"},
+      {"\xD0\x94\xD0\xB2\xD0\xBE\xD1\x80.htm", "\xD0\x94\xD0\xB2\xD0\xBE\xD1\x80.htm"},
+      {"nbsp\xC2\xA0.htm", "nbsp\xC2\xA0.htm"},
+  };
+  Site site;
+  site.WriteIni(Ansi(kCleanIni));
+  const std::string page = Ansi(Page(Applet(u"Gone", u"192.0.2.7", u"Вход", u"false")));
+  for (const NameCase& nameCase : cases) site.WritePage(nameCase.name, page);
+
+  const LmcheckRun run = RunLmcheck(site, {});
+
+  EXPECT_EQ(run.exitCode, 1) << run.errors;
+  for (const NameCase& nameCase : cases) {
+    const std::string path = site.WebRoot() + "/" + nameCase.shown;
+    EXPECT_NE(run.output.find("\n  " + path + "  windows-1251\n"), std::string::npos)
+        << nameCase.shown << "\n"
+        << run.output;
+    EXPECT_NE(run.output.find("\n" + path + ": unknown-server: "), std::string::npos)
+        << nameCase.shown << "\n"
+        << run.output;
+  }
+}
+
+// An entry named like a page that is no regular file: made in the web root as `name`.
+struct IrregularCase {
+  std::string name;
+  std::function<void(const fs::path& entry)> make;
+  std::string kind;  // as the message tells it
+};
+
+// The web server cannot serve such an entry (a FIFO would even hold its worker), and the
+// configurator does not list it: each is a page-unreadable problem in the page order,
+// beside the regular pages, which are read as ever.
+TEST(LmcheckReport, ReportsEntriesNamedLikePagesThatAreNoRegularFiles) {
+  const std::vector<IrregularCase> cases = {
+      {"b-fifo.htm", [](const fs::path& entry) { ::mkfifo(entry.c_str(), 0644); }, "a FIFO"},
+      {"c-loop.htm", [](const fs::path& entry) { fs::create_symlink(entry.filename(), entry); },
+       "a symbolic link that loops"},
+      {"d-device.html", [](const fs::path& entry) { fs::create_symlink("/dev/null", entry); },
+       "a device"},
+      {"e-broken.htm", [](const fs::path& entry) { fs::create_symlink("nowhere.htm", entry); },
+       "a symbolic link to nothing"},
+      {"F-folder.HTM", [](const fs::path& entry) { fs::create_directory(entry); }, "a folder"},
+  };
+  Site site;
+  site.WriteIni(Ansi(kCleanIni));
+  const std::string page = Ansi(Page(Applet(u"Yard", u"127.0.0.1", u"Двор", u"false")));
+  site.WritePage("a.htm", page);
+  site.WritePage("g.htm", page);
+  for (const IrregularCase& irregular : cases) irregular.make(site.path() / "www" / irregular.name);
+
+  const LmcheckRun run = RunLmcheck(site, {"--json"});
+
+  EXPECT_EQ(run.exitCode, 1) << run.errors;
+  const Json report = ParsedOutput(run);
+  Json expected = Json::array();
+  for (const IrregularCase& irregular : cases) {
+    expected.push_back({{"kind", "page-unreadable"},
+                        {"file", site.WebRoot() + "/" + irregular.name},
+                        {"message", "is " + irregular.kind +
+                                        ", no regular file: the configurator does not list it, "
+                                        "and the web server cannot serve it"}});
+  }
+  EXPECT_EQ(report["problems"], expected) << report["problems"].dump(2);
+  ASSERT_EQ(report["pages"].size(), 2u);
+  EXPECT_EQ(report["pages"][1]["path"], site.WebRoot() + "/g.htm");
+  EXPECT_EQ(report["pages"][1]["applets"][0]["binding"], "bound");
+}
+
+// --- Large and damaged files ---------------------------------------------------
+
+// AddressSanitizer reserves far more address space than any limit below.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kCanLimitAddressSpace = false;
+#else
+constexpr bool kCanLimitAddressSpace = true;
+#endif
+
+constexpr size_t kStreamIniLimit = 64 << 20;  // the CGI programs' limit
+
+// `count` sections "[10.a.b.c]", each with a Login and the camera "cam<n>".
+std::string ManySections(size_t count) {
+  std::string text;
+  for (size_t n = 0; n < count; ++n) {
+    text += "[10." + std::to_string(n >> 16) + "." + std::to_string((n >> 8) & 255) + "." +
+            std::to_string(n & 255) + "]\r\nLogin=guest\r\nsender0=cam" + std::to_string(n) +
+            "\r\n";
+  }
+  return text;
+}
+
+struct LargeSiteCase {
+  std::string name;
+  std::function<std::string()> ini;
+  std::function<std::string()> page;  // a page a.htm when set
+  int expectedStatus;
+  // Checks the report (parsed JSON) of a run that printed one.
+  std::function<void(const Json& report, const Site& site)> check;
+  std::optional<std::uint64_t> addressSpaceLimit = std::nullopt;
+  std::string expectedError = "";
+};
+
+void PrintTo(const LargeSiteCase& largeCase, std::ostream* output) { *output << largeCase.name; }
+
+class LmcheckLargeSite : public testing::TestWithParam<LargeSiteCase> {};
+
+// Files are made at run time in the site's temporary folder. The answers count here;
+// the time and memory of such files are bench/hostile_bench's.
+TEST_P(LmcheckLargeSite, AnswersInFullOrExitsWithTwo) {
+  const LargeSiteCase& largeCase = GetParam();
+  if (largeCase.addressSpaceLimit && !kCanLimitAddressSpace) GTEST_SKIP();
+  Site site;
+  site.WriteIni(largeCase.ini());
+  if (largeCase.page) site.WritePage("a.htm", largeCase.page());
+
+  ChildRun run;
+  run.arguments = {LMCHECK_PATH,   "--json",    "--web-root",
+                   site.WebRoot(), "--ini-dir", site.IniFolder()};
+  run.timeout = 120s;
+  run.addressSpaceLimit = largeCase.addressSpaceLimit;
+  run.standardError = site.path() / "errors.txt";
+  const ChildResult result = RunChild(run);
+  const std::string errors = ReadFile(site.path() / "errors.txt");
+
+  ASSERT_EQ(result.exitCode, largeCase.expectedStatus) << errors;
+  EXPECT_TRUE(errors.starts_with(largeCase.expectedError)) << errors;
+  if (!largeCase.check) return;
+  const Json report = ParsedOutput({result.exitCode, result.standardOutput, errors});
+  largeCase.check(report, site);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LmcheckLargeSite,
+    testing::Values(
+        // One byte past the limit is refused with the limit named; at the limit it is read.
+        LargeSiteCase{
+            "OneBytePastTheLimit",
+            [] { return "[s]\r\nsender0=c\r\n" + std::string(kStreamIniLimit - 15, ' '); }, nullptr,
+            1,
+            [](const Json& report, const Site& site) {
+              EXPECT_EQ(report["ini"]["servers"], Json::array());
+              EXPECT_EQ(report["problems"],
+                        Json::parse(R"([{"kind": "ini-unreadable", "file": ")" + site.IniFolder() +
+                                    R"(/ini/stream.ini", )" +
+                                    R"("message": "larger than 64 MiB, the most the )"
+                                    R"(CGI programs read: the CGI programs see no )"
+                                    R"(servers"}])"));
+            }},
+        LargeSiteCase{
+            "AtTheLimit",
+            [] { return "[s]\r\nsender0=c\r\n" + std::string(kStreamIniLimit - 16, ' '); }, nullptr,
+            0,
+            [](const Json& report, const Site&) {
+              EXPECT_EQ(report["ini"]["servers"], Json::parse(R"([{"address": "s", "login": false,
+                                                   "cameras": ["c"]}])"));
+            }},
+        // A header repeated: one server, and the repetitions reported as far as useful.
+        LargeSiteCase{"OneHeaderRepeated",
+                      [] {
+                        std::string text = "[192.168.100.100]\r\nLogin=guest\r\nsender0=cam\r\n";
+                        for (int n = 0; n < 100000; ++n) text += "[192.168.100.100]\r\n";
+                        return text;
+                      },
+                      nullptr, 1,
+                      [](const Json& report, const Site&) {
+                        EXPECT_EQ(report["ini"]["servers"],
+                                  Json::parse(R"([{"address": "192.168.100.100", "login": true,
+                                                   "cameras": ["cam"]}])"));
+                        const Json& problems = report["problems"];
+                        ASSERT_EQ(problems.size(), 1001u);
+                        for (const Json& problem : problems) {
+                          EXPECT_EQ(problem["kind"], "sections-merge");
+                        }
+                        EXPECT_TRUE(problems[999]["message"].get<std::string>().starts_with(
+                            "line 1003: section [192.168.100.100] and section "
+                            "[192.168.100.100] of line 1 are one"));
+                        EXPECT_EQ(problems[1000]["message"],
+                                  "99000 more sections-merge problems like the ones above, not "
+                                  "listed");
+                      }},
+        // Many sections, each its own server with its own camera, and a page with an
+        // applet on every one of them.
+        LargeSiteCase{
+            "ManySectionsAndAppletsOnEach", [] { return ManySections(20000); },
+            [] {
+              std::u16string applets;
+              for (size_t n = 0; n < 20000; ++n) {
+                const std::u16string number = platform::Windows1251ToUtf16(std::to_string(n));
+                const std::u16string address = platform::Windows1251ToUtf16(
+                    "10." + std::to_string(n >> 16) + "." + std::to_string((n >> 8) & 255) + "." +
+                    std::to_string(n & 255));
+                // Every tenth one names the camera of the next server.
+                const std::u16string camera =
+                    u"cam" +
+                    (n % 10 == 9 ? platform::Windows1251ToUtf16(std::to_string(n + 1)) : number);
+                applets += Applet(u"A" + number, address, camera, u"true");
+              }
+              return Ansi(Page(applets));
+            },
+            1,
+            [](const Json& report, const Site&) {
+              const Json& servers = report["ini"]["servers"];
+              ASSERT_EQ(servers.size(), 20000u);
+              EXPECT_EQ(servers[19999], Json::parse(R"({"address": "10.0.78.31", "login": true,
+                                                  "cameras": ["cam19999"]})"));
+              const Json& applets = report["pages"][0]["applets"];
+              ASSERT_EQ(applets.size(), 20000u);
+              size_t bound = 0;
+              for (const Json& applet : applets) bound += applet["binding"] == "bound";
+              EXPECT_EQ(bound, 18000u);
+              EXPECT_EQ(applets[9]["binding"], "unknown-camera");
+              EXPECT_EQ(report["problems"].size(), 2000u);
+            }},
+        // Memory runs out: lmcheck says so and exits with 2, it does not abort.
+        LargeSiteCase{"OutOfMemory", [] { return ManySections(1000000); }, nullptr, 2, nullptr,
+                      std::uint64_t{256} << 20, "lmcheck: out of memory"}),
+    [](const testing::TestParamInfo<LargeSiteCase>& info) { return info.param.name; });
 
 struct StatusCase {
   std::string name;
