@@ -27,6 +27,8 @@ KIT_PACKAGES=(
   nginx
   fcgiwrap
   spawn-fcgi
+  # The deployment test forces a rotation of the logs with the package's rules.
+  logrotate
   # The fuzzing stage: clang, its runtimes (libFuzzer, AddressSanitizer, UBSan) and
   # llvm-symbolizer for readable crash reports.
   clang-14

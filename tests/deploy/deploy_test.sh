@@ -5,8 +5,12 @@
 # port of 127.0.0.1 with its own pid file and logs, so that nothing else on the
 # machine is disturbed. Checks the answers of senderlist and of seekgate (talking to
 # vipsim), that the logs are written where the package keeps them, and that
-# stream.ini and the logs are refused under every spelling of their paths. Purges
-# the packages at the end, also when a check fails.
+# stream.ini and the logs are refused under every spelling of their paths. Checks
+# too that only the two programs, set-group-ID lumetra, read stream.ini and write
+# the logs: a shell of www-data can do neither, the programs take no folder from the
+# environment of whoever starts them, and logrotate leaves each log that was on on.
+# Names every part it ran, and fails when one was left out. Purges the packages at
+# the end, also when a check fails.
 #
 #   deploy_test.sh VIPSIM_PATH
 #
@@ -50,12 +54,21 @@ group_existed=false
 getent group lumetra >/dev/null && group_existed=true
 cgid_was_enabled=false
 a2query -q -m cgid 2>/dev/null && cgid_was_enabled=true
-fcgiwrap_socket=/run/fcgiwrap.socket
 server_pid=
+fcgiwrap_pid=
 background_pids=()
 failures=0
+# The parts of the test that ran to their end; every one of EXPECTED_PARTS must.
+EXPECTED_PARTS=(layout lmcheck lighttpd apache nginx www-data environment logrotate
+  upgrade purge)
+parts_run=()
 
 log() { printf '==> %s\n' "$*"; }
+# Records that the part $1 ran to its end.
+part_done() {
+  parts_run+=("$1")
+  log "$1: done"
+}
 fail() {
   printf 'FAILED: %s\n' "$*"
   failures=$((failures + 1))
@@ -89,8 +102,7 @@ purge_packages() {
 # Apache module and the group gone again when the test brought them.
 clean_up() {
   local status=$?
-  stop $server_pid "${background_pids[@]}"
-  [[ -S $fcgiwrap_socket && -e $WORK/fcgiwrap.ours ]] && rm -f "$fcgiwrap_socket"
+  stop $server_pid $fcgiwrap_pid "${background_pids[@]}"
   purge_packages || echo "deploy test: purging ${PACKAGES[*]} failed; see $WORK/apt.log"
   if [[ $cgid_was_enabled == false ]] && a2query -q -m cgid 2>/dev/null; then
     a2dismod -q -p cgid >/dev/null
@@ -163,7 +175,10 @@ expect_mode() {
 expect_mode $CONFIG_DIR/ini "root:lumetra 2770"
 expect_mode $STREAM_INI "root:lumetra 660"
 expect_mode $LOG_DIR "root:lumetra 2770"
-id -nG www-data | grep -qw lumetra || fail "www-data is not in the group lumetra"
+expect_mode /usr/lib/lumetra/cgi-bin/senderlist "root:lumetra 2755"
+expect_mode /usr/lib/lumetra/cgi-bin/seekgate "root:lumetra 2755"
+expect_mode /etc/logrotate.d/lumetra-cgi "root:root 644"
+! id -nG www-data | grep -qw lumetra || fail "www-data is in the group lumetra"
 for file in /usr/lib/lumetra/cgi-bin/senderlist /usr/lib/lumetra/cgi-bin/seekgate \
   /etc/lighttpd/conf-available/50-lumetra.conf /etc/apache2/conf-available/lumetra.conf \
   /etc/nginx/snippets/lumetra.conf /usr/share/applications/lmconfigurator.desktop \
@@ -174,6 +189,11 @@ for file in /usr/lib/lumetra/cgi-bin/senderlist /usr/lib/lumetra/cgi-bin/seekgat
 done
 grep -qx "http_video_ini_path=$CONFIG_DIR" /etc/xdg/Lumetra.conf ||
   fail "/etc/xdg/Lumetra.conf does not name $CONFIG_DIR"
+# The programs know their folders; a snippet that named them would mislead.
+if grep -lE 'LUMETRA_(CONFIG|LOG)_DIR' /etc/lighttpd/conf-available/50-lumetra.conf \
+  /etc/apache2/conf-available/lumetra.conf /etc/nginx/snippets/lumetra.conf; then
+  fail "a snippet names the folders in variables the programs ignore"
+fi
 # The configurator starts from PATH with the installed libraries and settings and
 # keeps running until it is stopped.
 configurator_status=0
@@ -181,6 +201,7 @@ QT_QPA_PLATFORM=offscreen timeout 3 LMConfigurator >"$WORK/configurator.log" 2>&
   configurator_status=$?
 ((configurator_status == 124)) ||
   fail "LMConfigurator ended with status $configurator_status: $(head -c 500 "$WORK/configurator.log")"
+part_done layout
 
 # The video server: a simulator on a free port, named as server_name and section.
 "$VIPSIM" --listen 127.0.0.1:0 >"$WORK/vipsim.out" 2>"$WORK/vipsim.log" &
@@ -232,6 +253,7 @@ if ((lmcheck_status != 0)) || ! grep -q '"binding": "bound"' "$WORK/lmcheck.json
   ! grep -q '"result": "accepted"' "$WORK/lmcheck.json"; then
   fail "lmcheck ended with status $lmcheck_status: $(head -c 1500 "$WORK/lmcheck.json")"
 fi
+part_done lmcheck
 
 # ---------------------------------------------------------------------------
 # Fetches $1 below the server's address without normalizing it; the body goes to
@@ -330,6 +352,7 @@ serve_and_check() {
   check_server "$server"
   stop "$server_pid"
   server_pid=
+  part_done "$server"
 }
 
 # lighttpd: Debian's own lighttpd.conf, which includes the enabled snippets, with
@@ -365,6 +388,9 @@ start_apache() {
 }
 
 # nginx: a server block that includes the snippet, as an administrator's site does.
+# The snippet passes requests to /run/fcgiwrap.socket; this test's fcgiwrap listens
+# in $WORK/run instead, which nginx sees as /run in a mount namespace of its own. An
+# fcgiwrap that the machine runs is neither used nor disturbed.
 write_configuration_nginx() {
   mkdir -p "$WORK/nginx"
   cat >"$WORK/nginx/nginx.conf" <<CONFIGURATION
@@ -382,6 +408,11 @@ http {
 }
 CONFIGURATION
 }
+start_nginx() {
+  exec unshare --mount --propagation private -- \
+    sh -c 'mount --bind "$1" /run && shift && exec "$@"' - "$WORK/run" \
+    nginx -c "$WORK/nginx/nginx.conf" -g 'daemon off;'
+}
 
 # ---------------------------------------------------------------------------
 lighty-enable-mod lumetra >"$WORK/lighty-enable-mod.out" 2>&1 ||
@@ -392,24 +423,118 @@ serve_and_check lighttpd lighttpd -D -f "$WORK/lighttpd.conf"
   fail "a2enmod cgid, a2enconf lumetra: $(cat "$WORK/a2enconf.out")"
 serve_and_check apache start_apache
 
-# fcgiwrap listens where the snippet expects it, as the fcgiwrap service would; a
-# socket there belongs to an fcgiwrap the machine runs already.
-if [[ -e $fcgiwrap_socket ]]; then
-  echo "nginx: skipped, $fcgiwrap_socket belongs to a running fcgiwrap"
-else
-  touch "$WORK/fcgiwrap.ours"
-  spawn-fcgi -n -s "$fcgiwrap_socket" -M 0660 -u www-data -g www-data -U www-data -G www-data \
-    -- /usr/sbin/fcgiwrap >"$WORK/fcgiwrap.out" 2>&1 &
-  fcgiwrap_pid=$!
-  background_pids+=("$fcgiwrap_pid")
-  for _ in $(seq 50); do
-    [[ -S $fcgiwrap_socket ]] && break
-    sleep 0.1
-  done
-  serve_and_check nginx nginx -c "$WORK/nginx/nginx.conf" -g 'daemon off;'
-  stop "$fcgiwrap_pid"
-  rm -f "$fcgiwrap_socket"
+# fcgiwrap as the fcgiwrap service runs it, as www-data, on the socket nginx sees as
+# /run/fcgiwrap.socket.
+mkdir -p "$WORK/run"
+spawn-fcgi -n -s "$WORK/run/fcgiwrap.socket" -M 0660 -u www-data -g www-data -U www-data \
+  -G www-data -- /usr/sbin/fcgiwrap >"$WORK/fcgiwrap.out" 2>&1 &
+fcgiwrap_pid=$!
+for _ in $(seq 50); do
+  [[ -S $WORK/run/fcgiwrap.socket ]] && break
+  sleep 0.1
+done
+serve_and_check nginx start_nginx
+stop "$fcgiwrap_pid"
+fcgiwrap_pid=
+
+# ---------------------------------------------------------------------------
+log "www-data: a shell of the web servers' user reads no stream.ini and writes no log"
+as_www_data() {
+  setpriv --reuid=www-data --regid=www-data --init-groups -- "$@"
+}
+if as_www_data cat $STREAM_INI >"$WORK/www-data.out" 2>&1; then
+  fail "www-data reads $STREAM_INI: $(head -c 200 "$WORK/www-data.out" | cat -v)"
 fi
+for file in lm_log.txt command.log; do
+  if as_www_data sh -c 'echo forged >>"$1"' - "$LOG_DIR/$file" 2>/dev/null; then
+    fail "www-data appends to $LOG_DIR/$file"
+  fi
+  if grep -q forged "$LOG_DIR/$file"; then fail "$LOG_DIR/$file holds a forged line"; fi
+done
+if as_www_data sh -c 'echo forged >"$1"' - "$LOG_DIR/video_net.log" 2>/dev/null; then
+  fail "www-data creates $LOG_DIR/video_net.log"
+fi
+# While the programs it starts still read the one and write the other (above,
+# behind each server, and here directly).
+seekgate_request() {
+  env -i QUERY_STRING="server_name=$1&sender_name=%C2%F5%EE%E4&is_anonymous_access=true&descriptor=1&command=5&nav_type=change_direction" \
+    "${@:2}" /usr/lib/lumetra/cgi-bin/seekgate
+}
+[[ "$(seekgate_request "$video_server" setpriv --reuid=www-data --regid=www-data \
+  --init-groups -- | tail -n 1)" == 200 ]] || fail "seekgate started by www-data did not attach"
+part_done www-data
+
+log "environment: started set-group-ID by another user, the programs ignore the folders it names"
+# A folder of the caller's own, with a stream.ini and logs anyone may write.
+OTHER_CAMERA=deploy-other-camera-5a61
+mkdir -p "$WORK/caller/ini" "$WORK/caller/log"
+printf '[%s]\r\nsender0=%s\r\n' "$video_server" "$OTHER_CAMERA" >"$WORK/caller/ini/stream.ini"
+for file in lm_log.txt command.log video_net.log; do
+  install -m 0666 /dev/null "$WORK/caller/log/$file"
+done
+as_caller() {
+  setpriv --reuid=nobody --regid=nogroup --clear-groups -- env \
+    LUMETRA_CONFIG_DIR="$WORK/caller" LUMETRA_LOG_DIR="$WORK/caller/log" "$@"
+}
+senderlist_answer="$(as_caller QUERY_STRING=server_name=x /usr/lib/lumetra/cgi-bin/senderlist)"
+if [[ $senderlist_answer == *"$OTHER_CAMERA"* || $senderlist_answer != *"$ENTRANCE"* ]]; then
+  fail "senderlist run by nobody with LUMETRA_CONFIG_DIR answered: $(cat -v <<<"$senderlist_answer")"
+fi
+[[ "$(as_caller QUERY_STRING="server_name=$UNKNOWN_SERVER-caller&sender_name=x&is_anonymous_access=true&descriptor=1&command=5&nav_type=change_direction" \
+  /usr/lib/lumetra/cgi-bin/seekgate | tail -n 1)" == 207 ]] ||
+  fail "seekgate run by nobody did not refuse an unknown server"
+grep -q "$UNKNOWN_SERVER-caller" $LOG_DIR/lm_log.txt ||
+  fail "seekgate run by nobody did not log into $LOG_DIR/lm_log.txt"
+if [[ -s $WORK/caller/log/lm_log.txt ]]; then
+  fail "seekgate run by nobody logged into the folder LUMETRA_LOG_DIR named"
+fi
+part_done environment
+
+log "logrotate: a forced rotation leaves each log that was on on, and the others off"
+# A state file of the test's own keeps the machine's record of rotations as it was.
+for file in lm_log.txt command.log; do
+  [[ -s $LOG_DIR/$file ]] || fail "$LOG_DIR/$file is empty before the rotation"
+done
+if ! logrotate -f -s "$WORK/logrotate.state" /etc/logrotate.d/lumetra-cgi \
+  >"$WORK/logrotate.out" 2>&1; then
+  fail "logrotate: $(head -c 500 "$WORK/logrotate.out")"
+fi
+for file in lm_log.txt command.log; do
+  expect_mode "$LOG_DIR/$file" "root:lumetra 660"
+  [[ -s $LOG_DIR/$file ]] && fail "$LOG_DIR/$file was not rotated"
+  [[ -s $LOG_DIR/$file.1 ]] || fail "$LOG_DIR/$file.1 is missing after the rotation"
+done
+[[ -e $LOG_DIR/video_net.log ]] && fail "the rotation switched $LOG_DIR/video_net.log on"
+# seekgate, started by the web servers' user, writes both logs again.
+seekgate_request "$UNKNOWN_SERVER-rotated" setpriv --reuid=www-data --regid=www-data \
+  --init-groups -- >/dev/null
+seekgate_request "$video_server" setpriv --reuid=www-data --regid=www-data --init-groups -- \
+  >/dev/null
+grep -q "$UNKNOWN_SERVER-rotated" $LOG_DIR/lm_log.txt ||
+  fail "seekgate wrote nothing into $LOG_DIR/lm_log.txt after the rotation"
+[[ -s $LOG_DIR/command.log ]] ||
+  fail "seekgate wrote nothing into $LOG_DIR/command.log after the rotation"
+part_done logrotate
+
+log "upgrade: an earlier version's www-data membership goes once, an administrator's stays"
+postinst=/var/lib/dpkg/info/lumetra-cgi.postinst
+membership_note=/var/lib/lumetra-cgi/www-data-left-lumetra
+[[ -e $membership_note ]] || fail "the installation left no $membership_note"
+# As an earlier version left it: www-data in the group and no note.
+adduser --quiet www-data lumetra
+rm -f "$membership_note"
+"$postinst" configure 1.1.0.1 >"$WORK/postinst.out" 2>&1 ||
+  fail "the postinst failed: $(cat "$WORK/postinst.out")"
+id -nG www-data | grep -qw lumetra && fail "an upgrade kept www-data in the group lumetra"
+# An administrator adds it on purpose; the next upgrade keeps it.
+adduser --quiet www-data lumetra
+"$postinst" configure 1.1.0.2 >"$WORK/postinst.out" 2>&1 ||
+  fail "the postinst failed: $(cat "$WORK/postinst.out")"
+id -nG www-data | grep -qw lumetra || fail "an upgrade took www-data out a second time"
+deluser --quiet www-data lumetra
+expect_mode /usr/lib/lumetra/cgi-bin/seekgate "root:lumetra 2755"
+part_done upgrade
+
 stop "${background_pids[@]}"
 background_pids=()
 
@@ -424,9 +549,20 @@ done
 if compgen -G "/var/lib/apache2/conf/*/lumetra" >/dev/null; then
   fail "Apache still records the snippet lumetra after purging"
 fi
+if dpkg-statoverride --list | grep -E '/lumetra'; then
+  fail "dpkg-statoverride keeps entries of the kit after purging"
+fi
+[[ -e /var/lib/lumetra-cgi ]] && fail "/var/lib/lumetra-cgi is left after purging"
+[[ -e /etc/logrotate.d/lumetra-cgi ]] && fail "/etc/logrotate.d/lumetra-cgi is left after purging"
+part_done purge
+
+log "Parts run: ${parts_run[*]}"
+for part in "${EXPECTED_PARTS[@]}"; do
+  [[ " ${parts_run[*]} " == *" $part "* ]] || fail "the part $part did not run"
+done
 
 if ((failures > 0)); then
   echo "$failures check(s) failed"
   exit 1
 fi
-log "The packages served the kit behind lighttpd, Apache and nginx"
+log "The packages served the kit behind lighttpd, Apache and nginx; only its programs read and write its files"
