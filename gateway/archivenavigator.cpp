@@ -2,7 +2,6 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
-#include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -13,10 +12,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <thread>
+#include <utility>
 
 #include "gateway/packeddatetime.h"
 #include "gateway/vipprotocol.h"
+#include "platform/codepage.h"
 
 namespace {
 
@@ -35,25 +37,27 @@ using std::chrono::milliseconds;
 
 void PrintStatus(int status) { std::printf("%d\n", status); }
 
-// The IPv4 address of `url`'s host and its port: a dotted address as it is,
-// otherwise the first IPv4 address a name lookup gives.
-bool vip_resolve(const VipUrl& url, sockaddr_in* address) {
-  *address = sockaddr_in{};
-  address->sin_family = AF_INET;
-  address->sin_port = htons(PortNumber(url.port));
-  address->sin_addr.s_addr = ::inet_addr(url.host.c_str());
-  if (address->sin_addr.s_addr != INADDR_NONE) return true;
-
-  addrinfo hints{};
-  hints.ai_family = AF_INET;
-  hints.ai_socktype = SOCK_STREAM;
-  addrinfo* found = nullptr;
-  if (::getaddrinfo(url.host.c_str(), nullptr, &hints, &found) != 0 || found == nullptr) {
-    return false;
+// The gateway log's line, after the time stamp, on what ended a reply line before its
+// NUL: the reply line alone (often empty) would not tell a silent server from one that
+// closed the connection, and neither is a refusal of the login.
+std::string ReplyCutShort(ReplyEnd end, std::string_view serverName, std::chrono::seconds wait) {
+  using platform::Utf16ToWindows1251;
+  std::string what;
+  switch (end) {
+    case ReplyEnd::kClosed:
+      what = Utf16ToWindows1251(u" закрыл соединение, не дослав строку ответа на вход");
+      break;
+    case ReplyEnd::kSilent:
+      what = Utf16ToWindows1251(u" молчал ") + std::to_string(wait.count()) +
+             Utf16ToWindows1251(u" с, не дослав строку ответа на вход");
+      break;
+    case ReplyEnd::kDeadline:
+      what = Utf16ToWindows1251(u" не дослал строку ответа на вход до конца времени запроса");
+      break;
+    case ReplyEnd::kComplete:
+      return {};
   }
-  address->sin_addr = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr;
-  ::freeaddrinfo(found);
-  return true;
+  return Utf16ToWindows1251(u" Сервер ") + EscapeForLog(serverName) + what;
 }
 
 // The reason a wait for the connection ended.
@@ -74,8 +78,8 @@ Readiness WaitFor(int connection, short events, milliseconds wait) {
 }  // namespace
 
 CArchiveNavigator::CArchiveNavigator(CLogger& gatewayLog, const LogPaths& logPaths,
-                                     SessionLimits limits)
-    : gatewayLog_(gatewayLog), logPaths_(logPaths), limits_(limits) {}
+                                     SessionLimits limits, NameLookup lookup)
+    : gatewayLog_(gatewayLog), logPaths_(logPaths), limits_(limits), lookup_(std::move(lookup)) {}
 
 CArchiveNavigator::~CArchiveNavigator() { CloseConnection(); }
 
@@ -115,6 +119,12 @@ bool CArchiveNavigator::ConnectWithTimeout(const sockaddr_in& address) {
   ::fcntl(connection_, F_SETFL, flags);
   if (!connected) return false;
 
+  // Urgent data stays out of band, where the session never reads: the protocol has
+  // none, and the waits watch for ordinary bytes only, so an urgent byte neither
+  // enters the reply nor wakes a wait that then finds nothing to receive.
+  const int urgentOutOfBand = 0;
+  ::setsockopt(connection_, SOL_SOCKET, SO_OOBINLINE, &urgentOutOfBand, sizeof urgentOutOfBand);
+
   // A server that stops reading must not hold a send for long either.
   const milliseconds sendWait = std::max(Remaining(limits_.receiveWait), milliseconds(1));
   const timeval sendTimeout{static_cast<time_t>(sendWait.count() / 1000),
@@ -130,12 +140,26 @@ bool CArchiveNavigator::ConnectWithTimeout(const sockaddr_in& address) {
   return true;
 }
 
+bool CArchiveNavigator::vip_resolve(const std::string& host, uint16_t port, sockaddr_in* address) {
+  *address = sockaddr_in{};
+  address->sin_family = AF_INET;
+  address->sin_port = htons(port);
+  address->sin_addr.s_addr = ::inet_addr(host.c_str());
+  if (address->sin_addr.s_addr != INADDR_NONE) return true;
+  // The lookup is a wait like any other: at most its own limit, and never past the
+  // session's deadline.
+  const auto until = std::chrono::steady_clock::now() + Remaining(limits_.lookupWait);
+  return LookUpUntil(lookup_, host, until, &address->sin_addr) == LookupResult::kFound;
+}
+
 bool CArchiveNavigator::vip_connect(const std::string& firstLine) {
+  // A malformed address, a port among them, sends nothing anywhere.
   VipUrl url;
+  if (!vip_parse_url(VipAddressText(request_->server_name), &url)) return false;
+  const std::optional<uint16_t> port = PortNumber(url.port);
+  if (!port) return false;
   sockaddr_in address{};
-  if (!vip_parse_url(VipAddressText(request_->server_name), &url) || !vip_resolve(url, &address)) {
-    return false;
-  }
+  if (!vip_resolve(url.host, *port, &address)) return false;
 
   // Two attempts, each on a fresh socket and each followed by a pause of a second
   // when it fails; none begins once the session's time is up.
@@ -150,14 +174,15 @@ bool CArchiveNavigator::vip_connect(const std::string& firstLine) {
   vip_send_line(vip_add_client_tag(firstLine, OwnClientTag()), {});
   vip_send_line(request_->login, {});
   // The password never reaches the command log, not even its length.
-  return vip_send_line(request_->password, "********");
+  vip_send_line(request_->password, "********");
+  return true;
 }
 
-bool CArchiveNavigator::vip_send_line(std::string_view line, std::string_view logged) {
+void CArchiveNavigator::vip_send_line(std::string_view line, std::string_view logged) {
   WriteCommandLog(logPaths_.command, "send: " + EscapeForLog(logged.empty() ? line : logged));
   std::string bytes(line);
   bytes += '\0';
-  return ::send(connection_, bytes.data(), bytes.size(), MSG_NOSIGNAL) >= 0;
+  ::send(connection_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
 }
 
 int CArchiveNavigator::read_wait_buf(char* buffer, size_t count, int flags, size_t* received) {
@@ -168,14 +193,14 @@ int CArchiveNavigator::read_wait_buf(char* buffer, size_t count, int flags, size
       *received = static_cast<size_t>(got);
       return 0;
     }
-    if (got == 0) {
+    if (got == 0 || (got < 0 && errno == ECONNRESET)) {
       CloseConnection();
       WriteNetworkLog(logPaths_.network, kServerClosed);
       return kReceiveConnectionClosed;
     }
     if (errno == EINTR) continue;
     if (errno != EAGAIN && errno != EWOULDBLOCK) return -1;
-    switch (WaitFor(connection_, POLLIN | POLLPRI, Remaining(limits_.receiveWait))) {
+    switch (WaitFor(connection_, POLLIN, Remaining(limits_.receiveWait))) {
       case Readiness::kTimedOut:
         return kReceiveTimedOut;
       case Readiness::kFailed:
@@ -216,6 +241,12 @@ Opening CArchiveNavigator::OpenSession() {
   if (!vip_connect("commandarchstream " + request_->sender_name)) return opening;
   int stop = 0;
   opening.reply = vip_read_line(kReplyLineCapacity, &stop);
+  if (stop == kReceiveTimedOut) {
+    opening.replyEnd = std::chrono::steady_clock::now() >= limits_.deadline ? ReplyEnd::kDeadline
+                                                                            : ReplyEnd::kSilent;
+  } else if (stop != 0) {
+    opening.replyEnd = ReplyEnd::kClosed;
+  }
   // A line cut short counts as the reply that came, as after a silent wait.
   if (opening.reply == "206") {
     opening.result = OpeningResult::kAccepted;
@@ -247,6 +278,10 @@ bool CArchiveNavigator::OpenArchiveStream(bool anonymous) {
   }
 
   gatewayLog_.Write(EscapeForLog(reply));
+  if (opening.replyEnd != ReplyEnd::kComplete) {
+    gatewayLog_.WriteStamped(
+        ReplyCutShort(opening.replyEnd, request_->server_name, limits_.receiveWait));
+  }
   if (anonymous) {
     PrintStatus(207);
     gatewayLog_.WriteStamped(std::string(kAnonymousRefused) + EscapeForLog(request_->server_name));

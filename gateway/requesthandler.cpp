@@ -1,5 +1,6 @@
 #include "gateway/requesthandler.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -10,6 +11,7 @@
 #include "gateway/navigationrequest.h"
 #include "gateway/querystringparser.h"
 #include "gateway/urlencoder.h"
+#include "platform/codepage.h"
 #include "platform/file.h"
 #include "platform/integertext.h"
 #include "platform/streamini.h"
@@ -39,6 +41,8 @@ constexpr std::string_view kConfigurationTooLarge =
 constexpr std::string_view kConfigurationNotRegular =
     " \xED\xE5 \xFF\xE2\xEB\xFF\xE5\xF2\xF1\xFF \xEE\xE1\xFB\xF7\xED\xFB\xEC "
     "\xF4\xE0\xE9\xEB\xEE\xEC \xE8 \xED\xE5 \xEF\xF0\xEE\xF7\xE8\xF2\xE0\xED";
+// " не прочитан: " and the reason it could not be opened.
+constexpr std::string_view kConfigurationNotRead = " \xED\xE5 \xEF\xF0\xEE\xF7\xE8\xF2\xE0\xED: ";
 // " не прочитан: ошибка чтения"
 constexpr std::string_view kConfigurationReadFailed =
     " \xED\xE5 \xEF\xF0\xEE\xF7\xE8\xF2\xE0\xED: \xEE\xF8\xE8\xE1\xEA\xE0 "
@@ -76,15 +80,47 @@ const char* DecodedCredential(const CQueryStringParser& query, const char* name,
   return url.Decode(base64.Decode(encoded));
 }
 
+// Why a file could not be opened, told as the other lines of the gateway log are: in
+// Russian, Windows-1251. An error the table does not know is told in the system's own
+// words, with its number.
+std::string OpenFailureText(int error) {
+  using platform::Utf16ToWindows1251;
+  switch (error) {
+    case EACCES:
+    case EPERM:
+      return Utf16ToWindows1251(u"нет прав доступа");
+    case ELOOP:
+      return Utf16ToWindows1251(u"слишком много символических ссылок в пути (петля ссылок)");
+    case ENOTDIR:
+      return Utf16ToWindows1251(u"часть пути не является папкой");
+    case ENAMETOOLONG:
+      return Utf16ToWindows1251(u"слишком длинное имя файла");
+    case EIO:
+      return Utf16ToWindows1251(u"ошибка ввода-вывода");
+    case EMFILE:
+    case ENFILE:
+      return Utf16ToWindows1251(u"открыто слишком много файлов");
+    case ENOMEM:
+      return Utf16ToWindows1251(u"не хватает памяти");
+    default:
+      return std::string(std::strerror(error)) + Utf16ToWindows1251(u" (ошибка ") +
+             std::to_string(error) + ")";
+  }
+}
+
 // Reads the configuration file. Anything but a regular file of at most the size
-// limit reads as no file at all; the gateway log tells why it was not read.
+// limit reads as no file at all; unless the file simply does not exist, the gateway
+// log tells why it was not read.
 platform::FileContent ReadConfiguration(const std::string& path, CLogger& gatewayLog) {
   platform::ReadResult read = platform::ReadRegularFile(path, platform::kStreamIniSizeLimit);
-  std::string_view why;
+  std::string why;
   switch (read.status.failure()) {
     case platform::FileFailure::kNone:
-    case platform::FileFailure::kMissing:
       return std::move(read.content);
+    case platform::FileFailure::kMissing:
+      if (read.status.systemError() == ENOENT) return std::move(read.content);
+      why = std::string(kConfigurationNotRead) + OpenFailureText(read.status.systemError());
+      break;
     case platform::FileFailure::kNotRegular:
       why = kConfigurationNotRegular;
       break;
@@ -97,7 +133,7 @@ platform::FileContent ReadConfiguration(const std::string& path, CLogger& gatewa
       why = kConfigurationReadFailed;
       break;
   }
-  gatewayLog.WriteStamped(std::string(kConfigurationFile) + EscapeForLog(path) + std::string(why));
+  gatewayLog.WriteStamped(std::string(kConfigurationFile) + EscapeForLog(path) + why);
   return platform::FileContent();
 }
 

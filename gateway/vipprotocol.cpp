@@ -1,7 +1,5 @@
 #include "gateway/vipprotocol.h"
 
-#include "platform/integertext.h"
-
 uint8_t OwnClientTag() { return ClientTag(KIT_VERSION_MAJOR, KIT_VERSION_MINOR); }
 
 std::string VipAddressText(std::string_view serverName) {
@@ -33,8 +31,19 @@ bool vip_parse_url(std::string_view text, VipUrl* url) {
   return true;
 }
 
-uint16_t PortNumber(std::string_view portText) {
-  return static_cast<uint16_t>(ReadLeadingNumber(portText, 10).value);
+std::optional<uint16_t> PortNumber(std::string_view portText) {
+  const std::string fixedPort = ":" + std::to_string(kVideoServerPort);
+  std::string_view port = portText;
+  if (port.ends_with(fixedPort)) port.remove_suffix(fixedPort.size());
+  if (port.empty()) return std::nullopt;
+  uint32_t value = 0;
+  for (const char digit : port) {
+    if (digit < '0' || digit > '9') return std::nullopt;
+    value = value * 10 + static_cast<uint32_t>(digit - '0');
+    if (value > 65535) return std::nullopt;
+  }
+  if (value == 0) return std::nullopt;
+  return static_cast<uint16_t>(value);
 }
 
 uint8_t ClientTag(unsigned major, unsigned minor) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,9 +29,12 @@ std::string VipAddressText(std::string_view serverName);
 // ":" lies after the first "/").
 bool vip_parse_url(std::string_view text, VipUrl* url);
 
-// The port of a port text: its leading decimal digits (white space and a sign may
-// precede them; none give 0), cut to 16 bits. "31000:21400" gives 31000.
-uint16_t PortNumber(std::string_view portText);
+// The port of an address text's port part: the server name's own port, which stands
+// before the fixed port the address text appends ("31000:21400" gives 31000), or else
+// the fixed port ("21400"). Nothing when the port is no plain decimal number from 1
+// to 65535 or anything follows its digits ("86937:21400", "-44135:21400",
+// "21401junk:21400", ":21400"): such an address is malformed.
+std::optional<uint16_t> PortNumber(std::string_view portText);
 
 // The client version tag: the low four bits of the major version, then of the minor.
 uint8_t ClientTag(unsigned major, unsigned minor);

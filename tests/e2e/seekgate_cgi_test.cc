@@ -270,6 +270,18 @@ const std::string kTooLarge =
     " \xE1\xEE\xEB\xFC\xF8\xE5 67108864 \xE1\xE0\xE9\xF2 \xE8 \xED\xE5 "
     "\xEF\xF0\xEE\xF7\xE8\xF2\xE0\xED";
 
+// " не прочитан: " and the reason it could not be opened.
+const std::string kCannotOpen = " \xED\xE5 \xEF\xF0\xEE\xF7\xE8\xF2\xE0\xED: ";
+// "слишком много символических ссылок в пути (петля ссылок)"
+const std::string kLinkLoop =
+    "\xF1\xEB\xE8\xF8\xEA\xEE\xEC \xEC\xED\xEE\xE3\xEE \xF1\xE8\xEC\xE2\xEE\xEB\xE8"
+    "\xF7\xE5\xF1\xEA\xE8\xF5 \xF1\xF1\xFB\xEB\xEE\xEA \xE2 \xEF\xF3\xF2\xE8 (\xEF\xE5"
+    "\xF2\xEB\xFF \xF1\xF1\xFB\xEB\xEE\xEA)";
+// "часть пути не является папкой"
+const std::string kNoFolder =
+    "\xF7\xE0\xF1\xF2\xFC \xEF\xF3\xF2\xE8 \xED\xE5 \xFF\xE2\xEB\xFF\xE5\xF2\xF1\xFF "
+    "\xEF\xE0\xEF\xEA\xEE\xE9";
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, SeekgateConfigurationPlace,
     testing::Values(
@@ -285,6 +297,16 @@ INSTANTIATE_TEST_SUITE_P(
         ConfigurationPlaceCase{"LargerThan64MiB",
                                [](const fs::path& path) { MakeSparseFile(path, (64u << 20) + 1); },
                                kTooLarge},
+        // A file that cannot be opened: the log names the system's reason.
+        ConfigurationPlaceCase{"LoopingLink",
+                               [](const fs::path& path) { fs::create_symlink(path, path); },
+                               kCannotOpen + kLinkLoop},
+        ConfigurationPlaceCase{"PathThroughAFile",
+                               [](const fs::path& path) {
+                                 fs::remove_all(path.parent_path());
+                                 WriteFile(path.parent_path(), "");
+                               },
+                               kCannotOpen + kNoFolder},
         // At the limit it is read: zero bytes hold no section.
         ConfigurationPlaceCase{"Of64MiB",
                                [](const fs::path& path) { MakeSparseFile(path, 64u << 20); }, ""}),

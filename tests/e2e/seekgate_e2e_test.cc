@@ -312,7 +312,59 @@ INSTANTIATE_TEST_SUITE_P(
                                                "существует канал:Yard\\x0Agate"}}),
     [](const testing::TestParamInfo<StatusCase>& info) { return info.param.name; });
 
+// --- Server addresses --------------------------------------------------------
+
+// A port outside 1-65535, or anything after its digits, makes the address malformed:
+// 201, and nothing reaches the server at the port the text would wrap to or begins
+// with.
+TEST(SeekgateAddress, MalformedPortSendsNothing) {
+  VideoServer video;
+  const int port = video.port();
+  const std::vector<std::string> names = {
+      "127.0.0.1:" + std::to_string(port + 65536),
+      "127.0.0.1:-" + std::to_string(65536 - port),
+      "127.0.0.1:" + std::to_string(port) + "junk",
+  };
+  std::string streamIni;
+  for (const std::string& name : names)
+    streamIni += "[" + name + "]\r\nsender0=" + entrance + "\r\n";
+  WebServer web({.cgiPrograms = {SEEKGATE_PATH}, .streamIni = streamIni});
+  SwitchGatewayLogOn(web);
+
+  for (const std::string& name : names) {
+    EXPECT_EQ(
+        HttpGet(Url(web, name, entranceParameter + ownCredentials + changeDirection), requestLimit)
+            .body,
+        "201\n")
+        << name;
+  }
+
+  ExpectGatewayLog(GatewayLog(web), {"Privet2", "Privet2", "Privet2"}, "");
+  EXPECT_EQ(video.RecordedBytes(), "");
+}
+
+// A server name that is no dotted address is looked up (here in /etc/hosts), and the
+// session goes on with the address found.
+TEST(SeekgateAddress, LooksUpANameThatIsNoDottedAddress) {
+  VideoServer video({"--connections", "1"});
+  const std::string name = "localhost:" + std::to_string(video.port());
+  WebServer web({.cgiPrograms = {SEEKGATE_PATH}, .streamIni = StreamIni(name)});
+
+  EXPECT_EQ(
+      HttpGet(Url(web, name, entranceParameter + anonymous + changeDirection), requestLimit).body,
+      "200\n")
+      << "server log:\n"
+      << web.ServerLog();
+  EXPECT_EQ(video.WaitForExit(30s), 0) << "seekgate did not close the connection";
+}
+
 // --- A slow or broken video server ------------------------------------------
+
+// The gateway log's line on what ended a reply line before its NUL.
+const std::string serverClosed =
+    timeStamp + "Сервер {server} закрыл соединение, не дослав строку ответа на вход";
+const std::string serverSilent =
+    timeStamp + "Сервер {server} молчал 10 с, не дослав строку ответа на вход";
 
 struct ServerFaultCase {
   std::string name;
@@ -346,13 +398,25 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SeekgateServerFault,
     testing::Values(
         // No reply within 10 s reads as an empty reply line.
-        ServerFaultCase{"SilentServer", {"--mode", "silent"}, "202\n", {""}},
-        ServerFaultCase{"ClosesAfterLogin", {"--mode", "close-after-login"}, "202\n", {""}},
+        ServerFaultCase{"SilentServer", {"--mode", "silent"}, "202\n", {"", serverSilent}},
+        ServerFaultCase{
+            "ClosesAfterLogin", {"--mode", "close-after-login"}, "202\n", {"", serverClosed}},
         // The bytes before the silence are the reply line.
         ServerFaultCase{"ReplyLineWithoutItsEnd",
                         {"--mode", "no-line-end", "--reply", "busy"},
                         "202\n",
-                        {"busy"}},
+                        {"busy", serverSilent}},
+        // Urgent data stays out of the reply line and wakes no wait: the reply that
+        // follows it is read as sent, and a server silent after it gets the wait of
+        // 10 s, not a busy wait until the request's end.
+        ServerFaultCase{"UrgentByteBeforeTheReply",
+                        {"--mode", "urgent", "--dribble-seconds", "1"},
+                        "200\n",
+                        {}},
+        ServerFaultCase{"UrgentByteThenSilence",
+                        {"--mode", "urgent", "--dribble-seconds", "60"},
+                        "202\n",
+                        {"", serverSilent}},
         // Each byte within the wait keeps the line going.
         ServerFaultCase{
             "SlowReplyLine", {"--mode", "dribble", "--dribble-seconds", "1"}, "200\n", {}},
@@ -362,18 +426,39 @@ INSTANTIATE_TEST_SUITE_P(
         ServerFaultCase{"ClosesAfterCommand", {"--mode", "close-after-command"}, "200\n", {}}),
     [](const testing::TestParamInfo<ServerFaultCase>& info) { return info.param.name; });
 
-// A server that closes at once makes the login sends fail sooner or later;
-// either way the answer is a whole status line, never a gateway killed by a
-// broken pipe.
-TEST(SeekgateServerClosesAtOnce, AnswersWithAStatusLine) {
-  VideoServer video({"--mode", "close-at-once", "--connections", "1"});
+// A server that accepts and closes at once was reached: every request gets the
+// answer of a refused login, whether the close arrives before, between or after the
+// login sends, and never a gateway killed by a broken pipe. The log tells each time
+// that the server closed the connection.
+TEST(SeekgateServerClosesAtOnce, AnswersEveryRequestAsARefusedLogin) {
+  constexpr int kOwnCredentials = 50;
+  constexpr int kAnonymous = 10;
+  VideoServer video(
+      {"--mode", "close-at-once", "--connections", std::to_string(kOwnCredentials + kAnonymous)});
   WebServer web({.cgiPrograms = {SEEKGATE_PATH}, .streamIni = StreamIni(video.serverName())});
 
-  const HttpResponse response = ChangeDirectionWithOwnCredentials(web, video);
+  std::vector<std::string> bodies;
+  for (int request = 0; request < kOwnCredentials; ++request) {
+    SwitchGatewayLogOn(web);
+    bodies.push_back(ChangeDirectionWithOwnCredentials(web, video).body);
+    ExpectGatewayLog(GatewayLog(web), {"", serverClosed}, video.serverName());
+  }
+  for (int request = 0; request < kAnonymous; ++request) {
+    SwitchGatewayLogOn(web);
+    bodies.push_back(
+        HttpGet(Url(web, video.serverName(), entranceParameter + anonymous + changeDirection),
+                requestLimit)
+            .body);
+    ExpectGatewayLog(GatewayLog(web),
+                     {"", serverClosed,
+                      timeStamp + "В конфигурации не указан логин/пароль анонимного доступа к "
+                                  "серверу {server}"},
+                     video.serverName());
+  }
 
-  EXPECT_TRUE(response.body == "201\n" || response.body == "202\n")
-      << "body: " << response.body << "\nserver log:\n"
-      << web.ServerLog();
+  std::vector<std::string> expected(kOwnCredentials, "202\n");
+  expected.insert(expected.end(), kAnonymous, "207\n");
+  EXPECT_EQ(bodies, expected) << "server log:\n" << web.ServerLog();
 }
 
 // --- Logs switched on and off -----------------------------------------------
@@ -455,7 +540,7 @@ TEST(SeekgateLogs, FoldersTheWebServerNames) {
                                                                          << web.ServerLog();
 
   // The empty reply line of the closed connection, the three lines sent, the close.
-  ExpectGatewayLog(ReadFile(logs.path() / "lm_log.txt"), {""}, video.serverName());
+  ExpectGatewayLog(ReadFile(logs.path() / "lm_log.txt"), {"", serverClosed}, video.serverName());
   EXPECT_EQ(LogLines(ReadFile(logs.path() / "command.log")).size(), 3u);
   EXPECT_EQ(LogLines(ReadFile(logs.path() / "video_net.log")).size(), 1u);
   EXPECT_EQ(GatewayLog(web), "");

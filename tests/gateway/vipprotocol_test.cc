@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace {
@@ -19,20 +20,19 @@ struct ParseCase {
   const char* host = "";
   const char* port = "";
   const char* path = "";
-  uint16_t portNumber = 0;
 };
 
 const ParseCase kParseCases[] = {
-    {"vip://cam-server:21400", true, "vip", "cam-server", "21400", "", 21400},
-    {"vip://10.0.0.5:31000:21400", true, "vip", "10.0.0.5", "31000:21400", "", 31000},
-    {"vip://host:80/archive/1", true, "vip", "host", "80", "archive/1", 80},
-    {"vip://host/", true, "vip", "host", "", "", 0},
-    {"host:21400", true, "", "host", "21400", "", 21400},  // no "//": no scheme
-    {"vip://x: 99", true, "vip", "x", " 99", "", 99},
-    {"vip://x:abc", true, "vip", "x", "abc", "", 0},  // no digits give port 0
-    {"vip://host/x:21400", false},                    // the ":" lies after the "/"
-    {"vip://:21400", false},                          // empty host
-    {"vip://host:", false},                           // empty port
+    {"vip://cam-server:21400", true, "vip", "cam-server", "21400", ""},
+    {"vip://10.0.0.5:31000:21400", true, "vip", "10.0.0.5", "31000:21400", ""},
+    {"vip://host:80/archive/1", true, "vip", "host", "80", "archive/1"},
+    {"vip://host/", true, "vip", "host", "", ""},
+    {"host:21400", true, "", "host", "21400", ""},  // no "//": no scheme
+    {"vip://x: 99", true, "vip", "x", " 99", ""},
+    {"vip://x:abc", true, "vip", "x", "abc", ""},
+    {"vip://host/x:21400", false},  // the ":" lies after the "/"
+    {"vip://:21400", false},        // empty host
+    {"vip://host:", false},         // empty port
     {"vip://host:/p", false},
     {"://host:1", false},    // empty scheme
     {"vip//host:1", false},  // "//" without ":" before it
@@ -47,7 +47,40 @@ TEST(VipProtocolTest, ParsesAddressTexts) {
     EXPECT_EQ(url.host, test.host) << "text: " << test.text;
     EXPECT_EQ(url.port, test.port) << "text: " << test.text;
     EXPECT_EQ(url.path, test.path) << "text: " << test.text;
-    EXPECT_EQ(PortNumber(url.port), test.portNumber) << "text: " << test.text;
+  }
+}
+
+// The port part of an address text as VipAddressText makes it: the server name's own
+// port before the fixed one, or the fixed one alone. Only a plain decimal number from
+// 1 to 65535 is a port; a value that would wrap to a 16-bit port, a sign, blanks or
+// anything after the digits make the address malformed.
+TEST(VipProtocolTest, PortIsAPlainNumberFrom1To65535) {
+  const struct {
+    const char* portText;
+    std::optional<uint16_t> port;
+  } cases[] = {
+      {"21400", 21400},
+      {"31000:21400", 31000},
+      {"80", 80},  // a server name "host:80/path": the fixed port lies in the path
+      {"1:21400", 1},
+      {"65535:21400", 65535},
+      {"021401:21400", 21401},
+      {"86937:21400", std::nullopt},  // 86937 - 65536 = 21401
+      {"65536:21400", std::nullopt},
+      {"4294988697:21400", std::nullopt},
+      {"0:21400", std::nullopt},
+      {"-44135:21400", std::nullopt},
+      {"+21401:21400", std::nullopt},
+      {" 21401:21400", std::nullopt},
+      {"21401junk:21400", std::nullopt},
+      {"21401 :21400", std::nullopt},
+      {"21401:5:21400", std::nullopt},  // a second colon in the server name
+      {":21400", std::nullopt},         // "host:": an empty port of its own
+      {"abc", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& test : cases) {
+    EXPECT_EQ(PortNumber(test.portText), test.port) << "port text: " << test.portText;
   }
 }
 

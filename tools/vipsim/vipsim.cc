@@ -45,9 +45,9 @@ at a time on a loopback address and answers the login with a chosen reply line.
   --mode MODE                    normal (default), silent, close-at-once,
                                  close-after-login, no-line-end, huge-frame,
                                  dribble, dribble-frame, no-reply-frame,
-                                 close-after-command
-  --dribble-seconds N            pause before each byte the dribble modes send
-                                 (default 3)
+                                 close-after-command, urgent
+  --dribble-seconds N            pause before each byte the dribble modes send,
+                                 and after the urgent byte (default 3)
   --connections N                exit after N connections (default: serve until
                                  SIGTERM or SIGINT)
   --idle-seconds N               longest wait for a client's bytes, and with
@@ -71,6 +71,8 @@ Modes:
                        frame one byte per pause
   no-reply-frame       after "206" and the command frame, stay silent
   close-after-command  after "206" and the command frame, close
+  urgent               after the three lines, send one byte "!" as TCP urgent
+                       (out-of-band) data, pause, then go on as normal
 
 Exit status: 0 after N connections or on SIGTERM/SIGINT; 1 when it cannot
 listen or no client came within the idle limit; 2 on a bad command line.
@@ -92,6 +94,7 @@ enum class Mode {
   dribbleFrame,
   noReplyFrame,
   closeAfterCommand,
+  urgent,
 };
 
 const std::map<std::string, Mode> modeNames = {
@@ -105,6 +108,7 @@ const std::map<std::string, Mode> modeNames = {
     {"dribble-frame", Mode::dribbleFrame},
     {"no-reply-frame", Mode::noReplyFrame},
     {"close-after-command", Mode::closeAfterCommand},
+    {"urgent", Mode::urgent},
 };
 
 struct Options {
@@ -247,6 +251,15 @@ class Connection {
     return true;
   }
 
+  // Sends `byte` as urgent data: the receiver is told of it apart from the stream.
+  bool SendUrgent(char byte) {
+    if (::send(socket_, &byte, 1, MSG_OOB | MSG_NOSIGNAL) == 1) {
+      return true;
+    }
+    std::fprintf(stderr, "vipsim: send urgent: %s\n", std::strerror(errno));
+    return false;
+  }
+
  private:
   // One receive into pending_. False when the client closed, nothing came
   // within the idle limit, or a stop was requested.
@@ -352,6 +365,10 @@ void Serve(Connection& connection, const Options& options, int number) {
   std::fprintf(stderr, "vipsim: connection %d: camera \"%s\", login \"%s\", reply \"%s\"\n", number,
                Printable(camera).c_str(), Printable(*login).c_str(), Printable(reply).c_str());
   if (mode == Mode::closeAfterLogin) {
+    return;
+  }
+  if (mode == Mode::urgent &&
+      !(connection.SendUrgent('!') && connection.Pause(options.dribbleSeconds * 1000))) {
     return;
   }
   if (mode == Mode::noLineEnd) {

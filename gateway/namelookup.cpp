@@ -1,0 +1,62 @@
+#include "gateway/namelookup.h"
+
+#include <netdb.h>
+#include <sys/socket.h>
+
+#include <condition_variable>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+// What the waiting caller and the lookup's thread share; whichever of them lets go of
+// it last frees it.
+struct PendingLookup {
+  std::mutex mutex;
+  std::condition_variable answered;
+  bool done = false;
+  std::optional<in_addr> address;
+};
+
+}  // namespace
+
+std::optional<in_addr> SystemNameLookup(const std::string& host) {
+  addrinfo hints{};
+  hints.ai_family = AF_INET;
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* found = nullptr;
+  if (::getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || found == nullptr) {
+    return std::nullopt;
+  }
+  const in_addr address = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr;
+  ::freeaddrinfo(found);
+  return address;
+}
+
+LookupResult LookUpUntil(const NameLookup& lookup, const std::string& host,
+                         std::chrono::steady_clock::time_point until, in_addr* address) {
+  auto pending = std::make_shared<PendingLookup>();
+  try {
+    // The thread gets copies of the lookup and the name and a share of the answer's
+    // place: nothing it touches belongs to the caller alone.
+    std::thread([pending, lookup, host] {
+      std::optional<in_addr> found = lookup(host);
+      const std::lock_guard lock(pending->mutex);
+      pending->address = found;
+      pending->done = true;
+      pending->answered.notify_all();
+    }).detach();
+  } catch (const std::exception&) {
+    return LookupResult::kNotFound;  // no thread or memory to be had: no lookup
+  }
+
+  std::unique_lock lock(pending->mutex);
+  if (!pending->answered.wait_until(lock, until, [&pending] { return pending->done; })) {
+    return LookupResult::kTimedOut;
+  }
+  if (!pending->address) return LookupResult::kNotFound;
+  *address = *pending->address;
+  return LookupResult::kFound;
+}
