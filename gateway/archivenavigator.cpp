@@ -148,7 +148,9 @@ bool CArchiveNavigator::vip_resolve(const std::string& host, uint16_t port, sock
   if (address->sin_addr.s_addr != INADDR_NONE) return true;
   // The lookup is a wait like any other: at most its own limit, and never past the
   // session's deadline.
-  const auto until = std::chrono::steady_clock::now() + Remaining(limits_.lookupWait);
+  const milliseconds wait = Remaining(limits_.lookupWait);
+  if (wait.count() == 0) return false;
+  const auto until = std::chrono::steady_clock::now() + wait;
   return LookUpUntil(lookup_, host, until, &address->sin_addr) == LookupResult::kFound;
 }
 
