@@ -235,11 +235,15 @@ StreamIniServers AuditStreamIni(const std::string& iniDirectory, SiteReport* rep
   }
 
   StreamIniServers servers;
-  LineChecker checker(path, &report->problems, &servers);
-  platform::ProfileLineReader reader(read.content.text());
-  platform::ProfileLine line;
-  for (size_t number = 1; reader.Next(&line); ++number) checker.Check(line, number);
-  checker.Finish();
+  {
+    // The checker's maps of names go before the report's copy of the servers is made.
+    LineChecker checker(path, &report->problems, &servers);
+    platform::ProfileLineReader reader(read.content.text());
+    platform::ProfileLine line;
+    for (size_t number = 1; reader.Next(&line); ++number) checker.Check(line, number);
+    checker.Finish();
+  }
+  report->servers.reserve(servers.servers.size());
 
   for (const TConfServer& server : servers.servers) {
     ServerEntry entry{Utf8FromWindows1251(server.Address), !server.Login.empty(), {}};

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -87,10 +88,16 @@ void CheckApplet(const AppletEntry& applet, bool serverHasLogin, const std::stri
 }  // namespace
 
 void AuditPages(const std::string& webRoot, const StreamIniServers& servers, SiteReport* report) {
-  BindingIndex index(servers.servers);
-  for (const auto& [spelling, server] : servers.otherSpellings) {
-    index.AddAddress(spelling, servers.servers[server]);
-  }
+  // Made for the first applet: a site without pages need not index its servers.
+  std::optional<BindingIndex> index;
+  auto bindings = [&]() -> const BindingIndex& {
+    if (index) return *index;
+    index.emplace(servers.servers);
+    for (const auto& [spelling, server] : servers.otherSpellings) {
+      index->AddAddress(spelling, servers.servers[server]);
+    }
+    return *index;
+  };
 
   // The pages and the entries named like pages that are none, in one order.
   std::vector<std::pair<std::string, bool>> entries;
@@ -124,8 +131,8 @@ void AuditPages(const std::string& webRoot, const StreamIniServers& servers, Sit
     }
     page.encoding = parser.Encoding();
     for (const PageApplet& applet : ReadApplets(parser)) {
-      page.applets.push_back(EntryOf(applet, index.Of(applet.applet)));
-      const TConfServer* server = index.FindServer(applet.applet.Server);
+      page.applets.push_back(EntryOf(applet, bindings().Of(applet.applet)));
+      const TConfServer* server = bindings().FindServer(applet.applet.Server);
       CheckApplet(page.applets.back(), server != nullptr && !server->Login.empty(), page.path,
                   &report->problems);
     }

@@ -1,6 +1,8 @@
 #include "lmcheck/reportjson.h"
 
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <string_view>
 
 namespace {
 
@@ -30,34 +32,68 @@ Json PageJson(const PageEntry& page) {
           {"applets", std::move(applets)}};
 }
 
+// `value` as dump(2) writes it at a nesting of `indent` spaces.
+std::string Dumped(const Json& value, size_t indent) {
+  std::string text = value.dump(2, ' ', false, Json::error_handler_t::replace);
+  // JSON strings hold no raw line breaks: each one is the dump's own.
+  std::string indented;
+  indented.reserve(text.size());
+  for (const char character : text) {
+    indented += character;
+    if (character == '\n') indented.append(indent, ' ');
+  }
+  return indented;
+}
+
+// Appends `"key": [...]` with the elements that `element` makes of `items`, as dump(2)
+// lays it out at a nesting of `indent` spaces. One element at a time, so the document
+// never exists as a tree: a stream.ini of a million servers would take gigabytes so.
+template <typename Items, typename MakeElement>
+void AppendArray(std::string* out, std::string_view key, const Items& items, size_t indent,
+                 const MakeElement& element) {
+  *out += '"';
+  *out += key;
+  *out += "\": [";
+  bool first = true;
+  for (const auto& item : items) {
+    const std::optional<Json> made = element(item);
+    if (!made) continue;
+    *out += first ? "\n" : ",\n";
+    first = false;
+    out->append(indent + 2, ' ');
+    *out += Dumped(*made, indent + 2);
+  }
+  if (!first) {
+    *out += '\n';
+    out->append(indent, ' ');
+  }
+  *out += ']';
+}
+
 }  // namespace
 
 std::string ReportJson(const SiteReport& report) {
-  Json servers = Json::array();
-  for (const ServerEntry& server : report.servers) servers.push_back(ServerJson(server));
-  Json pages = Json::array();
-  for (const PageEntry& page : report.pages) {
-    if (page.encoding) pages.push_back(PageJson(page));
-  }
-
-  Json document;
-  document["ini"] = {{"path", report.iniPath}, {"servers", std::move(servers)}};
-  document["pages"] = std::move(pages);
+  std::string out = "{\n  \"ini\": {\n    \"path\": " + Dumped(Json(report.iniPath), 4) + ",\n    ";
+  AppendArray(&out, "servers", report.servers, 4,
+              [](const ServerEntry& server) { return std::optional<Json>(ServerJson(server)); });
+  out += "\n  },\n  ";
+  AppendArray(&out, "pages", report.pages, 2, [](const PageEntry& page) {
+    return page.encoding ? std::optional<Json>(PageJson(page)) : std::nullopt;
+  });
   if (report.online) {
-    Json online = Json::array();
-    for (const OnlineEntry& entry : *report.online) {
-      online.push_back({{"server", entry.server},
-                        {"result", LoginResultName(entry.result)},
-                        {"detail", entry.detail}});
-    }
-    document["online"] = std::move(online);
+    out += ",\n  ";
+    AppendArray(&out, "online", *report.online, 2, [](const OnlineEntry& entry) {
+      return std::optional<Json>({{"server", entry.server},
+                                  {"result", LoginResultName(entry.result)},
+                                  {"detail", entry.detail}});
+    });
   }
-  Json problems = Json::array();
-  for (const Problem& problem : report.problems) {
-    problems.push_back({{"kind", ProblemKindName(problem.kind)},
-                        {"file", problem.file},
-                        {"message", problem.message}});
-  }
-  document["problems"] = std::move(problems);
-  return document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+  out += ",\n  ";
+  AppendArray(&out, "problems", report.problems, 2, [](const Problem& problem) {
+    return std::optional<Json>({{"kind", ProblemKindName(problem.kind)},
+                                {"file", problem.file},
+                                {"message", problem.message}});
+  });
+  out += "\n}\n";
+  return out;
 }
