@@ -36,12 +36,18 @@ What it checks, each finding a problem of one kind:
                            save: keys other than the cameras, Login and Password,
                            comments, lines outside sections or of no known kind
   camera-empty             a camera key with an empty name
-  page-unreadable          a page that cannot be read
+  page-unreadable          a page that cannot be read, or an entry named like a page
+                           that is no regular file (a FIFO, a folder, a device, a
+                           broken or looping link)
   unknown-server           an applet bound to a server that stream.ini does not hold
   unknown-camera           an applet bound to a camera its server does not hold
   anonymous-without-login  an anonymous applet whose server has no Login
   login-refused            (--online) the server refused the anonymous login
   server-unreachable       (--online) no connection, or no reply line
+
+Each server is listed once: a section whose name repeats (letter case aside) is
+the first one's. Of each kind of problem of stream.ini the first 1,000 are listed
+and the rest counted in one line.
 
 The pages are every *.htm and *.html of the web root, in the configurator's order;
 each of our applets (atype "zorivex") gets a binding: bound, unknown-server,
@@ -49,10 +55,11 @@ unknown-camera or unbound (neither server nor camera).
 
 The readable report lists the servers with their cameras, each page with its
 applets and bindings, the servers' answers, then the problems, one line each,
-naming the file; it is coloured only on a terminal (not with NO_COLOR set).
+naming the file; it is coloured only on a terminal (not with NO_COLOR set), and
+control characters and bytes that are no UTF-8 show as \xNN.
 
 Exit status: 0 no problem, 1 problems found, 2 lmcheck cannot run (a wrong command
-line, no settings for a folder, a web root that is no folder).
+line, no settings for a folder, a web root that is no folder, too little memory).
 )";
 
 namespace {
