@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
@@ -311,6 +312,42 @@ INSTANTIATE_TEST_SUITE_P(
         ConfigurationPlaceCase{"Of64MiB",
                                [](const fs::path& path) { MakeSparseFile(path, 64u << 20); }, ""}),
     [](const testing::TestParamInfo<ConfigurationPlaceCase>& info) { return info.param.name; });
+
+// A stream.ini that the program's user may not read is told in the log as such. Root
+// reads through any permission, so as root the program runs as the user nobody, from a
+// copy in a folder given to nobody (the build folder may be closed to nobody).
+TEST(SeekgateConfigurationPermission, LogsThatTheFileMayNotBeRead) {
+  constexpr uid_t kNobody = 65534;
+  CgiFolder folder(kStreamIni);
+  WriteFile(folder.GatewayLogPath(), "");
+  fs::permissions(folder.StreamIniPath(), fs::perms::none);
+  const fs::path program = folder.path() / "seekgate";
+  fs::copy_file(SEEKGATE_PATH, program);
+  ChildRun run =
+      CgiRun(program, folder.path(),
+             "server_name=192.0.2.1&sender_name=Gate&is_anonymous_access=true&descriptor=1"
+             "&command=5&nav_type=change_direction");
+  if (::geteuid() == 0) {
+    for (const fs::path& path : {folder.path(), folder.path() / "ini", folder.path() / "log",
+                                 folder.StreamIniPath(), folder.GatewayLogPath(), program}) {
+      ASSERT_EQ(::chown(path.c_str(), kNobody, kNobody), 0) << path;
+    }
+    run.arguments.insert(run.arguments.begin(),
+                         {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+  }
+
+  const ChildResult result = RunChild(run);
+
+  EXPECT_EQ(result.standardOutput, kHeader + "207\n");
+  const std::vector<std::string> lines = LogLines(ReadFile(folder.GatewayLogPath()));
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NE(lines.front().find(folder.StreamIniPath().string()), std::string::npos)
+      << lines.front();
+  // " не прочитан: нет прав доступа"
+  EXPECT_TRUE(lines.front().ends_with(kCannotOpen +
+                                      "\xED\xE5\xF2 \xEF\xF0\xE0\xE2 \xE4\xEE\xF1\xF2\xF3\xEF\xE0"))
+      << lines.front();
+}
 
 }  // namespace
 }  // namespace e2e::seekgate
