@@ -41,6 +41,16 @@ std::string IrregularKind(const std::string& path) {
   return "no regular file";
 }
 
+// Why a page listed was not read, and what the configurator makes of it.
+std::string UnreadableMessage(const platform::Status& read) {
+  const std::string consequence = ": the configurator shows it without applets";
+  if (read.failure() == platform::FileFailure::kTooLarge) {
+    return "larger than " + std::to_string(CHTMLParser::kPageSizeLimit >> 20) +
+           " MiB, the most the configurator reads" + consequence;
+  }
+  return "cannot be read (" + std::string(std::strerror(read.systemError())) + ")" + consequence;
+}
+
 AppletEntry EntryOf(const PageApplet& applet, Binding binding) {
   const TNodeApplet& record = applet.applet;
   AppletEntry entry;
@@ -122,10 +132,8 @@ void AuditPages(const std::string& webRoot, const StreamIniServers& servers, Sit
     }
     CHTMLParser parser;
     if (const platform::Status read = parser.LoadFile(page.path); !read.ok()) {
-      report->problems.push_back({ProblemKind::kPageUnreadable, page.path,
-                                  "cannot be read (" +
-                                      std::string(std::strerror(read.systemError())) +
-                                      "): the configurator shows it without applets"});
+      report->problems.push_back(
+          {ProblemKind::kPageUnreadable, page.path, UnreadableMessage(read)});
       report->pages.push_back(std::move(page));
       continue;
     }

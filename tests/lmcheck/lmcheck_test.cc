@@ -458,6 +458,7 @@ constexpr bool kCanLimitAddressSpace = true;
 #endif
 
 constexpr size_t kStreamIniLimit = 64 << 20;  // the CGI programs' limit
+constexpr size_t kPageLimit = 16 << 20;       // the configurator's
 
 // `count` sections "[10.a.b.c]", each with a Login and the camera "cam<n>".
 std::string ManySections(size_t count) {
@@ -592,6 +593,22 @@ INSTANTIATE_TEST_SUITE_P(
               EXPECT_EQ(applets[9]["binding"], "unknown-camera");
               EXPECT_EQ(report["problems"].size(), 2000u);
             }},
+        // A page past the configurator's limit is refused with the limit named.
+        LargeSiteCase{"PagePastItsLimit", [] { return Ansi(kCleanIni); },
+                      [] {
+                        return Ansi(Page(Applet(u"Yard", u"127.0.0.1", u"Двор", u"false"))) +
+                               std::string(kPageLimit, ' ');
+                      },
+                      1,
+                      [](const Json& report, const Site& site) {
+                        EXPECT_EQ(report["pages"], Json::array());
+                        EXPECT_EQ(report["problems"],
+                                  Json::parse(R"([{"kind": "page-unreadable", "file": ")" +
+                                              site.WebRoot() + R"(/a.htm", )" +
+                                              R"("message": "larger than 16 MiB, the most the )"
+                                              R"(configurator reads: the configurator shows it )"
+                                              R"(without applets"}])"));
+                      }},
         // Memory runs out: lmcheck says so and exits with 2, it does not abort.
         LargeSiteCase{"OutOfMemory", [] { return ManySections(1000000); }, nullptr, 2, nullptr,
                       std::uint64_t{256} << 20, "lmcheck: out of memory"}),
