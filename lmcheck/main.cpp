@@ -97,9 +97,14 @@ int Run(int argc, char* argv[]) {
   AuditPages(*options.webRoot, servers, &report);
   if (options.servers == ServerCheck::kOnline) CheckServersOnline(servers.servers, &report);
 
-  platform::WriteToStandardOutput(options.format == OutputFormat::kJson
-                                      ? ReportJson(report)
-                                      : ReportText(report, OutputColour()));
+  const ReportSink toStandardOutput = [](std::string_view text) {
+    platform::WriteToStandardOutput(text);
+  };
+  if (options.format == OutputFormat::kJson) {
+    ReportJson(report, toStandardOutput);
+  } else {
+    ReportText(report, OutputColour(), toStandardOutput);
+  }
   return report.problems.empty() ? kNoProblems : kProblems;
 }
 

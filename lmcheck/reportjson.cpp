@@ -50,7 +50,7 @@ std::string Dumped(const Json& value, size_t indent) {
 // never exists as a tree: a stream.ini of a million servers would take gigabytes so.
 template <typename Items, typename MakeElement>
 void AppendArray(std::string* out, std::string_view key, const Items& items, size_t indent,
-                 const MakeElement& element) {
+                 const MakeElement& element, const ReportSink& sink) {
   *out += '"';
   *out += key;
   *out += "\": [";
@@ -62,6 +62,10 @@ void AppendArray(std::string* out, std::string_view key, const Items& items, siz
     first = false;
     out->append(indent + 2, ' ');
     *out += Dumped(*made, indent + 2);
+    if (out->size() >= kReportPieceSize) {
+      sink(*out);
+      out->clear();
+    }
   }
   if (!first) {
     *out += '\n';
@@ -72,28 +76,38 @@ void AppendArray(std::string* out, std::string_view key, const Items& items, siz
 
 }  // namespace
 
-std::string ReportJson(const SiteReport& report) {
+void ReportJson(const SiteReport& report, const ReportSink& sink) {
   std::string out = "{\n  \"ini\": {\n    \"path\": " + Dumped(Json(report.iniPath), 4) + ",\n    ";
-  AppendArray(&out, "servers", report.servers, 4,
-              [](const ServerEntry& server) { return std::optional<Json>(ServerJson(server)); });
+  AppendArray(
+      &out, "servers", report.servers, 4,
+      [](const ServerEntry& server) { return std::optional<Json>(ServerJson(server)); }, sink);
   out += "\n  },\n  ";
-  AppendArray(&out, "pages", report.pages, 2, [](const PageEntry& page) {
-    return page.encoding ? std::optional<Json>(PageJson(page)) : std::nullopt;
-  });
+  AppendArray(
+      &out, "pages", report.pages, 2,
+      [](const PageEntry& page) {
+        return page.encoding ? std::optional<Json>(PageJson(page)) : std::nullopt;
+      },
+      sink);
   if (report.online) {
     out += ",\n  ";
-    AppendArray(&out, "online", *report.online, 2, [](const OnlineEntry& entry) {
-      return std::optional<Json>({{"server", entry.server},
-                                  {"result", LoginResultName(entry.result)},
-                                  {"detail", entry.detail}});
-    });
+    AppendArray(
+        &out, "online", *report.online, 2,
+        [](const OnlineEntry& entry) {
+          return std::optional<Json>({{"server", entry.server},
+                                      {"result", LoginResultName(entry.result)},
+                                      {"detail", entry.detail}});
+        },
+        sink);
   }
   out += ",\n  ";
-  AppendArray(&out, "problems", report.problems, 2, [](const Problem& problem) {
-    return std::optional<Json>({{"kind", ProblemKindName(problem.kind)},
-                                {"file", problem.file},
-                                {"message", problem.message}});
-  });
+  AppendArray(
+      &out, "problems", report.problems, 2,
+      [](const Problem& problem) {
+        return std::optional<Json>({{"kind", ProblemKindName(problem.kind)},
+                                    {"file", problem.file},
+                                    {"message", problem.message}});
+      },
+      sink);
   out += "\n}\n";
-  return out;
+  sink(out);
 }

@@ -12,4 +12,5 @@
 //    "problems": [{"kind", "file", "message"}]}
 // A page that could not be read is not among "pages"; its problem names it. Bytes of a
 // path that are no UTF-8 become U+FFFD.
-std::string ReportJson(const SiteReport& report);
+// Hands the text to `sink`, a piece at a time.
+void ReportJson(const SiteReport& report, const ReportSink& sink);

@@ -49,7 +49,7 @@ std::string Shown(std::string_view value) { return value.empty() ? "(none)" : Vi
 
 class TextWriter {
  public:
-  explicit TextWriter(Colour colour) : colour_(colour) {}
+  TextWriter(Colour colour, const ReportSink& sink) : colour_(colour), sink_(sink) {}
 
   // `text` in `colour` when colours are on.
   void Coloured(std::string_view colour, std::string_view text) {
@@ -67,12 +67,19 @@ class TextWriter {
   }
   TextWriter& operator<<(char character) {
     out_ += character;
+    // A line is whole: the text so far goes once it makes a piece.
+    if (character == '\n' && out_.size() >= kReportPieceSize) Finish();
     return *this;
   }
-  std::string Take() { return std::move(out_); }
+  // Hands the text not yet handed over to the sink.
+  void Finish() {
+    if (!out_.empty()) sink_(out_);
+    out_.clear();
+  }
 
  private:
   Colour colour_;
+  const ReportSink& sink_;
   std::string out_;
 };
 
@@ -148,8 +155,8 @@ void WriteProblems(const SiteReport& report, TextWriter& out) {
 
 }  // namespace
 
-std::string ReportText(const SiteReport& report, Colour colour) {
-  TextWriter out(colour);
+void ReportText(const SiteReport& report, Colour colour, const ReportSink& sink) {
+  TextWriter out(colour, sink);
   WriteServers(report, out);
   out << '\n';
   WritePages(report, out);
@@ -159,5 +166,5 @@ std::string ReportText(const SiteReport& report, Colour colour) {
     out << '\n';
   }
   WriteProblems(report, out);
-  return out.Take();
+  out.Finish();
 }

@@ -11,4 +11,5 @@ enum class Colour { kNone, kTerminal };
 // line each, naming the file. With kTerminal, bindings, answers and problem kinds are
 // coloured with ANSI escapes. Control characters of the texts show as \xNN, so that no
 // name from a file or a server can move the cursor or start a line of its own.
-std::string ReportText(const SiteReport& report, Colour colour);
+// Hands the text to `sink`, a piece at a time.
+void ReportText(const SiteReport& report, Colour colour, const ReportSink& sink);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,7 +46,6 @@ struct ServerEntry {
   std::vector<std::string> cameras;
 };
 
-
 // "bound", "unknown-server", "unknown-camera", "unbound".
 std::string_view BindingName(Binding binding);
 
@@ -84,6 +85,13 @@ struct SiteReport {
   std::optional<std::vector<OnlineEntry>> online;  // only when the servers were asked
   std::vector<Problem> problems;
 };
+
+// Where a report goes: its text handed over a piece at a time, so that the report of a
+// site of a million servers never exists whole in memory.
+using ReportSink = std::function<void(std::string_view text)>;
+
+// A report's text is handed over in pieces of about this size.
+constexpr size_t kReportPieceSize = 64 << 10;
 
 // A Windows-1251 text of stream.ini or of an applet record as UTF-8.
 std::string Utf8FromWindows1251(std::string_view text);
