@@ -32,17 +32,15 @@ Json PageJson(const PageEntry& page) {
           {"applets", std::move(applets)}};
 }
 
-// `value` as dump(2) writes it at a nesting of `indent` spaces.
-std::string Dumped(const Json& value, size_t indent) {
-  std::string text = value.dump(2, ' ', false, Json::error_handler_t::replace);
+// Appends `value` to `out` as dump(2) writes it at a nesting of `indent` spaces.
+void AppendDumped(const Json& value, size_t indent, std::string* out) {
+  const std::string text = value.dump(2, ' ', false, Json::error_handler_t::replace);
   // JSON strings hold no raw line breaks: each one is the dump's own.
-  std::string indented;
-  indented.reserve(text.size());
+  out->reserve(out->size() + text.size());
   for (const char character : text) {
-    indented += character;
-    if (character == '\n') indented.append(indent, ' ');
+    *out += character;
+    if (character == '\n') out->append(indent, ' ');
   }
-  return indented;
 }
 
 // Appends `"key": [...]` with the elements that `element` makes of `items`, as dump(2)
@@ -61,7 +59,7 @@ void AppendArray(std::string* out, std::string_view key, const Items& items, siz
     *out += first ? "\n" : ",\n";
     first = false;
     out->append(indent + 2, ' ');
-    *out += Dumped(*made, indent + 2);
+    AppendDumped(*made, indent + 2, out);
     if (out->size() >= kReportPieceSize) {
       sink(*out);
       out->clear();
@@ -77,7 +75,9 @@ void AppendArray(std::string* out, std::string_view key, const Items& items, siz
 }  // namespace
 
 void ReportJson(const SiteReport& report, const ReportSink& sink) {
-  std::string out = "{\n  \"ini\": {\n    \"path\": " + Dumped(Json(report.iniPath), 4) + ",\n    ";
+  std::string out = "{\n  \"ini\": {\n    \"path\": ";
+  AppendDumped(Json(report.iniPath), 4, &out);
+  out += ",\n    ";
   AppendArray(
       &out, "servers", report.servers, 4,
       [](const ServerEntry& server) { return std::optional<Json>(ServerJson(server)); }, sink);
