@@ -1,5 +1,6 @@
 #include "lmcheck/iniaudit.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -110,26 +111,53 @@ class LineChecker {
     // left behind, again for every short section after it.
     keyLines_ = {};
     cameraLines_ = {};
-    const auto [first, inserted] =
-        firstSections_.emplace(name, FirstSection{number, servers_->servers.size()});
-    sectionMerged_ = !inserted;
+    bool added = false;
+    const size_t first = FindOrAddServer(name, number, &added);
+    sectionMerged_ = !added;
     if (!sectionMerged_) {
-      server_ = servers_->servers.size();
-      servers_->servers.push_back(TConfServer{std::string(name), {}, {}, {}});
+      server_ = first;
       return;
     }
     server_ = kNoServer;
+    const std::string_view firstName = servers_->servers[first].Address;
     // A section spelled otherwise than the first still names that server where an
     // applet compares addresses byte for byte; each spelling is kept once.
-    if (name != first->first && spellings_.emplace(name).second) {
-      servers_->otherSpellings.emplace_back(std::string(name), first->second.server);
+    if (name != firstName && spellings_.emplace(name).second) {
+      servers_->otherSpellings.emplace_back(std::string(name), first);
     }
     Report(ProblemKind::kSectionsMerge, number, [&] {
-      return "section " + Section(name) + " and section " + Section(first->first) + " of line " +
-             std::to_string(first->second.line) +
+      return "section " + Section(name) + " and section " + Section(firstName) + " of line " +
+             std::to_string(firstLines_[first]) +
              " are one to the programs (letter case aside): they read only the keys of the "
              "first, and the configurator's next save merges the two";
     });
+  }
+
+  // The position of the server of the first section named `name` (letter case aside),
+  // added with `number` as its line when there is none yet (and `*added` set).
+  size_t FindOrAddServer(std::string_view name, size_t number, bool* added) {
+    std::vector<TConfServer>& servers = servers_->servers;
+    if ((servers.size() + 1) * 2 > serverSlots_.size()) {
+      // Twice as many slots, the servers placed anew.
+      std::vector<size_t> slots(std::max<size_t>(16, serverSlots_.size() * 2), 0);
+      for (size_t position = 0; position < servers.size(); ++position) {
+        size_t slot = platform::HashIgnoringCase(servers[position].Address) & (slots.size() - 1);
+        while (slots[slot] != 0) slot = (slot + 1) & (slots.size() - 1);
+        slots[slot] = position + 1;
+      }
+      serverSlots_ = std::move(slots);
+    }
+    const size_t mask = serverSlots_.size() - 1;
+    size_t slot = platform::HashIgnoringCase(name) & mask;
+    for (; serverSlots_[slot] != 0; slot = (slot + 1) & mask) {
+      const size_t position = serverSlots_[slot] - 1;
+      if (platform::EqualIgnoringCase(servers[position].Address, name)) return position;
+    }
+    serverSlots_[slot] = servers.size() + 1;
+    servers.push_back(TConfServer{std::string(name), {}, {}, {}});
+    firstLines_.push_back(number);
+    *added = true;
+    return servers.size() - 1;
   }
 
   void CheckKey(const platform::ProfileLine& line, size_t number) {
@@ -193,11 +221,6 @@ class LineChecker {
   const std::string& path_;
   std::vector<Problem>* problems_;
   StreamIniServers* servers_;
-  // The first section of each name, letter case aside, with its line and server.
-  struct FirstSection {
-    size_t line;
-    size_t server;
-  };
   struct FoldedHash {
     size_t operator()(std::string_view name) const { return platform::HashIgnoringCase(name); }
   };
@@ -206,7 +229,12 @@ class LineChecker {
       return platform::EqualIgnoringCase(left, right);
     }
   };
-  std::unordered_map<std::string_view, FirstSection, FoldedHash, FoldedEqual> firstSections_;
+  // The servers by name, letter case aside: an open-addressing table of positions in the
+  // server list plus one (0: a free slot), at most half full. A million sections cost a
+  // few bytes each here, where a map would take a node each.
+  std::vector<size_t> serverSlots_;
+  // The line of each server's first section.
+  std::vector<size_t> firstLines_;
   // The spellings of merged sections already noted for their first section's server.
   std::unordered_set<std::string_view> spellings_;
   std::string_view section_;
