@@ -271,14 +271,5 @@ StreamIniServers AuditStreamIni(const std::string& iniDirectory, SiteReport* rep
     for (size_t number = 1; reader.Next(&line); ++number) checker.Check(line, number);
     checker.Finish();
   }
-  report->servers.reserve(servers.servers.size());
-
-  for (const TConfServer& server : servers.servers) {
-    ServerEntry entry{Utf8FromWindows1251(server.Address), !server.Login.empty(), {}};
-    for (const std::string& camera : server.Senders) {
-      entry.cameras.push_back(Utf8FromWindows1251(camera));
-    }
-    report->servers.push_back(std::move(entry));
-  }
   return servers;
 }

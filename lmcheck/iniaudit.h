@@ -21,6 +21,7 @@ struct StreamIniServers {
 // Reads <iniDirectory>/ini/stream.ini as the CGI programs read it (a regular file of at
 // most kStreamIniSizeLimit bytes) and checks it line by line: sections that readers
 // merge, repeated keys, camera names repeated or empty, and the keys and lines the
-// configurator's next save drops. Fills the report's iniPath, servers (each once) and
-// problems. Nothing when the file cannot be read.
+// configurator's next save drops. Fills the report's iniPath and problems; the servers
+// it returns (none when the file cannot be read) go into the report once the pages and
+// the servers have been checked against them.
 StreamIniServers AuditStreamIni(const std::string& iniDirectory, SiteReport* report);

@@ -93,10 +93,12 @@ int Run(int argc, char* argv[]) {
   }
 
   SiteReport report;
-  const StreamIniServers servers = AuditStreamIni(*options.iniDirectory, &report);
+  StreamIniServers servers = AuditStreamIni(*options.iniDirectory, &report);
   AuditPages(*options.webRoot, servers, &report);
   if (options.servers == ServerCheck::kOnline) CheckServersOnline(servers.servers, &report);
 
+  // The report takes the server list, which it shows a server at a time.
+  report.servers = std::move(servers.servers);
   const ReportSink toStandardOutput = [](std::string_view text) {
     platform::WriteToStandardOutput(text);
   };

@@ -80,7 +80,10 @@ void ReportJson(const SiteReport& report, const ReportSink& sink) {
   out += ",\n    ";
   AppendArray(
       &out, "servers", report.servers, 4,
-      [](const ServerEntry& server) { return std::optional<Json>(ServerJson(server)); }, sink);
+      [](const TConfServer& server) {
+        return std::optional<Json>(ServerJson(ShownServer(server)));
+      },
+      sink);
   out += "\n  },\n  ";
   AppendArray(
       &out, "pages", report.pages, 2,

@@ -99,7 +99,8 @@ std::string_view BindingColour(Binding binding) {
 void WriteServers(const SiteReport& report, TextWriter& out) {
   out.Heading("stream.ini: " + Visible(report.iniPath));
   if (report.servers.empty()) out << "  no servers\n";
-  for (const ServerEntry& server : report.servers) {
+  for (const TConfServer& read : report.servers) {
+    const ServerEntry server = ShownServer(read);
     out << "  " << Shown(server.address) << (server.login ? "  (login)" : "  (no login)") << '\n';
     for (const std::string& camera : server.cameras) out << "    " << Visible(camera) << '\n';
   }

@@ -60,6 +60,15 @@ std::string_view LoginResultName(LoginResult result) {
   return "unreachable";
 }
 
+ServerEntry ShownServer(const TConfServer& server) {
+  ServerEntry shown{Utf8FromWindows1251(server.Address), !server.Login.empty(), {}};
+  shown.cameras.reserve(server.Senders.size());
+  for (const std::string& camera : server.Senders) {
+    shown.cameras.push_back(Utf8FromWindows1251(camera));
+  }
+  return shown;
+}
+
 std::string Utf8FromWindows1251(std::string_view text) {
   // Every Windows-1251 byte maps to one character that UTF-8 holds, so the text converts
   // in pieces cut anywhere: a long value (a line of 50 MB) needs no UTF-16 copy whole.

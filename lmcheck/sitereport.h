@@ -80,7 +80,9 @@ struct OnlineEntry {
 
 struct SiteReport {
   std::string iniPath;
-  std::vector<ServerEntry> servers;
+  // stream.ini's servers as read, texts in Windows-1251; a report shows each as
+  // ShownServer makes it, one at a time, so that a million servers are not held twice.
+  std::vector<TConfServer> servers;
   std::vector<PageEntry> pages;
   std::optional<std::vector<OnlineEntry>> online;  // only when the servers were asked
   std::vector<Problem> problems;
@@ -92,6 +94,9 @@ using ReportSink = std::function<void(std::string_view text)>;
 
 // A report's text is handed over in pieces of about this size.
 constexpr size_t kReportPieceSize = 64 << 10;
+
+// A server of stream.ini as the reports show it: texts in UTF-8.
+ServerEntry ShownServer(const TConfServer& server);
 
 // A Windows-1251 text of stream.ini or of an applet record as UTF-8.
 std::string Utf8FromWindows1251(std::string_view text);
