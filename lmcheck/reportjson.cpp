@@ -3,13 +3,21 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 namespace {
 
 using Json = nlohmann::ordered_json;
 
-Json ServerJson(const ServerEntry& server) {
-  return {{"address", server.address}, {"login", server.login}, {"cameras", server.cameras}};
+// Takes the texts over: a camera name of 50 MB is not copied once more.
+Json ServerJson(ServerEntry server) {
+  Json cameras = Json::array();
+  for (std::string& camera : server.cameras) cameras.push_back(Json(std::move(camera)));
+  Json json = Json::object();
+  json["address"] = Json(std::move(server.address));
+  json["login"] = server.login;
+  json["cameras"] = std::move(cameras);
+  return json;
 }
 
 Json AppletJson(const AppletEntry& applet) {
@@ -32,14 +40,18 @@ Json PageJson(const PageEntry& page) {
           {"applets", std::move(applets)}};
 }
 
-// Appends `value` to `out` as dump(2) writes it at a nesting of `indent` spaces.
-void AppendDumped(const Json& value, size_t indent, std::string* out) {
+// Appends `value` to `out` as dump(2) writes it at a nesting of `indent` spaces, handing
+// `out` to `sink` whenever it makes a piece.
+void AppendDumped(const Json& value, size_t indent, std::string* out, const ReportSink& sink) {
   const std::string text = value.dump(2, ' ', false, Json::error_handler_t::replace);
   // JSON strings hold no raw line breaks: each one is the dump's own.
-  out->reserve(out->size() + text.size());
   for (const char character : text) {
     *out += character;
     if (character == '\n') out->append(indent, ' ');
+    if (out->size() >= kReportPieceSize) {
+      sink(*out);
+      out->clear();
+    }
   }
 }
 
@@ -59,11 +71,7 @@ void AppendArray(std::string* out, std::string_view key, const Items& items, siz
     *out += first ? "\n" : ",\n";
     first = false;
     out->append(indent + 2, ' ');
-    AppendDumped(*made, indent + 2, out);
-    if (out->size() >= kReportPieceSize) {
-      sink(*out);
-      out->clear();
-    }
+    AppendDumped(*made, indent + 2, out, sink);
   }
   if (!first) {
     *out += '\n';
@@ -76,7 +84,7 @@ void AppendArray(std::string* out, std::string_view key, const Items& items, siz
 
 void ReportJson(const SiteReport& report, const ReportSink& sink) {
   std::string out = "{\n  \"ini\": {\n    \"path\": ";
-  AppendDumped(Json(report.iniPath), 4, &out);
+  AppendDumped(Json(report.iniPath), 4, &out, sink);
   out += ",\n    ";
   AppendArray(
       &out, "servers", report.servers, 4,
