@@ -213,7 +213,7 @@ class LineChecker {
   // costs no more than reading it.
   template <typename MakeMessage>
   void Report(ProblemKind kind, size_t number, const MakeMessage& message) {
-    size_t& count = reported_[static_cast<size_t>(kind)];
+    size_t& count = reported_.at(static_cast<size_t>(kind));
     if (count++ >= kProblemsListedPerKind) return;
     problems_->push_back({kind, path_, LinePrefix(number) + message()});
   }
@@ -247,7 +247,8 @@ class LineChecker {
   // each camera name.
   std::unordered_map<std::string_view, size_t, FoldedHash, FoldedEqual> keyLines_;
   std::unordered_map<std::string_view, size_t> cameraLines_;
-  // Problems reported of each kind of stream.ini, listed or not.
+  // Problems reported of each kind, listed or not. The kinds of stream.ini's lines come
+  // first in ProblemKind, up to kCameraEmpty; Report takes no other.
   std::array<size_t, static_cast<size_t>(ProblemKind::kCameraEmpty) + 1> reported_{};
 };
 
