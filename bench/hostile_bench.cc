@@ -30,9 +30,12 @@ namespace {
 namespace fs = std::filesystem;
 
 // A file that reads in no more than this many seconds, in no more memory than this
-// multiple of its size (plus what any process needs), meets the goal.
+// multiple of its size (plus what any process needs), meets the goal. The multiple is
+// set by the worst file that still makes a list: a million sections of one camera each,
+// 26 bytes a server in the file, about 200 in the server records lmcheck and the
+// configurator keep.
 constexpr double kGoalSeconds = 5.0;
-constexpr double kGoalMemoryFactor = 4.0;
+constexpr double kGoalMemoryFactor = 10.0;
 constexpr double kBaseMebibytes = 32.0;
 
 struct HostileFile {
@@ -105,31 +108,32 @@ int main(int argc, char** argv) try {
   if (argc == 3 && std::string(argv[1]) == "--load") return LoadOnly(argv[2]);
   const std::string self = fs::canonical("/proc/self/exe").string();
 
-  std::printf("%-32s %-14s %9s %12s %8s  %s\n", "file", "reader", "seconds", "peak memory",
-              "exit", "goal");
+  std::printf("%-32s %-14s %9s %12s %8s  %s\n", "file", "reader", "seconds", "peak memory", "exit",
+              "goal");
   bool allMet = true;
   for (const HostileFile& file : kFiles) {
     const std::string text = file.make();
     const e2e::CgiFolder folder(text);
     const double fileMebibytes = static_cast<double>(text.size()) / (1 << 20);
+    e2e::ChildRun lmcheck;
+    lmcheck.arguments = {LMCHECK_PATH, "--ini-dir=" + folder.path().string(),
+                         "--web-root=" + folder.path().string(), "--json"};
+    e2e::ChildRun configurator;
+    configurator.arguments = {self, "--load", folder.path().string()};
     const struct {
       const char* reader;
       e2e::ChildRun run;
     } readers[] = {
         {"senderlist", e2e::CgiRun(SENDERLIST_PATH, folder.path(), "server_name=x")},
-        {"lmcheck",
-         {{LMCHECK_PATH, "--ini-dir=" + folder.path().string(), "--web-root=" + folder.path().string(),
-           "--json"},
-          {}}},
-        {"configurator", {{self, "--load", folder.path().string()}, {}}},
+        {"lmcheck", lmcheck},
+        {"configurator", configurator},
     };
     for (const auto& [reader, run] : readers) {
       const Reading reading = Run(run);
       // Over the limit, reading nothing is the goal: the memory of a process alone.
       const double allowedMebibytes =
-          kBaseMebibytes + (text.size() > platform::kStreamIniSizeLimit
-                                ? 0
-                                : kGoalMemoryFactor * fileMebibytes);
+          kBaseMebibytes +
+          (text.size() > platform::kStreamIniSizeLimit ? 0 : kGoalMemoryFactor * fileMebibytes);
       const bool met = reading.seconds <= kGoalSeconds && reading.peakMebibytes <= allowedMebibytes;
       allMet &= met;
       std::printf("%-32s %-14s %8.2fs %8.1f MiB %8d  %s (at most %.0f s, %.0f MiB)\n", file.name,

@@ -380,9 +380,16 @@ void StreamIniReader::ForEachCameraBatch(
   size_t position = 0;
   Occurrence section;
   while (position < text_.size()) {
+    // The next names not met yet in this chunk, each at its first occurrence here: a
+    // repeat within the chunk is dropped at once, so that a header repeated millions of
+    // times fills no chunk and costs no further pass over the text.
     sections.clear();
+    table.Reset(namesAtOnce_);
     while (sections.size() < namesAtOnce_ && NextSection(text_, &position, &section)) {
       sections.push_back(section);
+      if (table.FindOrAdd(sections, sections.size() - 1) != sections.size() - 1) {
+        sections.pop_back();
+      }
     }
     if (sections.empty()) break;
     ResolveOrigins(0, sections, nextSection, &table, &origins);

@@ -1,23 +1,100 @@
 #include "site/confstore.h"
 
-#include <unordered_set>
+#include <string_view>
 
 #include "platform/file.h"
 #include "platform/profile.h"
+#include "platform/profileline.h"
 #include "platform/streamini.h"
 #include "platform/textcase.h"
 
+namespace {
+
+// Names told apart letter case aside, as views into a text that outlives the set: an
+// open-addressing table of positions in `names`, at most half full.
+class NameSet {
+ public:
+  void Clear() {
+    names_.clear();
+    slots_.assign(16, 0);
+  }
+
+  // Adds `name`; false when a name equal to it but for letter case is there already.
+  bool Insert(std::string_view name) {
+    if ((names_.size() + 1) * 2 > slots_.size()) Grow();
+    size_t* slot = Locate(name, platform::HashIgnoringCase(name));
+    if (*slot != 0) return false;
+    names_.push_back(name);
+    *slot = names_.size();
+    return true;
+  }
+
+ private:
+  size_t* Locate(std::string_view name, size_t hash) {
+    const size_t mask = slots_.size() - 1;
+    for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+      if (slots_[slot] == 0 || platform::EqualIgnoringCase(names_[slots_[slot] - 1], name)) {
+        return &slots_[slot];
+      }
+    }
+  }
+
+  void Grow() {
+    slots_.assign(slots_.size() * 2, 0);
+    const size_t mask = slots_.size() - 1;
+    for (size_t index = 0; index < names_.size(); ++index) {
+      size_t slot = platform::HashIgnoringCase(names_[index]) & mask;
+      while (slots_[slot] != 0) slot = (slot + 1) & mask;
+      slots_[slot] = index + 1;
+    }
+  }
+
+  std::vector<std::string_view> names_;
+  std::vector<size_t> slots_ = std::vector<size_t>(16, 0);
+};
+
+}  // namespace
+
+std::vector<TConfServer> ServersOfText(std::string_view text) {
+  std::vector<TConfServer> servers;
+  NameSet sections;
+  NameSet keys;
+  // Whether the lines read belong to a server being filled: not before the first
+  // section, nor in a section whose name came before.
+  bool filling = false;
+  platform::ProfileLineReader reader(text);
+  platform::ProfileLine line;
+  while (reader.Next(&line)) {
+    if (line.kind == platform::ProfileLine::Kind::kSection) {
+      // A name repeated (letter case aside) reads the first section's keys again: it is
+      // the same server, listed once, however often a damaged file repeats its header.
+      filling = sections.Insert(line.name);
+      if (!filling) continue;
+      servers.push_back(TConfServer{std::string(line.name), {}, {}, {}});
+      keys.Clear();
+      continue;
+    }
+    // A key repeated in its section is never read: the first of its name counts.
+    if (line.kind != platform::ProfileLine::Kind::kKey || !filling || !keys.Insert(line.name)) {
+      continue;
+    }
+    TConfServer& server = servers.back();
+    // Three independent tests: a key may be a camera and a credential at once.
+    if (platform::IsCameraKey(line.name)) server.Senders.emplace_back(line.value);
+    if (line.name == "Login") server.Login = line.value;
+    if (line.name == "Password") server.Password = line.value;
+  }
+  return servers;
+}
+
 std::vector<TConfServer> ServersOfProfile(const platform::Profile& profile) {
   std::vector<TConfServer> servers;
-  // A name repeated (letter case aside) reads the first section's keys again: it is the
-  // same server, listed once, however often a damaged file repeats its header.
-  std::unordered_set<std::string> listed;
+  NameSet listed;
   for (std::string_view section : profile.SectionNames()) {
-    if (!listed.insert(platform::FoldCase(section)).second) continue;
+    if (!listed.Insert(section)) continue;
     TConfServer server;
     server.Address = section;
     for (const platform::Profile::Key& key : profile.Keys(section)) {
-      // Three independent tests: a key may be a camera and a credential at once.
       if (platform::IsCameraKey(key.name)) server.Senders.emplace_back(key.value);
       if (key.name == "Login") server.Login = key.value;
       if (key.name == "Password") server.Password = key.value;
@@ -34,7 +111,7 @@ LoadedConfiguration LoadConfiguration(const std::string& configurationDirectory)
       platform::StreamIniPath(configurationDirectory), platform::kStreamIniSizeLimit);
   loaded.status = read.status;
   if (!read.status.ok()) return loaded;
-  loaded.servers = ServersOfProfile(platform::Profile(std::string(read.content.text())));
+  loaded.servers = ServersOfText(read.content.text());
   return loaded;
 }
 

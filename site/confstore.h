@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/status.h"
@@ -31,7 +32,12 @@ struct LoadedConfiguration {
 // platform::kStreamIniSizeLimit (kTooLarge), give an empty list and a failed status.
 LoadedConfiguration LoadConfiguration(const std::string& configurationDirectory);
 
-// The server list of a parsed stream.ini, as LoadConfiguration makes it of the file.
+// The server list of stream.ini's text, as LoadConfiguration makes it of the file: one
+// pass over the lines, in time linear in the text and without a record per line.
+std::vector<TConfServer> ServersOfText(std::string_view text);
+
+// The same list of a parsed stream.ini (Profile holds a record per line: a reference
+// for the tests, too heavy for a damaged file of millions of lines).
 std::vector<TConfServer> ServersOfProfile(const platform::Profile& profile);
 
 // Rewrites <configurationDirectory>/ini/stream.ini from `servers`: per server its

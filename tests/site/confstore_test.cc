@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/profile.h"
 #include "platform/streamini.h"
 #include "support/filetext.h"
 #include "support/temporaryfolder.h"
@@ -152,6 +153,29 @@ TEST_F(ConfStoreTest, HostileFilesAreReadWithinBounds) {
   const LoadedConfiguration tooLarge = LoadConfiguration(directory_);
   EXPECT_EQ(tooLarge.status.failure(), platform::FileFailure::kTooLarge);
   EXPECT_TRUE(tooLarge.servers.empty());
+}
+
+// The one-pass reader answers as the profile does, also on texts that are easy to read
+// wrong: repeated sections and keys in other letter case, keys before any section,
+// headers among values, every line end, blanks, quotes, Windows-1251 letters.
+TEST(ConfStoreTextTest, ReadsTheServersAsTheProfileDoes) {
+  const std::string texts[] = {
+      "",
+      "sender0=before any section\r\n[a]\r\nsender0=x\r\nLogin=l\r\nPassword=p\r\n",
+      "[A]\r\nsender0=first\r\nLogin=one\r\n[a]\r\nsender0=second\r\nLogin=two\r\n[b]\r\n[A]\r\n",
+      "[s]\nsender0=1\nSENDER0=hidden\nsender0=hidden too\nSender1=camera\nmysender=yes\n"
+      "LOGIN=no login\nLogin=yes\nlogin=hidden\nPassword=\"quoted\"\n",
+      "[s]\rsender0=cr\r\rsender1=cr cr\n\rsender2=lf cr\r\n[t]",
+      "  [ spaced ]  \r\n sender0 = ' quoted ' \r\n\t[tab]x]\r\nsender0='y'\r\n",
+      "[s]\r\nsender0=[not a header]\r\n [x\r\nsender1=after\r\na[b]=c\r\n",
+      "[\xC2\xF5\xEE\xE4]\r\nsender0=1\r\n[\xE2\xD5\xCE\xC4]\r\nsender0=2\r\n[\xE2\xF5\xEE\xE4]"
+      "\r\n",
+      "[]\r\nsender0=empty name\r\n[ ]\r\nsender0=blank name\r\n[]]\r\n=novalue\r\n",
+      "[last]\r\nsender0=no line end",
+  };
+  for (const std::string& text : texts) {
+    EXPECT_EQ(ServersOfText(text), ServersOfProfile(platform::Profile(text))) << "text: " << text;
+  }
 }
 
 TEST(ConfStorePathTest, EmptyDirectoryMeansTheRootFolder) {
