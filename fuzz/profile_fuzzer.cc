@@ -3,6 +3,7 @@
 // and values a reader sees must be the same. The CGI programs' reader, which reads
 // the text without parsing it whole, must answer as the profile does.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include "platform/profile.h"
 #include "platform/streamini.h"
 #include "platform/streaminireader.h"
+#include "platform/textcase.h"
 
 namespace {
 
@@ -68,8 +70,16 @@ void CheckStreamIniReader(const Profile& profile, std::string_view text, size_t 
   });
   Require(sections == profile.SectionNames(), "the reader lists the same sections");
 
+  // Each section name once (letter case aside), at its first section, with the keys
+  // the profile reads for it.
   std::vector<std::string_view> expected;
+  std::vector<std::string_view> listedNames;
   for (std::string_view section : sections) {
+    const bool repeated = std::any_of(
+        listedNames.begin(), listedNames.end(),
+        [&](std::string_view name) { return platform::EqualIgnoringCase(name, section); });
+    if (repeated) continue;
+    listedNames.push_back(section);
     for (const Profile::Key& key : profile.Keys(section)) {
       if (!platform::IsCameraKey(key.name)) continue;
       expected.push_back(section);
