@@ -169,7 +169,13 @@ const char kFixtureReport[] = R"json({
        "height": "288", "statistic": false, "full_screen": false, "anonymous": true,
        "binding": "bound"},
       {"caption": "Апплет0", "server": "", "sender": "", "width": "352", "height": "288",
-       "statistic": false, "full_screen": false, "anonymous": true, "binding": "unbound"}]},
+       "statistic": false, "full_screen": false, "anonymous": true, "binding": "unbound"},
+      {"caption": "NoCamera", "server": "192.0.2.10", "sender": "", "width": "352",
+       "height": "288", "statistic": false, "full_screen": false, "anonymous": false,
+       "binding": "unknown-camera"},
+      {"caption": "NoServer", "server": "", "sender": "Вход", "width": "352",
+       "height": "288", "statistic": false, "full_screen": false, "anonymous": false,
+       "binding": "unknown-server"}]},
     {"path": "@SITE@/www/B.html", "encoding": "utf-8", "applets": [
       {"caption": "Склад", "server": "127.0.0.1", "sender": "Склад", "width": "352",
        "height": "288", "statistic": false, "full_screen": false, "anonymous": true,
@@ -202,6 +208,10 @@ const char kFixtureReport[] = R"json({
      "message": "applet \"Wrong\": server 127.0.0.1 has no camera \"вход\" in stream.ini"},
     {"kind": "anonymous-without-login", "file": "@SITE@/www/a.htm",
      "message": "applet \"Gate\" is anonymous, but server 192.0.2.10 has no Login in stream.ini: seekgate refuses its visitors (207)"},
+    {"kind": "unknown-camera", "file": "@SITE@/www/a.htm",
+     "message": "applet \"NoCamera\": server 192.0.2.10 has no camera \"\" in stream.ini"},
+    {"kind": "unknown-server", "file": "@SITE@/www/a.htm",
+     "message": "applet \"NoServer\" names camera \"Вход\" but no server"},
     {"kind": "page-unreadable", "file": "@SITE@/www/d.htm",
      "message": "cannot be read (Permission denied): the configurator shows it without applets"}]
 })json";
@@ -212,7 +222,8 @@ const char kFixtureReport[] = R"json({
 TEST(LmcheckReport, FindsEachProblemOfStreamIniAndThePages) {
   Site site;
   site.WriteIni(Ansi(kFixtureIni));
-  // UTF-16LE with its byte order mark: the camera of Wrong differs in letter case only.
+  // UTF-16LE with its byte order mark: the camera of Wrong differs in letter case only;
+  // NoCamera and NoServer are bound half: neither is unbound, each names what is missing.
   site.WritePage(
       "a.htm", testsupport::PageBytesOf(u"\xFEFF" +
                                         Page(Applet(u"Entrance", u"127.0.0.1", u"Вход", u"true") +
@@ -220,6 +231,8 @@ TEST(LmcheckReport, FindsEachProblemOfStreamIniAndThePages) {
                                              Applet(u"Wrong", u"127.0.0.1", u"вход", u"false") +
                                              Applet(u"Gate", u"192.0.2.10", u"Проходная", u"true") +
                                              Applet(u"", u"", u"", u"true") +
+                                             Applet(u"NoCamera", u"192.0.2.10", u"", u"false") +
+                                             Applet(u"NoServer", u"", u"Вход", u"false") +
                                              Applet(u"Other", u"x", u"y", u"true", u"other"))));
   // UTF-8 without a byte order mark, and Windows-1251.
   site.WritePage("B.html",
