@@ -90,6 +90,11 @@ class CArchiveNavigator {
   // Shuts the sending side down and closes the connection.
   int CloseSession();
 
+  // Whether the last command's reply frame was read whole (a frame past
+  // limits.replyFrameCap is refused unread).
+  bool ReplyReadWhole() const { return result_; }
+  size_t ReplyLength() const { return replyBuffer_.size(); }
+
  private:
   // The time left of the session, at most `wait`; zero once the deadline passed.
   std::chrono::milliseconds Remaining(std::chrono::milliseconds wait) const;
