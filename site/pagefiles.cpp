@@ -65,36 +65,38 @@ std::string PagePath(std::string_view webRoot, std::string_view name) {
   return path;
 }
 
-std::vector<std::string> PageFiles(const std::string& webRoot) {
+namespace {
+
+// The names of the entries of `webRoot` named like pages that `keep` takes, in
+// PageNameLess order; `keep` is given the entry and an error code for its checks.
+template <typename Keep>
+std::vector<std::string> PageNamedEntries(const std::string& webRoot, Keep keep) {
   std::vector<std::string> names;
   std::error_code error;
   std::filesystem::directory_iterator entry(webRoot.empty() ? "/" : webRoot, error);
   for (; !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
     std::string name = entry->path().filename().string();
-    if (!HasPageExtension(name)) continue;
-    // Both follow a symbolic link; a broken one, like a folder or a FIFO, drops out.
     std::error_code statusError;
-    if (!entry->is_regular_file(statusError) || entry->file_size(statusError) == 0 || statusError) {
-      continue;
-    }
-    names.push_back(std::move(name));
+    if (HasPageExtension(name) && keep(*entry, statusError)) names.push_back(std::move(name));
   }
   std::sort(names.begin(), names.end(), PageNameLess);
   return names;
 }
 
+}  // namespace
+
+std::vector<std::string> PageFiles(const std::string& webRoot) {
+  // Both follow a symbolic link; a broken one, like a folder or a FIFO, drops out.
+  return PageNamedEntries(webRoot, [](const std::filesystem::directory_entry& entry,
+                                      std::error_code& statusError) {
+    return entry.is_regular_file(statusError) && entry.file_size(statusError) != 0 && !statusError;
+  });
+}
+
 std::vector<std::string> IrregularPageEntries(const std::string& webRoot) {
-  std::vector<std::string> names;
-  std::error_code error;
-  std::filesystem::directory_iterator entry(webRoot.empty() ? "/" : webRoot, error);
-  for (; !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
-    std::string name = entry->path().filename().string();
-    if (!HasPageExtension(name)) continue;
-    // Follows a symbolic link: a broken or looping one fails and counts as irregular.
-    std::error_code statusError;
-    if (entry->is_regular_file(statusError) && !statusError) continue;
-    names.push_back(std::move(name));
-  }
-  std::sort(names.begin(), names.end(), PageNameLess);
-  return names;
+  // Follows a symbolic link: a broken or looping one fails and counts as irregular.
+  return PageNamedEntries(
+      webRoot, [](const std::filesystem::directory_entry& entry, std::error_code& statusError) {
+        return !(entry.is_regular_file(statusError) && !statusError);
+      });
 }
