@@ -28,16 +28,11 @@ TreeNode* MakeNode(NodeKind kind, const QString& text, int image) {
   return node;
 }
 
-int AppletImage(const SiteDocument& document, AppletAddress address) {
-  return document.BindingOf(address) == Binding::kBound ? kBoundAppletImage : kUnboundAppletImage;
-}
-
 // What the applet's picture means: bound to which camera, or why not.
-QString AppletHint(const SiteDocument& document, AppletAddress address) {
-  const TNodeApplet& applet = document.applet(address).applet;
+QString BindingHint(Binding binding, const TNodeApplet& applet) {
   const QString server = FromAnsi(applet.Server);
   const QString camera = FromAnsi(applet.Sender);
-  switch (document.BindingOf(address)) {
+  switch (binding) {
     case Binding::kBound:
       return QStringLiteral("Привязан к камере «%1» сервера «%2»").arg(camera, server);
     case Binding::kUnbound:
@@ -50,10 +45,13 @@ QString AppletHint(const SiteDocument& document, AppletAddress address) {
   return QString();
 }
 
-// Pictures the applet's node as bound or not, with what that means as its tooltip.
+// Pictures the applet's node as bound or not, with what that means as its tooltip; the
+// binding is looked up once for both.
 void ShowBinding(const SiteDocument& document, AppletAddress address, TreeNode* node) {
-  SetImage(node, AppletImage(document, address));
-  if (const QString hint = AppletHint(document, address); node->toolTip(0) != hint) {
+  const Binding binding = document.BindingOf(address);
+  SetImage(node, binding == Binding::kBound ? kBoundAppletImage : kUnboundAppletImage);
+  if (const QString hint = BindingHint(binding, document.applet(address).applet);
+      node->toolTip(0) != hint) {
     node->setToolTip(0, hint);
   }
 }
