@@ -1,13 +1,5 @@
 #include "gateway/archivenavigator.h"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -60,21 +52,6 @@ std::string ReplyCutShort(ReplyEnd end, std::string_view serverName, std::chrono
   return Utf16ToWindows1251(u" Сервер ") + EscapeForLog(serverName) + what;
 }
 
-// The reason a wait for the connection ended.
-enum class Readiness { kReady, kTimedOut, kFailed };
-
-// Waits at most `wait` for `events` on `connection`.
-Readiness WaitFor(int connection, short events, milliseconds wait) {
-  if (wait.count() <= 0) return Readiness::kTimedOut;
-  pollfd watched{connection, events, 0};
-  int ready;
-  do {
-    ready = ::poll(&watched, 1, static_cast<int>(wait.count()));
-  } while (ready < 0 && errno == EINTR);
-  if (ready < 0) return Readiness::kFailed;
-  return ready == 0 ? Readiness::kTimedOut : Readiness::kReady;
-}
-
 }  // namespace
 
 CArchiveNavigator::CArchiveNavigator(CLogger& gatewayLog, const LogPaths& logPaths,
@@ -94,64 +71,28 @@ bool CArchiveNavigator::Init(const NavigationRequest& request) {
   return true;
 }
 
-void CArchiveNavigator::CloseConnection() {
-  if (connection_ < 0) return;
-  ::close(connection_);
-  connection_ = -1;
+void CArchiveNavigator::CloseConnection() { connection_.Close(); }
+
+bool CArchiveNavigator::ConnectWithTimeout(platform::Ipv4Address address, uint16_t port) {
+  // A server that stops reading must not hold a send for long either. Sends go out at
+  // once: the session sends each message in a few small pieces, and Nagle's algorithm
+  // would hold a piece back until the server acknowledges the one before, which the
+  // server delays (40 ms on Linux, up to 200 ms elsewhere) as it waits for the rest.
+  return connection_.Connect(address, port, Remaining(limits_.connectWait),
+                             Remaining(limits_.receiveWait));
 }
 
-bool CArchiveNavigator::ConnectWithTimeout(const sockaddr_in& address) {
-  CloseConnection();
-  connection_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
-  if (connection_ < 0) return false;
-
-  // Connect without blocking so the attempt can be bounded, then go back to blocking.
-  const int flags = ::fcntl(connection_, F_GETFL);
-  ::fcntl(connection_, F_SETFL, flags | O_NONBLOCK);
-  bool connected =
-      ::connect(connection_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-  if (!connected && errno == EINPROGRESS &&
-      WaitFor(connection_, POLLOUT, Remaining(limits_.connectWait)) == Readiness::kReady) {
-    int error = 0;
-    socklen_t length = sizeof error;
-    connected = ::getsockopt(connection_, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0;
+bool CArchiveNavigator::vip_resolve(const std::string& host, platform::Ipv4Address* address) {
+  if (const std::optional<platform::Ipv4Address> dotted = platform::DottedAddress(host)) {
+    *address = *dotted;
+    return true;
   }
-  ::fcntl(connection_, F_SETFL, flags);
-  if (!connected) return false;
-
-  // Urgent data stays out of band, where the session never reads: the protocol has
-  // none, and the waits watch for ordinary bytes only, so an urgent byte neither
-  // enters the reply nor wakes a wait that then finds nothing to receive.
-  const int urgentOutOfBand = 0;
-  ::setsockopt(connection_, SOL_SOCKET, SO_OOBINLINE, &urgentOutOfBand, sizeof urgentOutOfBand);
-
-  // A server that stops reading must not hold a send for long either.
-  const milliseconds sendWait = std::max(Remaining(limits_.receiveWait), milliseconds(1));
-  const timeval sendTimeout{static_cast<time_t>(sendWait.count() / 1000),
-                            static_cast<suseconds_t>(sendWait.count() % 1000 * 1000)};
-  ::setsockopt(connection_, SOL_SOCKET, SO_SNDTIMEO, &sendTimeout, sizeof sendTimeout);
-  // The session sends each message in a few small pieces. Nagle's algorithm would hold
-  // a piece back until the server acknowledges the one before, and the server delays
-  // that acknowledgement (40 ms on Linux, up to 200 ms elsewhere) as it waits for the
-  // rest of the message. Sending every piece at once keeps the bytes on the wire the
-  // same and removes the stall.
-  const int sendAtOnce = 1;
-  ::setsockopt(connection_, IPPROTO_TCP, TCP_NODELAY, &sendAtOnce, sizeof sendAtOnce);
-  return true;
-}
-
-bool CArchiveNavigator::vip_resolve(const std::string& host, uint16_t port, sockaddr_in* address) {
-  *address = sockaddr_in{};
-  address->sin_family = AF_INET;
-  address->sin_port = htons(port);
-  address->sin_addr.s_addr = ::inet_addr(host.c_str());
-  if (address->sin_addr.s_addr != INADDR_NONE) return true;
   // The lookup is a wait like any other: at most its own limit, and never past the
   // session's deadline.
   const milliseconds wait = Remaining(limits_.lookupWait);
   if (wait.count() == 0) return false;
   const auto until = std::chrono::steady_clock::now() + wait;
-  return LookUpUntil(lookup_, host, until, &address->sin_addr) == LookupResult::kFound;
+  return LookUpUntil(lookup_, host, until, address) == LookupResult::kFound;
 }
 
 bool CArchiveNavigator::vip_connect(const std::string& firstLine) {
@@ -160,15 +101,15 @@ bool CArchiveNavigator::vip_connect(const std::string& firstLine) {
   if (!vip_parse_url(VipAddressText(request_->server_name), &url)) return false;
   const std::optional<uint16_t> port = PortNumber(url.port);
   if (!port) return false;
-  sockaddr_in address{};
-  if (!vip_resolve(url.host, *port, &address)) return false;
+  platform::Ipv4Address address;
+  if (!vip_resolve(url.host, &address)) return false;
 
   // Two attempts, each on a fresh socket and each followed by a pause of a second
   // when it fails; none begins once the session's time is up.
   bool connected = false;
   for (int attempt = 0; attempt < 2 && !connected; ++attempt) {
     if (Remaining(limits_.connectWait).count() == 0) break;
-    connected = ConnectWithTimeout(address);
+    connected = ConnectWithTimeout(address, *port);
     if (!connected) std::this_thread::sleep_for(Remaining(milliseconds(1000)));
   }
   if (!connected) return false;
@@ -184,30 +125,30 @@ void CArchiveNavigator::vip_send_line(std::string_view line, std::string_view lo
   WriteCommandLog(logPaths_.command, "send: " + EscapeForLog(logged.empty() ? line : logged));
   std::string bytes(line);
   bytes += '\0';
-  ::send(connection_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+  connection_.Send(bytes);
 }
 
-int CArchiveNavigator::read_wait_buf(char* buffer, size_t count, int flags, size_t* received) {
+int CArchiveNavigator::read_wait_buf(char* buffer, size_t count, platform::ReceiveMode mode,
+                                     size_t* received) {
   for (;;) {
-    if (connection_ < 0) return -1;
-    const ssize_t got = ::recv(connection_, buffer, count, flags | MSG_DONTWAIT);
-    if (got > 0) {
-      *received = static_cast<size_t>(got);
-      return 0;
-    }
-    if (got == 0 || (got < 0 && errno == ECONNRESET)) {
-      CloseConnection();
-      WriteNetworkLog(logPaths_.network, kServerClosed);
-      return kReceiveConnectionClosed;
-    }
-    if (errno == EINTR) continue;
-    if (errno != EAGAIN && errno != EWOULDBLOCK) return -1;
-    switch (WaitFor(connection_, POLLIN, Remaining(limits_.receiveWait))) {
-      case Readiness::kTimedOut:
-        return kReceiveTimedOut;
-      case Readiness::kFailed:
+    switch (connection_.ReceiveNow(buffer, count, mode, received)) {
+      case platform::ReceiveResult::kReceived:
+        return 0;
+      case platform::ReceiveResult::kClosed:
+        CloseConnection();
+        WriteNetworkLog(logPaths_.network, kServerClosed);
+        return kReceiveConnectionClosed;
+      case platform::ReceiveResult::kFailed:
         return -1;
-      case Readiness::kReady:
+      case platform::ReceiveResult::kNothingYet:
+        break;
+    }
+    switch (connection_.WaitReadable(Remaining(limits_.receiveWait))) {
+      case platform::WaitResult::kTimedOut:
+        return kReceiveTimedOut;
+      case platform::WaitResult::kFailed:
+        return -1;
+      case platform::WaitResult::kReady:
         break;
     }
   }
@@ -221,14 +162,18 @@ std::string CArchiveNavigator::vip_read_line(size_t capacity, int* stop) {
   *stop = 0;
   while (line.size() < capacity) {
     size_t available = 0;
-    *stop = read_wait_buf(buffer.data(), capacity - line.size(), MSG_PEEK, &available);
+    *stop = read_wait_buf(buffer.data(), capacity - line.size(), platform::ReceiveMode::kPeek,
+                          &available);
     if (*stop != 0) break;
     const void* end = std::memchr(buffer.data(), '\0', available);
     const size_t length = end == nullptr
                               ? available
                               : static_cast<size_t>(static_cast<const char*>(end) - buffer.data());
     const size_t take = end == nullptr ? length : length + 1;
-    if (::recv(connection_, buffer.data(), take, MSG_DONTWAIT) != static_cast<ssize_t>(take)) {
+    size_t taken = 0;
+    if (connection_.ReceiveNow(buffer.data(), take, platform::ReceiveMode::kTake, &taken) !=
+            platform::ReceiveResult::kReceived ||
+        taken != take) {
       *stop = -1;
       break;
     }
@@ -275,7 +220,7 @@ bool CArchiveNavigator::OpenArchiveStream(bool anonymous) {
     PrintStatus(200);
     std::fflush(stdout);
     const std::string descriptor = LittleEndianBytes(request_->descriptor);
-    ::send(connection_, descriptor.data(), descriptor.size(), MSG_NOSIGNAL);
+    connection_.Send(descriptor);
     return true;
   }
 
@@ -298,15 +243,17 @@ bool CArchiveNavigator::vip_send_frame(int32_t type, const std::string& payload)
   std::string frame(header.begin(), header.end());
   frame += payload;
   // A partial send is not continued: the frame counts as not sent.
-  return ::send(connection_, frame.data(), frame.size(), MSG_NOSIGNAL) ==
-         static_cast<ssize_t>(frame.size());
+  return connection_.Send(frame) == static_cast<std::int64_t>(frame.size());
 }
 
 bool CArchiveNavigator::vip_recv_exact(char* buffer, size_t count) {
   size_t received = 0;
   while (received < count) {
     size_t got = 0;
-    if (read_wait_buf(buffer + received, count - received, 0, &got) != 0) return false;
+    if (read_wait_buf(buffer + received, count - received, platform::ReceiveMode::kTake, &got) !=
+        0) {
+      return false;
+    }
     received += got;
   }
   return true;
@@ -340,7 +287,7 @@ void CArchiveNavigator::ChangeDatetimePosition(std::string_view dateTimeText) {
 }
 
 int CArchiveNavigator::CloseSession() {
-  if (connection_ >= 0) ::shutdown(connection_, SHUT_WR);
+  connection_.ShutdownSending();
   CloseConnection();
   return 1;
 }

@@ -9,6 +9,7 @@
 #include "gateway/logger.h"
 #include "gateway/namelookup.h"
 #include "gateway/navigationrequest.h"
+#include "platform/tcpconnection.h"
 
 // Results of the waiting receives.
 constexpr int kReceiveTimedOut = 258;            // nothing arrived within the wait
@@ -67,8 +68,8 @@ class CArchiveNavigator {
   CArchiveNavigator(const CArchiveNavigator&) = delete;
   CArchiveNavigator& operator=(const CArchiveNavigator&) = delete;
 
-  // Keeps `request`, which must outlive the navigator. POSIX sockets need no
-  // start-up, so this always succeeds.
+  // Keeps `request`, which must outlive the navigator. The sockets start on first
+  // use, so this always succeeds.
   bool Init(const NavigationRequest& request);
 
   // The opening exchange alone: connects, sends the tagged first line with the
@@ -98,22 +99,22 @@ class CArchiveNavigator {
  private:
   // The time left of the session, at most `wait`; zero once the deadline passed.
   std::chrono::milliseconds Remaining(std::chrono::milliseconds wait) const;
-  // The IPv4 address of `host` with `port`: a dotted address as it is, otherwise the
-  // first IPv4 address a name lookup gives within its wait.
-  bool vip_resolve(const std::string& host, uint16_t port, struct sockaddr_in* address);
+  // The IPv4 address of `host`: a dotted address as it is, otherwise the first IPv4
+  // address a name lookup gives within its wait.
+  bool vip_resolve(const std::string& host, platform::Ipv4Address* address);
   // Connects and sends the three login lines. False when no connection was made; the
   // results of the sends are left to the reply line.
   bool vip_connect(const std::string& firstLine);
-  bool ConnectWithTimeout(const struct sockaddr_in& address);
+  bool ConnectWithTimeout(platform::Ipv4Address address, uint16_t port);
   void vip_send_line(std::string_view line, std::string_view logged);
   // The reply line up to its NUL, at most `capacity` bytes. `*stop` becomes 0 when it
   // ended so, otherwise what ended the wait (as read_wait_buf tells it).
   std::string vip_read_line(size_t capacity, int* stop);
-  // Receives up to `count` bytes (with MSG_PEEK in `flags`: looks at them without
-  // taking them), waiting for the first within the bounds. 0 once `*received` bytes
+  // Receives up to `count` bytes (kPeek: looks at them without taking them), waiting
+  // for the first within the bounds. 0 once `*received` bytes
   // came; kReceiveTimedOut, kReceiveConnectionClosed, or -1 on an error.
   // A connection reset by the server counts as closed.
-  int read_wait_buf(char* buffer, size_t count, int flags, size_t* received);
+  int read_wait_buf(char* buffer, size_t count, platform::ReceiveMode mode, size_t* received);
   bool vip_send_frame(int32_t type, const std::string& payload);
   bool vip_recv_exact(char* buffer, size_t count);
   bool vip_recv_frame();
@@ -124,7 +125,7 @@ class CArchiveNavigator {
   const LogPaths& logPaths_;
   SessionLimits limits_;
   NameLookup lookup_;
-  int connection_ = -1;
+  platform::TcpConnection connection_;
   const NavigationRequest* request_ = nullptr;
   std::vector<char> replyBuffer_;  // payload of the reply frame
   int32_t replyType_ = 0;

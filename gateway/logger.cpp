@@ -1,11 +1,12 @@
 #include "gateway/logger.h"
 
-#include <sys/time.h>
-
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <utility>
+
+#include "platform/clock.h"
 
 namespace {
 
@@ -19,12 +20,15 @@ constexpr std::string_view kNetworkLogName = "video_net.log";
 constexpr std::string_view kDefaultGatewayLogFolder = "./log";
 
 std::tm LocalTimeNow(int* millisecond) {
-  timeval now{};
-  ::gettimeofday(&now, nullptr);
-  std::tm local{};
-  ::localtime_r(&now.tv_sec, &local);
-  if (millisecond != nullptr) *millisecond = static_cast<int>(now.tv_usec / 1000);
-  return local;
+  using std::chrono::system_clock;
+  const system_clock::time_point now = system_clock::now();
+  const std::time_t second = system_clock::to_time_t(now);
+  if (millisecond != nullptr) {
+    const auto sinceSecond = now - system_clock::from_time_t(second);
+    *millisecond = static_cast<int>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(sinceSecond).count() % 1000);
+  }
+  return platform::LocalTime(second);
 }
 
 // Appends the line `makeLine` makes to a log that is on; the file is opened and closed

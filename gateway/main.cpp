@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <clocale>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -14,12 +13,13 @@
 #include "gateway/cgifolders.h"
 #include "gateway/logger.h"
 #include "gateway/requesthandler.h"
+#include "platform/clock.h"
+#include "platform/file.h"
 
 int main() {
   const auto start = std::chrono::steady_clock::now();
   const std::time_t startTime = std::time(nullptr);
-  // A web server that stops reading must not turn into a killed process.
-  std::signal(SIGPIPE, SIG_IGN);
+  platform::PrepareStandardOutput();
 
   const CgiFolders folders = CgiFoldersOfProcess();
   RequestSetting setting;
@@ -37,9 +37,7 @@ int main() {
   // The locale and the time zone are read only when a log line needs the stamp.
   CLogger gatewayLog(setting.logPaths.gateway, [startTime] {
     std::setlocale(LC_TIME, "");
-    std::tm localTime{};
-    ::localtime_r(&startTime, &localTime);
-    return RequestTimeStamp(localTime);
+    return RequestTimeStamp(platform::LocalTime(startTime));
   });
 
   std::fputs("Content-type: video/kavex\nCache-Control: no-cache\n\n", stdout);

@@ -1,8 +1,5 @@
 #include "gateway/namelookup.h"
 
-#include <netdb.h>
-#include <sys/socket.h>
-
 #include <condition_variable>
 #include <exception>
 #include <memory>
@@ -17,32 +14,23 @@ struct PendingLookup {
   std::mutex mutex;
   std::condition_variable answered;
   bool done = false;
-  std::optional<in_addr> address;
+  std::optional<platform::Ipv4Address> address;
 };
 
 }  // namespace
 
-std::optional<in_addr> SystemNameLookup(const std::string& host) {
-  addrinfo hints{};
-  hints.ai_family = AF_INET;
-  hints.ai_socktype = SOCK_STREAM;
-  addrinfo* found = nullptr;
-  if (::getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || found == nullptr) {
-    return std::nullopt;
-  }
-  const in_addr address = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr;
-  ::freeaddrinfo(found);
-  return address;
+std::optional<platform::Ipv4Address> SystemNameLookup(const std::string& host) {
+  return platform::LookUpIpv4(host);
 }
 
 LookupResult LookUpUntil(const NameLookup& lookup, const std::string& host,
-                         std::chrono::steady_clock::time_point until, in_addr* address) {
+                         std::chrono::steady_clock::time_point until, platform::Ipv4Address* address) {
   auto pending = std::make_shared<PendingLookup>();
   try {
     // The thread gets copies of the lookup and the name and a share of the answer's
     // place: nothing it touches belongs to the caller alone.
     std::thread([pending, lookup, host] {
-      std::optional<in_addr> found = lookup(host);
+      std::optional<platform::Ipv4Address> found = lookup(host);
       const std::lock_guard lock(pending->mutex);
       pending->address = found;
       pending->done = true;

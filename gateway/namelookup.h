@@ -1,11 +1,11 @@
 #pragma once
 
-#include <netinet/in.h>
-
 #include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
+
+#include "platform/tcpconnection.h"
 
 // Looking a video server's name up without letting the resolver hold a request past
 // its deadline. The system's resolver waits as long as /etc/resolv.conf lets it (and
@@ -16,10 +16,10 @@
 // Looks `host` up and gives its first IPv4 address, or nothing when it has none. May
 // block for as long as the resolver takes. Called on a thread of its own, possibly
 // after the caller has stopped waiting.
-using NameLookup = std::function<std::optional<in_addr>(const std::string& host)>;
+using NameLookup = std::function<std::optional<platform::Ipv4Address>(const std::string& host)>;
 
-// The system's resolver (getaddrinfo), IPv4 only.
-std::optional<in_addr> SystemNameLookup(const std::string& host);
+// The system's resolver, IPv4 only.
+std::optional<platform::Ipv4Address> SystemNameLookup(const std::string& host);
 
 enum class LookupResult {
   kFound,     // `*address` holds the first IPv4 address
@@ -32,4 +32,4 @@ enum class LookupResult {
 // everything it touches (the lookup, the name and the place of its answer), so it
 // never reaches memory the caller has freed, and its answer is dropped.
 LookupResult LookUpUntil(const NameLookup& lookup, const std::string& host,
-                         std::chrono::steady_clock::time_point until, in_addr* address);
+                         std::chrono::steady_clock::time_point until, platform::Ipv4Address* address);

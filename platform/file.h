@@ -72,6 +72,11 @@ Status ReplaceFile(const std::string& path, std::string_view content);
 // The process's current directory; empty when it cannot be told.
 std::string CurrentDirectory();
 
+// Makes standard output take bytes as they are (no line-end translation, where the
+// system has one: the CGI answers' header lines end in "\n" alone) and a reader that
+// goes away harmless to the process. Call it before the first output.
+void PrepareStandardOutput();
+
 // Writes all of `content` to standard output. A reader that went away is no error
 // the program could report, so it neither kills the process nor is retried.
 void WriteToStandardOutput(std::string_view content);

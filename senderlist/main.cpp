@@ -102,6 +102,7 @@ int main() {
     return 1;
   }
 
+  platform::PrepareStandardOutput();
   ResponseWriter response;
   response.Append(kHeader);
 

@@ -1,6 +1,5 @@
 #include "gateway/namelookup.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -17,21 +16,17 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-in_addr Address(const char* text) {
-  in_addr address{};
-  ::inet_pton(AF_INET, text, &address);
-  return address;
-}
+platform::Ipv4Address Address(const char* text) { return *platform::DottedAddress(text); }
 
 TEST(NameLookupTest, GivesTheAnswerThatCameInTime) {
-  const NameLookup knows = [](const std::string& host) -> std::optional<in_addr> {
+  const NameLookup knows = [](const std::string& host) -> std::optional<platform::Ipv4Address> {
     if (host == "camera-server") return Address("192.0.2.7");
     return std::nullopt;
   };
-  in_addr address{};
+  platform::Ipv4Address address{};
   ASSERT_EQ(LookUpUntil(knows, "camera-server", Clock::now() + 60s, &address),
             LookupResult::kFound);
-  EXPECT_EQ(address.s_addr, Address("192.0.2.7").s_addr);
+  EXPECT_EQ(address.networkOrder, Address("192.0.2.7").networkOrder);
   EXPECT_EQ(LookUpUntil(knows, "elsewhere", Clock::now() + 60s, &address), LookupResult::kNotFound);
 }
 
@@ -41,14 +36,14 @@ TEST(NameLookupTest, GivesTheAnswerThatCameInTime) {
 // sanitizer build would report).
 TEST(NameLookupTest, AbandonsALookupThatDoesNotAnswerInTime) {
   testsupport::HangingResolver resolver;
-  in_addr address = Address("192.0.2.9");
+  platform::Ipv4Address address = Address("192.0.2.9");
   {
     NameLookup lookup = resolver.Lookup();
     std::string host = "slow-server";
     EXPECT_EQ(LookUpUntil(lookup, host, Clock::now() + 1s, &address), LookupResult::kTimedOut);
   }
   EXPECT_EQ(resolver.Returned(), 0) << "the lookup was waited for, not abandoned";
-  EXPECT_EQ(address.s_addr, Address("192.0.2.9").s_addr);
+  EXPECT_EQ(address.networkOrder, Address("192.0.2.9").networkOrder);
 }
 
 // A server name that is no dotted address is looked up within the session's waits:

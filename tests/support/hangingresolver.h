@@ -32,7 +32,7 @@ class HangingResolver {
   // The lookup to hand to the code under test. It shares the resolver's state, so it
   // stays valid after the resolver is gone.
   NameLookup Lookup() const {
-    return [state = state_](const std::string&) -> std::optional<in_addr> {
+    return [state = state_](const std::string&) -> std::optional<platform::Ipv4Address> {
       std::unique_lock lock(state->mutex);
       ++state->began;
       state->changed.notify_all();

@@ -332,6 +332,8 @@ std::string CurrentDirectory() {
   return directory ? std::string(directory.get()) : std::string();
 }
 
+void PrepareStandardOutput() { std::signal(SIGPIPE, SIG_IGN); }
+
 void WriteToStandardOutput(std::string_view content) {
   static const bool brokenPipeIgnored = std::signal(SIGPIPE, SIG_IGN) != SIG_ERR;
   (void)brokenPipeIgnored;
