@@ -17,7 +17,7 @@ class AppendingFile {
   AppendingFile(const AppendingFile&) = delete;
   AppendingFile& operator=(const AppendingFile&) = delete;
 
-  bool IsOpen() const { return descriptor_ >= 0; }
+  bool IsOpen() const { return descriptor_ != -1; }
   // The file's size when it was opened; 0 when closed.
   std::uint64_t SizeAtOpening() const { return sizeAtOpening_; }
 
@@ -29,7 +29,8 @@ class AppendingFile {
   void Append(std::string_view bytes);
 
  private:
-  int descriptor_ = -1;
+  std::string path_;  // for emptying, where the system needs a second opening
+  std::intptr_t descriptor_ = -1;  // a descriptor, or a Windows handle
   std::uint64_t sizeAtOpening_ = 0;
 };
 

@@ -9,7 +9,7 @@
 
 namespace platform {
 
-AppendingFile::AppendingFile(const std::string& path) {
+AppendingFile::AppendingFile(const std::string& path) : path_(path) {
   // A link is not followed, and a FIFO without a reader refuses at once (one with a
   // reader does not hold the open either); a log the program opened before giving its
   // group up is used through that opening.
@@ -25,22 +25,22 @@ AppendingFile::AppendingFile(const std::string& path) {
 }
 
 AppendingFile::~AppendingFile() {
-  if (descriptor_ >= 0) ::close(descriptor_);
+  if (IsOpen()) ::close(static_cast<int>(descriptor_));
 }
 
 void AppendingFile::Truncate() {
-  if (descriptor_ >= 0 && ::ftruncate(descriptor_, 0) != 0) {
+  if (IsOpen() && ::ftruncate(static_cast<int>(descriptor_), 0) != 0) {
     // The lines then go after the old ones; nothing else could be done about it.
   }
 }
 
 void AppendingFile::Append(std::string_view bytes) {
-  if (descriptor_ < 0 || bytes.empty()) return;
+  if (!IsOpen() || bytes.empty()) return;
   // A write interrupted before it wrote anything is tried again; one that wrote part
   // (a full disk) is not continued, for its rest would land after other lines.
   ssize_t written;
   do {
-    written = ::write(descriptor_, bytes.data(), bytes.size());
+    written = ::write(static_cast<int>(descriptor_), bytes.data(), bytes.size());
   } while (written < 0 && errno == EINTR);
 }
 

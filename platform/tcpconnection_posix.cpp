@@ -1,5 +1,3 @@
-#include "platform/tcpconnection.h"
-
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netdb.h>
@@ -11,6 +9,8 @@
 
 #include <algorithm>
 #include <cerrno>
+
+#include "platform/tcpconnection.h"
 
 namespace platform {
 namespace {
@@ -50,8 +50,8 @@ std::optional<Ipv4Address> LookUpIpv4(const std::string& host) {
   return address;
 }
 
-bool TcpConnection::Connect(Ipv4Address address, std::uint16_t port,
-                            std::chrono::milliseconds wait, std::chrono::milliseconds sendWait) {
+bool TcpConnection::Connect(Ipv4Address address, std::uint16_t port, std::chrono::milliseconds wait,
+                            std::chrono::milliseconds sendWait) {
   Close();
   const int descriptor = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
   if (descriptor < 0) return false;
@@ -63,8 +63,10 @@ bool TcpConnection::Connect(Ipv4Address address, std::uint16_t port,
   // Connect without blocking so the attempt can be bounded, then go back to blocking.
   const int flags = ::fcntl(descriptor, F_GETFL);
   ::fcntl(descriptor, F_SETFL, flags | O_NONBLOCK);
-  bool connected = ::connect(descriptor, reinterpret_cast<const sockaddr*>(&peer), sizeof peer) == 0;
-  if (!connected && errno == EINPROGRESS && WaitFor(descriptor, POLLOUT, wait) == WaitResult::kReady) {
+  bool connected =
+      ::connect(descriptor, reinterpret_cast<const sockaddr*>(&peer), sizeof peer) == 0;
+  if (!connected && errno == EINPROGRESS &&
+      WaitFor(descriptor, POLLOUT, wait) == WaitResult::kReady) {
     int error = 0;
     socklen_t length = sizeof error;
     connected = ::getsockopt(descriptor, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0;

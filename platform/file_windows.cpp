@@ -1,0 +1,284 @@
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <new>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "platform/file.h"
+#include "platform/windowsapi.h"
+
+namespace platform {
+namespace {
+
+// Closes a handle when it goes out of scope.
+class Handle {
+ public:
+  explicit Handle(HANDLE handle) : handle_(handle) {}
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  ~Handle() { Close(); }
+
+  HANDLE get() const { return handle_; }
+  bool valid() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr; }
+  void Reset(HANDLE handle) {
+    Close();
+    handle_ = handle;
+  }
+  bool Close() {
+    if (!valid()) return true;
+    const bool closed = ::CloseHandle(handle_) != 0;
+    handle_ = INVALID_HANDLE_VALUE;
+    return closed;
+  }
+
+ private:
+  HANDLE handle_;
+};
+
+int LastErrno() { return ErrnoOfWindowsError(::GetLastError()); }
+
+bool WriteAll(HANDLE handle, std::string_view content) {
+  while (!content.empty()) {
+    const DWORD piece =
+        static_cast<DWORD>(std::min<size_t>(content.size(), std::numeric_limits<DWORD>::max()));
+    DWORD written = 0;
+    if (!::WriteFile(handle, content.data(), piece, &written, nullptr)) return false;
+    content.remove_prefix(written);
+  }
+  return true;
+}
+
+size_t LastSeparator(const std::string& path) { return path.find_last_of("\\/"); }
+
+std::string FolderOf(const std::string& path) {
+  const size_t separator = LastSeparator(path);
+  if (separator == std::string::npos) return ".";
+  return path.substr(0, separator + 1);
+}
+
+// The name of a file's temporary copies: "." + name + "." + process + "." + number, in
+// the file's folder.
+std::string TemporaryPrefix(const std::string& name) { return "." + name + "."; }
+
+// The process that made the temporary copy `entry` of `name`, or 0 when `entry` is no
+// such copy.
+DWORD TemporaryCopyMaker(std::string_view entry, const std::string& name) {
+  const std::string prefix = TemporaryPrefix(name);
+  if (!entry.starts_with(prefix)) return 0;
+  entry.remove_prefix(prefix.size());
+  const size_t dot = entry.find('.');
+  auto allDigits = [](std::string_view text) {
+    return !text.empty() && text.size() <= 10 &&
+           text.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  if (dot == std::string_view::npos || !allDigits(entry.substr(0, dot)) ||
+      !allDigits(entry.substr(dot + 1))) {
+    return 0;
+  }
+  return static_cast<DWORD>(std::stoull(std::string(entry.substr(0, dot))));
+}
+
+bool ProcessRuns(DWORD process) {
+  Handle opened(::OpenProcess(SYNCHRONIZE, FALSE, process));
+  if (!opened.valid()) return ::GetLastError() == ERROR_ACCESS_DENIED;
+  return ::WaitForSingleObject(opened.get(), 0) == WAIT_TIMEOUT;
+}
+
+// Removes the temporary copies of `name` in `folder` that a replace killed half-way
+// left behind: those whose process is gone.
+void RemoveLeftoverCopies(const std::string& folder, const std::string& name) {
+  WIN32_FIND_DATAA entry;
+  const std::string pattern = folder + TemporaryPrefix(name) + "*";
+  const HANDLE search = ::FindFirstFileA(pattern.c_str(), &entry);
+  if (search == INVALID_HANDLE_VALUE) return;
+  do {
+    const DWORD maker = TemporaryCopyMaker(entry.cFileName, name);
+    if (maker == 0 || ProcessRuns(maker)) continue;
+    ::DeleteFileW(WidePath(folder + entry.cFileName).c_str());
+  } while (::FindNextFileA(search, &entry));
+  ::FindClose(search);
+}
+
+std::string NewTemporaryPath(const std::string& folder, const std::string& name) {
+  static unsigned copies = 0;
+  return folder + TemporaryPrefix(name) + std::to_string(::GetCurrentProcessId()) + "." +
+         std::to_string(copies++);
+}
+
+}  // namespace
+
+// Reads an open file into a FileContent; a friend of FileContent.
+struct FileReading {
+  static ReadResult Read(HANDLE file, std::uint64_t sizeLimit) {
+    ReadResult result;
+    const auto failed = [&result](FileFailure failure, int error) {
+      result.content.Release();
+      result.status = Status::Failed(failure, error);
+      return std::move(result);
+    };
+    BY_HANDLE_FILE_INFORMATION information;
+    if (::GetFileType(file) != FILE_TYPE_DISK ||
+        !::GetFileInformationByHandle(file, &information)) {
+      return failed(FileFailure::kNotRegular, EINVAL);
+    }
+    if (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+      return failed(FileFailure::kNotRegular, EISDIR);
+    }
+    const std::uint64_t size =
+        static_cast<std::uint64_t>(information.nFileSizeHigh) << 32 | information.nFileSizeLow;
+    if (size > sizeLimit) return failed(FileFailure::kTooLarge, EFBIG);
+    // One byte more than the size tells a file that grew meanwhile.
+    FileContent& content = result.content;
+    size_t capacity = static_cast<size_t>(size) + 1;
+    if (!content.Reserve(capacity)) return failed(FileFailure::kReadFailed, ENOMEM);
+    for (;;) {
+      if (content.size_ == capacity) {
+        if (content.size_ > sizeLimit) return failed(FileFailure::kTooLarge, EFBIG);
+        FileContent larger;
+        capacity = std::max<size_t>(capacity * 2, 65536);
+        if (!larger.Reserve(capacity)) return failed(FileFailure::kReadFailed, ENOMEM);
+        std::memcpy(larger.data_, content.data_, content.size_);
+        larger.size_ = content.size_;
+        content = std::move(larger);
+      }
+      const DWORD wanted = static_cast<DWORD>(
+          std::min<size_t>(capacity - content.size_, std::numeric_limits<DWORD>::max()));
+      DWORD count = 0;
+      if (!::ReadFile(file, content.data_ + content.size_, wanted, &count, nullptr)) {
+        return failed(FileFailure::kReadFailed, LastErrno());
+      }
+      if (count == 0) break;
+      content.size_ += count;
+    }
+    if (content.size_ > sizeLimit) return failed(FileFailure::kTooLarge, EFBIG);
+    result.status = Status();
+    return result;
+  }
+};
+
+FileContent::FileContent(FileContent&& other) noexcept { *this = std::move(other); }
+
+FileContent& FileContent::operator=(FileContent&& other) noexcept {
+  if (this != &other) {
+    Release();
+    std::swap(data_, other.data_);
+    std::swap(size_, other.size_);
+    std::swap(mapping_, other.mapping_);
+    std::swap(mappingSize_, other.mappingSize_);
+    std::swap(heap_, other.heap_);
+  }
+  return *this;
+}
+
+FileContent::~FileContent() { Release(); }
+
+void FileContent::Release() {
+  heap_.reset();
+  data_ = nullptr;
+  size_ = 0;
+  mapping_ = nullptr;
+  mappingSize_ = 0;
+}
+
+bool FileContent::Reserve(size_t capacity) {
+  Release();
+  // Ordinary memory at any size here; the mapping is a Linux matter of page faults.
+  heap_.reset(new (std::nothrow) char[capacity]);
+  data_ = heap_.get();
+  return data_ != nullptr;
+}
+
+ReadResult ReadRegularFile(const std::string& path, std::uint64_t sizeLimit) {
+  // Shared for every use, so that a log being written or a file being replaced does
+  // not stop the read. A folder opens only with backup semantics, to be refused below
+  // as no regular file rather than as missing.
+  Handle file(::CreateFileW(
+      WidePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  if (!file.valid()) {
+    ReadResult missing;
+    missing.status = Status::Failed(FileFailure::kMissing, LastErrno());
+    return missing;
+  }
+  return FileReading::Read(file.get(), sizeLimit);
+}
+
+Status ReadWholeFile(const std::string& path, std::string* content) {
+  const ReadResult read = ReadRegularFile(path, std::numeric_limits<std::uint64_t>::max());
+  if (read.status.ok()) content->assign(read.content.text());
+  return read.status;
+}
+
+Status ReplaceFile(const std::string& path, std::string_view content) {
+  const std::wstring widePath = WidePath(path);
+  const DWORD attributes = ::GetFileAttributesW(widePath.c_str());
+  const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+  if (exists) {
+    // A read-only file stays refused, although a rename could replace it.
+    Handle probe(::CreateFileW(widePath.c_str(), GENERIC_WRITE,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!probe.valid()) return Status::Failed(FileFailure::kCannotWrite, LastErrno());
+  }
+  const std::string folder = FolderOf(path);
+  const size_t separator = LastSeparator(path);
+  const std::string name = separator == std::string::npos ? path : path.substr(separator + 1);
+  RemoveLeftoverCopies(folder, name);
+
+  // The copy takes the permissions the folder gives every new file, and the old
+  // file's attributes.
+  std::string copy;
+  Handle written(INVALID_HANDLE_VALUE);
+  for (int tries = 0; tries < 100 && !written.valid(); ++tries) {
+    copy = NewTemporaryPath(folder, name);
+    written.Reset(::CreateFileW(
+        WidePath(copy).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+        exists ? attributes & ~FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!written.valid() && ::GetLastError() != ERROR_FILE_EXISTS) break;
+  }
+  if (!written.valid()) {
+    return Status::Failed(exists ? FileFailure::kWriteFailed : FileFailure::kCannotWrite,
+                          LastErrno());
+  }
+  const bool whole = WriteAll(written.get(), content) && ::FlushFileBuffers(written.get());
+  const int writeError = whole ? 0 : LastErrno();
+  if (!written.Close() || !whole) {
+    ::DeleteFileW(WidePath(copy).c_str());
+    return Status::Failed(FileFailure::kWriteFailed, writeError != 0 ? writeError : EIO);
+  }
+  if (!::MoveFileExW(WidePath(copy).c_str(), widePath.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    const int error = LastErrno();
+    ::DeleteFileW(WidePath(copy).c_str());
+    return Status::Failed(FileFailure::kWriteFailed, error);
+  }
+  return Status();
+}
+
+std::string CurrentDirectory() {
+  const DWORD length = ::GetCurrentDirectoryA(0, nullptr);
+  if (length == 0) return {};
+  std::string directory(length, '\0');
+  const DWORD written = ::GetCurrentDirectoryA(length, directory.data());
+  if (written == 0 || written >= length) return {};
+  directory.resize(written);
+  return directory;
+}
+
+void PrepareStandardOutput() { ::_setmode(::_fileno(stdout), _O_BINARY); }
+
+void WriteToStandardOutput(std::string_view content) {
+  // What the C library buffered goes first, then the bytes as they are.
+  std::fflush(stdout);
+  WriteAll(::GetStdHandle(STD_OUTPUT_HANDLE), content);
+}
+
+}  // namespace platform

@@ -1,0 +1,18 @@
+#pragma once
+
+// Windows builds only: what the platform layer's Windows implementations share.
+
+#include <string>
+
+namespace platform {
+
+// `path`, an 8-bit text in the system's code page (as the kit's Windows programs take
+// every path), for the wide functions of the Windows API.
+std::wstring WidePath(const std::string& path);
+
+// The errno value closest to the Windows error `error` (GetLastError()), so that a
+// Status tells failures apart the same way on every system; EIO for one without a
+// close match.
+int ErrnoOfWindowsError(unsigned long error);
+
+}  // namespace platform
