@@ -2,11 +2,6 @@
 // kit's own readers and prints what is broken, before a visitor finds out. See
 // --help; exit status 0 without problems, 1 with problems, 2 when it cannot run.
 
-#include <unistd.h>
-
-#include <QFile>
-#include <QSettings>
-#include <QString>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "lmcheck/iniaudit.h"
@@ -22,7 +18,9 @@
 #include "lmcheck/pageaudit.h"
 #include "lmcheck/reportjson.h"
 #include "lmcheck/reporttext.h"
+#include "platform/configuratorsettings.h"
 #include "platform/file.h"
+#include "platform/terminal.h"
 
 namespace {
 
@@ -30,28 +28,20 @@ constexpr int kNoProblems = 0;
 constexpr int kProblems = 1;
 constexpr int kCannotRun = 2;
 
-// A folder of the configurator's settings; nothing when Lumetra.conf does not name it.
-std::optional<std::string> SettingsFolder(const QSettings& settings, const char* key) {
-  const QString value = settings.value(key).toString();
-  if (value.isEmpty()) return std::nullopt;
-  return QFile::encodeName(value).toStdString();
-}
-
 // Takes the folders that the command line leaves out from the configurator's settings,
 // read as the configurator reads them. The complaint when a folder stays unknown.
 std::optional<std::string> TakeFoldersFromSettings(Options* options) {
   if (options->webRoot && options->iniDirectory) return std::nullopt;
-  const QSettings settings(QSettings::SystemScope, QStringLiteral("Lumetra"));
-  const std::string file = QFile::encodeName(settings.fileName()).toStdString();
-  if (!options->webRoot) options->webRoot = SettingsFolder(settings, "http_video_path");
-  if (!options->iniDirectory) {
-    options->iniDirectory = SettingsFolder(settings, "http_video_ini_path");
-  }
+  platform::ConfiguratorSettings settings = platform::ReadConfiguratorSettings();
+  if (!options->webRoot) options->webRoot = std::move(settings.webRoot);
+  if (!options->iniDirectory) options->iniDirectory = std::move(settings.iniDirectory);
+  const std::string& source = settings.source;
   if (!options->webRoot) {
-    return "no web root: " + file + " names no http_video_path; give --web-root DIR";
+    return "no web root: " + source + " names no http_video_path; give --web-root DIR";
   }
   if (!options->iniDirectory) {
-    return "no configuration folder: " + file + " names no http_video_ini_path; give --ini-dir DIR";
+    return "no configuration folder: " + source +
+           " names no http_video_ini_path; give --ini-dir DIR";
   }
   return std::nullopt;
 }
@@ -59,7 +49,8 @@ std::optional<std::string> TakeFoldersFromSettings(Options* options) {
 Colour OutputColour() {
   const char* noColour = std::getenv("NO_COLOR");
   const char* terminal = std::getenv("TERM");
-  const bool colours = ::isatty(STDOUT_FILENO) == 1 && (noColour == nullptr || *noColour == 0) &&
+  const bool colours = platform::StandardOutputIsTerminal() &&
+                       (noColour == nullptr || *noColour == 0) &&
                        (terminal == nullptr || std::string_view(terminal) != "dumb");
   return colours ? Colour::kTerminal : Colour::kNone;
 }
