@@ -22,6 +22,7 @@
 #include "childprocess.h"
 #include "files.h"
 #include "loglines.h"
+#include "seekgatecases.h"
 #include "support/temporaryfolder.h"
 #include "videoserver.h"
 
@@ -30,8 +31,6 @@ namespace {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
-
-const std::string kHeader = "Content-type: video/kavex\nCache-Control: no-cache\n\n";
 
 // Runs seekgate in `folder`; no QUERY_STRING at all when `query` is empty. A
 // hang guard only: a request that waits on nothing ends at once.
@@ -42,17 +41,7 @@ ChildResult RunSeekgate(const CgiFolder& folder, const std::optional<std::string
   return RunChild(run);
 }
 
-const std::string kStreamIni = "[192.0.2.1]\r\nLogin=guest\r\nPassword=secret\r\nsender0=Gate\r\n";
-
 // --- What seekgate answers before it opens a session -------------------------
-
-struct AnswerCase {
-  std::string name;
-  std::optional<std::string> query;
-  std::string expectedBody;
-};
-
-void PrintTo(const AnswerCase& answerCase, std::ostream* output) { *output << answerCase.name; }
 
 class SeekgateAnswer : public testing::TestWithParam<AnswerCase> {};
 
@@ -66,48 +55,10 @@ TEST_P(SeekgateAnswer, PrintsHeaderAndBodyAndExitsWithZero) {
   EXPECT_EQ(result.standardOutput, kHeader + answerCase.expectedBody);
 }
 
-std::string Missing(const std::string& name) { return "'" + name + "' parametr is not exist\n"; }
-std::string NotInteger(const std::string& name) {
-  return "'" + name + "' parametr is not integer\n";
-}
-
-// Each parameter in the order they are checked: the first one missing is named,
-// later ones are not looked at. The server is checked against stream.ini last.
-const std::string kServer = "server_name=192.0.2.1";
-const std::string kCamera = kServer + "&sender_name=Gate";
-const std::string kCredentials = kCamera + "&zorivex_l=Z3Vlc3Q%3D&zorivex_pswd=c2VjcmV0";
-const std::string kNumbers = kCredentials + "&descriptor=1&command=5";
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SeekgateAnswer,
-    testing::Values(
-        AnswerCase{"NoQueryAtAll", std::nullopt, Missing("server_name")},
-        AnswerCase{"EmptyQuery", "", Missing("server_name")},
-        AnswerCase{"ServerNameOnly", kServer, Missing("sender_name")},
-        AnswerCase{"NoLogin", kCamera, Missing("zorivex_l")},
-        AnswerCase{"NoPassword", kCamera + "&zorivex_l=Z3Vlc3Q%3D", Missing("zorivex_pswd")},
-        AnswerCase{"NoDescriptor", kCredentials, Missing("descriptor")},
-        AnswerCase{"NoCommand", kCredentials + "&descriptor=1", Missing("command")},
-        AnswerCase{"NoNavigationType", kNumbers, Missing("nav_type")},
-        AnswerCase{"DescriptorNoInteger", kCredentials + "&descriptor=1x&command=5",
-                   NotInteger("descriptor")},
-        AnswerCase{"CommandNoInteger",
-                   kCredentials + "&descriptor=0x10&command=", NotInteger("command")},
-        // Anonymous access takes the account from stream.ini: no credentials asked.
-        AnswerCase{"AnonymousSkipsTheCredentials", kCamera + "&is_anonymous_access=true",
-                   Missing("descriptor")},
-        AnswerCase{"AnonymousOnlyInLowerCase", kCamera + "&is_anonymous_access=TRUE",
-                   Missing("zorivex_l")},
-        // Every parameter is there before stream.ini is looked at.
-        AnswerCase{"ServerNotConfigured",
-                   "server_name=192.0.2.9&sender_name=Gate&is_anonymous_access=true"
-                   "&descriptor=1&command=5&nav_type=change_direction",
-                   "207\n"},
-        AnswerCase{"CameraNotConfigured",
-                   kServer + "&sender_name=Yard&is_anonymous_access=true&descriptor=1&command=5"
-                             "&nav_type=change_direction",
-                   "207\n"}),
-    [](const testing::TestParamInfo<AnswerCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, SeekgateAnswer, testing::ValuesIn(kAnswerCases),
+                         [](const testing::TestParamInfo<AnswerCase>& info) {
+                           return info.param.name;
+                         });
 
 // --- The logs under many processes at once -----------------------------------
 
@@ -162,16 +113,6 @@ TEST(SeekgateLogUnderLoad, EveryLongLineArrivesWhole) {
 
 // --- Odd files in the logs' places --------------------------------------------
 
-struct LogPlaceCase {
-  std::string name;
-  // The log's file name and where it lies in the CGI folder.
-  std::string log;
-  // Puts something that is no regular file at `path`.
-  std::function<void(const fs::path& path, const fs::path& elsewhere)> make;
-};
-
-void PrintTo(const LogPlaceCase& placeCase, std::ostream* output) { *output << placeCase.name; }
-
 class SeekgateLogPlace : public testing::TestWithParam<LogPlaceCase> {};
 
 // A link, a FIFO or a folder where a log belongs keeps that log off: the request
@@ -187,11 +128,7 @@ TEST_P(SeekgateLogPlace, KeepsTheLogOffAndAnswersAtOnce) {
   WriteFile(target, "untouched\r\n");
   placeCase.make(folder.path() / placeCase.log, target);
 
-  const ChildResult result = RunSeekgate(
-      folder,
-      "server_name=" + video.serverName() +
-          "&sender_name=Gate&zorivex_l=Z3Vlc3Q%3D&zorivex_pswd=c2VjcmV0&descriptor=1&command=5"
-          "&nav_type=change_direction");
+  const ChildResult result = RunSeekgate(folder, LogPlaceQuery(video.serverName()));
 
   EXPECT_EQ(result.standardOutput, kHeader + "202\n");
   EXPECT_EQ(ReadFile(target), "untouched\r\n");
@@ -199,34 +136,27 @@ TEST_P(SeekgateLogPlace, KeepsTheLogOffAndAnswersAtOnce) {
 
 void MakeLink(const fs::path& path, const fs::path& target) { fs::create_symlink(target, path); }
 void MakeFifo(const fs::path& path, const fs::path&) { ASSERT_EQ(::mkfifo(path.c_str(), 0666), 0); }
-void MakeFolder(const fs::path& path, const fs::path&) { fs::create_directory(path); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SeekgateLogPlace,
-    testing::Values(LogPlaceCase{"GatewayLogIsALink", "log/lm_log.txt", MakeLink},
-                    LogPlaceCase{"GatewayLogIsAFifo", "log/lm_log.txt", MakeFifo},
-                    LogPlaceCase{"GatewayLogIsAFolder", "log/lm_log.txt", MakeFolder},
-                    LogPlaceCase{"CommandLogIsALink", "command.log", MakeLink},
-                    LogPlaceCase{"CommandLogIsAFifo", "command.log", MakeFifo},
-                    LogPlaceCase{"CommandLogIsAFolder", "command.log", MakeFolder},
-                    LogPlaceCase{"NetworkLogIsALink", "video_net.log", MakeLink},
-                    LogPlaceCase{"NetworkLogIsAFifo", "video_net.log", MakeFifo},
-                    LogPlaceCase{"NetworkLogIsAFolder", "video_net.log", MakeFolder}),
-    [](const testing::TestParamInfo<LogPlaceCase>& info) { return info.param.name; });
+// Links and FIFOs beside the places that every file system has.
+std::vector<LogPlaceCase> AllLogPlaceCases() {
+  std::vector<LogPlaceCase> cases = {
+      {"GatewayLogIsALink", "log/lm_log.txt", MakeLink},
+      {"GatewayLogIsAFifo", "log/lm_log.txt", MakeFifo},
+      {"CommandLogIsALink", "command.log", MakeLink},
+      {"CommandLogIsAFifo", "command.log", MakeFifo},
+      {"NetworkLogIsALink", "video_net.log", MakeLink},
+      {"NetworkLogIsAFifo", "video_net.log", MakeFifo},
+  };
+  cases.insert(cases.end(), kLogPlaceCases.begin(), kLogPlaceCases.end());
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SeekgateLogPlace, testing::ValuesIn(AllLogPlaceCases()),
+                         [](const testing::TestParamInfo<LogPlaceCase>& info) {
+                           return info.param.name;
+                         });
 
 // --- Odd files in the place of stream.ini ------------------------------------
-
-struct ConfigurationPlaceCase {
-  std::string name;
-  // Puts something at `path` instead of a stream.ini that holds the server.
-  std::function<void(const fs::path& path)> make;
-  // The end of the gateway log line that tells why it was not read; empty: no such line.
-  std::string why;
-};
-
-void PrintTo(const ConfigurationPlaceCase& placeCase, std::ostream* output) {
-  *output << placeCase.name;
-}
 
 class SeekgateConfigurationPlace : public testing::TestWithParam<ConfigurationPlaceCase> {};
 
@@ -239,10 +169,7 @@ TEST_P(SeekgateConfigurationPlace, AnswersAsWithoutTheFile) {
   fs::remove(folder.StreamIniPath());
   placeCase.make(folder.StreamIniPath());
 
-  const ChildResult result =
-      RunSeekgate(folder,
-                  "server_name=192.0.2.1&sender_name=Gate&is_anonymous_access=true&descriptor=1"
-                  "&command=5&nav_type=change_direction");
+  const ChildResult result = RunSeekgate(folder, kConfigurationPlaceQuery);
 
   EXPECT_EQ(result.standardOutput, kHeader + "207\n");
   const std::vector<std::string> lines = LogLines(ReadFile(folder.GatewayLogPath()));
@@ -256,62 +183,31 @@ TEST_P(SeekgateConfigurationPlace, AnswersAsWithoutTheFile) {
   }
 }
 
-// The size of a file, written as a hole: it takes no room on the disk.
-void MakeSparseFile(const fs::path& path, std::uintmax_t size) {
-  WriteFile(path, "");
-  fs::resize_file(path, size);
-}
-
-// " не является обычным файлом и не прочитан"
-const std::string kNotRegular =
-    " \xED\xE5 \xFF\xE2\xEB\xFF\xE5\xF2\xF1\xFF \xEE\xE1\xFB\xF7\xED\xFB\xEC "
-    "\xF4\xE0\xE9\xEB\xEE\xEC \xE8 \xED\xE5 \xEF\xF0\xEE\xF7\xE8\xF2\xE0\xED";
-// " больше 67108864 байт и не прочитан"
-const std::string kTooLarge =
-    " \xE1\xEE\xEB\xFC\xF8\xE5 67108864 \xE1\xE0\xE9\xF2 \xE8 \xED\xE5 "
-    "\xEF\xF0\xEE\xF7\xE8\xF2\xE0\xED";
-
-// " не прочитан: " and the reason it could not be opened.
-const std::string kCannotOpen = " \xED\xE5 \xEF\xF0\xEE\xF7\xE8\xF2\xE0\xED: ";
 // "слишком много символических ссылок в пути (петля ссылок)"
 const std::string kLinkLoop =
     "\xF1\xEB\xE8\xF8\xEA\xEE\xEC \xEC\xED\xEE\xE3\xEE \xF1\xE8\xEC\xE2\xEE\xEB\xE8"
     "\xF7\xE5\xF1\xEA\xE8\xF5 \xF1\xF1\xFB\xEB\xEE\xEA \xE2 \xEF\xF3\xF2\xE8 (\xEF\xE5"
     "\xF2\xEB\xFF \xF1\xF1\xFB\xEB\xEE\xEA)";
-// "часть пути не является папкой"
-const std::string kNoFolder =
-    "\xF7\xE0\xF1\xF2\xFC \xEF\xF3\xF2\xE8 \xED\xE5 \xFF\xE2\xEB\xFF\xE5\xF2\xF1\xFF "
-    "\xEF\xE0\xEF\xEA\xEE\xE9";
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SeekgateConfigurationPlace,
-    testing::Values(
-        ConfigurationPlaceCase{"Absent", [](const fs::path&) {}, ""},
-        ConfigurationPlaceCase{
-            "Fifo", [](const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0666), 0); },
-            kNotRegular},
-        ConfigurationPlaceCase{"Folder", [](const fs::path& path) { fs::create_directory(path); },
-                               kNotRegular},
-        ConfigurationPlaceCase{"LinkToAnEndlessDevice",
-                               [](const fs::path& path) { fs::create_symlink("/dev/zero", path); },
-                               kNotRegular},
-        ConfigurationPlaceCase{"LargerThan64MiB",
-                               [](const fs::path& path) { MakeSparseFile(path, (64u << 20) + 1); },
-                               kTooLarge},
-        // A file that cannot be opened: the log names the system's reason.
-        ConfigurationPlaceCase{"LoopingLink",
-                               [](const fs::path& path) { fs::create_symlink(path, path); },
-                               kCannotOpen + kLinkLoop},
-        ConfigurationPlaceCase{"PathThroughAFile",
-                               [](const fs::path& path) {
-                                 fs::remove_all(path.parent_path());
-                                 WriteFile(path.parent_path(), "");
-                               },
-                               kCannotOpen + kNoFolder},
-        // At the limit it is read: zero bytes hold no section.
-        ConfigurationPlaceCase{"Of64MiB",
-                               [](const fs::path& path) { MakeSparseFile(path, 64u << 20); }, ""}),
-    [](const testing::TestParamInfo<ConfigurationPlaceCase>& info) { return info.param.name; });
+// Links and FIFOs beside the places that every file system has.
+std::vector<ConfigurationPlaceCase> AllConfigurationPlaceCases() {
+  std::vector<ConfigurationPlaceCase> cases = {
+      {"Fifo", [](const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0666), 0); },
+       kNotRegular},
+      {"LinkToAnEndlessDevice", [](const fs::path& path) { fs::create_symlink("/dev/zero", path); },
+       kNotRegular},
+      {"LoopingLink", [](const fs::path& path) { fs::create_symlink(path, path); },
+       kCannotOpen + kLinkLoop},
+  };
+  cases.insert(cases.end(), kConfigurationPlaceCases.begin(), kConfigurationPlaceCases.end());
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SeekgateConfigurationPlace,
+                         testing::ValuesIn(AllConfigurationPlaceCases()),
+                         [](const testing::TestParamInfo<ConfigurationPlaceCase>& info) {
+                           return info.param.name;
+                         });
 
 // A stream.ini that the program's user may not read is told in the log as such. Root
 // reads through any permission, so as root the program runs as the user nobody, from a
