@@ -1,0 +1,95 @@
+// The configurator's settings as the kit reads them without Qt: texts of Lumetra.conf
+// in the format of QSettings, and the order in which several settings files count.
+
+#include "platform/configuratorsettings.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "configuratorsettingscases.h"
+
+namespace {
+
+using platform::ConfiguratorSettings;
+using platform::ConfiguratorSettingsFromTexts;
+
+std::optional<std::string> Expected(const char* folder) {
+  return folder == nullptr ? std::nullopt : std::optional<std::string>(folder);
+}
+
+// The text with its control bytes visible, for failure messages.
+std::string Visible(std::string_view text) {
+  std::string shown;
+  for (const char byte : text) {
+    const unsigned char value = static_cast<unsigned char>(byte);
+    if (value >= 0x20 && value < 0x7F) {
+      shown += byte;
+    } else {
+      static constexpr char kDigits[] = "0123456789ABCDEF";
+      shown += std::string("\\x") + kDigits[value >> 4] + kDigits[value & 0xF];
+    }
+  }
+  return shown;
+}
+
+TEST(ConfiguratorSettingsTest, ReadsFoldersAsQSettingsReadsThem) {
+  for (const auto& testCase : configuratorsettingscases::kTextCases) {
+    const ConfiguratorSettings settings = ConfiguratorSettingsFromTexts({testCase.text}, "file");
+    EXPECT_EQ(settings.webRoot, Expected(testCase.webRoot)) << Visible(testCase.text);
+    EXPECT_EQ(settings.iniDirectory, Expected(testCase.iniDirectory)) << Visible(testCase.text);
+  }
+}
+
+TEST(ConfiguratorSettingsTest, TellsAnEmptyValueFromAMissingKey) {
+  struct Case {
+    std::string_view text;
+    std::optional<std::string> value;
+  } const cases[] = {
+      {"[General]\nhttp_video_path=/srv/www\n", "/srv/www"},
+      {"[General]\nhttp_video_path=\n", ""},
+      {"[General]\nhttp_video_path=/a,/b\n", ""},
+      {"[General]\nhttp_video_path=@Invalid()\n", ""},
+      {"[General]\nhttp_video_ini_path=/srv/cgi-bin\n", std::nullopt},
+      {"[Other]\nhttp_video_path=/srv/www\n", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const Case& testCase : cases) {
+    EXPECT_EQ(platform::QtIniValue(testCase.text, "http_video_path"), testCase.value)
+        << Visible(testCase.text);
+  }
+}
+
+// Several files count as QSettings' fallbacks: each key from the first file holding it,
+// even when its value there names no folder.
+TEST(ConfiguratorSettingsTest, TakesEachKeyFromTheFirstTextHoldingIt) {
+  struct Case {
+    std::vector<std::string_view> texts;
+    const char* webRoot;
+    const char* iniDirectory;
+  } const cases[] = {
+      {{"", "[General]\nhttp_video_path=/second\n"}, "/second", nullptr},
+      {{"[General]\nhttp_video_path=/first\n",
+        "[General]\nhttp_video_path=/second\nhttp_video_ini_path=/second-ini\n"},
+       "/first",
+       "/second-ini"},
+      {{"[General]\nhttp_video_path=\n", "[General]\nhttp_video_path=/second\n"}, nullptr, nullptr},
+      {{"[Other]\nhttp_video_path=/group\n", "", "[General]\nhttp_video_ini_path=/third\n"},
+       nullptr,
+       "/third"},
+      {{}, nullptr, nullptr},
+  };
+  for (const Case& testCase : cases) {
+    std::string shown;
+    for (const std::string_view text : testCase.texts) shown += "{" + Visible(text) + "}";
+    const ConfiguratorSettings settings = ConfiguratorSettingsFromTexts(testCase.texts, "first");
+    EXPECT_EQ(settings.webRoot, Expected(testCase.webRoot)) << shown;
+    EXPECT_EQ(settings.iniDirectory, Expected(testCase.iniDirectory)) << shown;
+    EXPECT_EQ(settings.source, "first");
+  }
+}
+
+}  // namespace

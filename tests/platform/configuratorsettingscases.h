@@ -1,0 +1,85 @@
+#pragma once
+
+#include <string_view>
+
+// Texts of Lumetra.conf and the folders that QSettings reads from them, as lmcheck takes
+// them: nothing for a missing or empty value, a list, or one holding a zero character.
+// configuratorsettings_test checks the kit's reader against the table on every system;
+// configuratorsettings_qt_test checks the table against QSettings itself.
+
+namespace configuratorsettingscases {
+
+struct TextCase {
+  std::string_view text;
+  const char* webRoot;       // http_video_path; nullptr for no folder
+  const char* iniDirectory;  // http_video_ini_path; nullptr for no folder
+};
+
+using namespace std::string_view_literals;
+
+inline constexpr TextCase kTextCases[] = {
+    // As the installation and the scripts write it, and as an editor leaves it.
+    {"[General]\nhttp_video_path=/srv/www\nhttp_video_ini_path=/srv/cgi-bin\n", "/srv/www",
+     "/srv/cgi-bin"},
+    {"[General]\r\nhttp_video_path=/srv/www\r\nhttp_video_ini_path=/srv/cgi-bin", "/srv/www",
+     "/srv/cgi-bin"},
+    {"[General]\rhttp_video_path=/srv/www\rhttp_video_ini_path=/srv/cgi-bin\r", "/srv/www",
+     "/srv/cgi-bin"},
+    {"\xEF\xBB\xBF[General]\nhttp_video_path=/srv/www\n", "/srv/www", nullptr},
+    // The README's example: a comment after the value, blanks around it.
+    {"[General]\n"
+     "http_video_path=/srv/camera-site/www          ; the web root\n"
+     "http_video_ini_path=/srv/camera-site/cgi-bin  ; the folder of ini/stream.ini\n",
+     "/srv/camera-site/www", "/srv/camera-site/cgi-bin"},
+    {"; comment\n\n  [ General ]  \n\t http_video_path  =   /srv/a b  \n", "/srv/a b", nullptr},
+    {"", nullptr, nullptr},
+    {"[General]\n", nullptr, nullptr},
+    {"[General]\nhttp_video_path=\nhttp_video_ini_path=\"\"\n", nullptr, nullptr},
+    // Which section: [General] in any letter case and lines before the first section
+    // are top-level; any other section, [%General] and [] are groups.
+    {"http_video_path=/before\n[general]\nhttp_video_ini_path=/general\n", "/before", "/general"},
+    {"[Other]\nhttp_video_path=/other\n[%General]\nhttp_video_ini_path=/group\n", nullptr, nullptr},
+    {"[]\nhttp_video_path=/empty-name\n", nullptr, nullptr},
+    {"[General]\nhttp_video_path=/first\n[Other]\nx=1\n[GENERAL]\nhttp_video_path=/last\n", "/last",
+     nullptr},
+    {"[General]\nhttp_video_path=/first\nhttp_video_path=/second\n", "/second", nullptr},
+    {"[General]\n; http_video_path=/commented\nhttp_video_ini_path=/a;/b\n", nullptr, "/a"},
+    // Key names: letter case counts, %XX and %UXXXX stand for characters, quotes protect
+    // an "=".
+    {"[General]\nHTTP_VIDEO_PATH=/upper\nhttp%5Fvideo%5Fini%5Fpath=/escaped\n", nullptr,
+     "/escaped"},
+    {"[General]\n%U0068ttp_video_path=/wide\n\"http_video_ini_path=x\"=/quoted-key\n", "/wide",
+     nullptr},
+    {"[General]\nhttp_video_path\\x=/a\nhttp_video_ini_path =/b\n", nullptr, "/b"},
+    // Values Qt 6 quotes: blanks at either end, ";", ",", "=".
+    {"[General]\nhttp_video_path=\" /srv/a b \"\nhttp_video_ini_path=\"/a;b,c=d\"\n", " /srv/a b ",
+     "/a;b,c=d"},
+    {"[General]\nhttp_video_path=/a\"; \"b  \nhttp_video_ini_path=\"/a\" b \n", "/a; b  ", "/ab "},
+    // A comma outside quotes makes a list, which is no folder.
+    {"[General]\nhttp_video_path=/a,/b\nhttp_video_ini_path=/a,\n", nullptr, nullptr},
+    {"[General]\nhttp_video_path=\"/a\",\"/b\"\nhttp_video_ini_path=\"/a,/b\"\n", nullptr, "/a,/b"},
+    // Backslash escapes: C's, \x with any number of digits (16 bits), octal.
+    {"[General]\nhttp_video_path=C:\\\\Program Files\\\\Kit\nhttp_video_ini_path=/\\\"q\\\"\n",
+     "C:\\Program Files\\Kit", "/\"q\""},
+    {"[General]\nhttp_video_path=/a\\tb\\q\\\nc\nhttp_video_ini_path=/\\101\\x42\\x43a\n", "/a\tbc",
+     "/AB\xD0\xBA"},
+    {"[General]\nhttp_video_path=/\\xd83d\\xde00\nhttp_video_ini_path=/\\xd800x\\x1000041\n",
+     "/\xF0\x9F\x98\x80", "/\xEF\xBF\xBDx\x41"},
+    {"[General]\nhttp_video_path=/a \\x20\nhttp_video_ini_path=/a  \\", "/a  ", "/a  "},
+    {"[General]\nhttp_video_path=/a\\0b\n", nullptr, nullptr},
+    // Quotes may span lines; an escaped line end continues the value.
+    {"[General]\nhttp_video_path=\"/a\nb\"\nhttp_video_ini_path=/c\\\r\nd\n", "/a\nb", "/cd"},
+    // Non-ASCII as Qt 6 writes it (UTF-8), and bytes that are no UTF-8 (Windows-1251).
+    {"[General]\nhttp_video_path=/srv/\xD0\x9A\xD0\xB0\xD0\xBC\xD0\xB5\xD1\x80\xD0\xB0/www\n",
+     "/srv/\xD0\x9A\xD0\xB0\xD0\xBC\xD0\xB5\xD1\x80\xD0\xB0/www", nullptr},
+    {"[General]\nhttp_video_path=/\xCA\xE0\xEC/www\nhttp_video_ini_path=/\xC0\xE1\xE2\n",
+     "/\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD/www", "/\xEF\xBF\xBD\xEF\xBF\xBD"},
+    // Values of Qt's own types: "@@" is a leading "@", a byte array reads as UTF-8, the
+    // others are no text.
+    {"[General]\nhttp_video_path=@@srv\nhttp_video_ini_path=@ByteArray(/a b)\n", "@srv", "/a b"},
+    {"[General]\nhttp_video_path=@Invalid()\nhttp_video_ini_path=@Rect(1 2 3 4)\n", nullptr,
+     nullptr},
+    {"[General]\nhttp_video_path=@srv\nhttp_video_ini_path=@Unknown(x)\n", "@srv", "@Unknown(x)"},
+};
+
+}  // namespace configuratorsettingscases
