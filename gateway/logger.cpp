@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/clock.h"
+#include "platform/file.h"
 
 namespace {
 
@@ -16,8 +17,8 @@ constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kGatewayLogName = "lm_log.txt";
 constexpr std::string_view kCommandLogName = "command.log";
 constexpr std::string_view kNetworkLogName = "video_net.log";
-// Where the gateway log lies when no log folder is named.
-constexpr std::string_view kDefaultGatewayLogFolder = "./log";
+// Where the gateway log lies when no log folder is named: "./log".
+constexpr char kDefaultGatewayLogFolder[] = {'.', platform::kPathSeparator, 'l', 'o', 'g', '\0'};
 
 std::tm LocalTimeNow(int* millisecond) {
   using std::chrono::system_clock;
@@ -58,9 +59,11 @@ void CLogger::Write(std::string_view line) {
 
 LogPaths LogPathsIn(std::string_view logFolder) {
   auto inFolder = [](std::string_view folder, std::string_view name) {
-    return folder.empty() ? std::string(name) : std::string(folder) + "/" + std::string(name);
+    return folder.empty() ? std::string(name)
+                          : std::string(folder) + platform::kPathSeparator + std::string(name);
   };
-  const std::string_view gatewayFolder = logFolder.empty() ? kDefaultGatewayLogFolder : logFolder;
+  const std::string_view gatewayFolder =
+      logFolder.empty() ? std::string_view(kDefaultGatewayLogFolder) : logFolder;
   return LogPaths{inFolder(gatewayFolder, kGatewayLogName), inFolder(logFolder, kCommandLogName),
                   inFolder(logFolder, kNetworkLogName)};
 }

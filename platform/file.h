@@ -11,6 +11,14 @@
 
 namespace platform {
 
+// The separator of the parts of the paths the programs make: "\\" on Windows, where
+// the configuration and the logs have always been named so, "/" elsewhere.
+#ifdef _WIN32
+inline constexpr char kPathSeparator = '\\';
+#else
+inline constexpr char kPathSeparator = '/';
+#endif
+
 // The bytes of a file read whole, in memory of their own.
 class FileContent {
  public:

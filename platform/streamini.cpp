@@ -1,10 +1,15 @@
 #include "platform/streamini.h"
 
+#include "platform/file.h"
+
 namespace platform {
 
 std::string StreamIniPath(std::string_view directory) {
   std::string path(directory);
-  path += "/ini/stream.ini";
+  path += kPathSeparator;
+  path += "ini";
+  path += kPathSeparator;
+  path += "stream.ini";
   return path;
 }
 

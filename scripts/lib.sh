@@ -36,22 +36,41 @@ KIT_PACKAGES=(
   llvm-14
 )
 
+# What the Windows build needs besides: the cross compiler, Wine to run its tests, and
+# GoogleTest's sources to build them with (the JSON library above is headers only).
+KIT_WINDOWS_PACKAGES=(
+  cmake
+  make
+  g++-mingw-w64-x86-64-posix
+  wine64
+  googletest
+  nlohmann-json3-dev
+)
+
 KIT_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 KIT_BUILD_DIR="${KIT_BUILD_DIR:-$KIT_ROOT/build}"
 KIT_SANITIZE_BUILD_DIR="${KIT_SANITIZE_BUILD_DIR:-$KIT_ROOT/build-sanitize}"
 KIT_FUZZ_BUILD_DIR="${KIT_FUZZ_BUILD_DIR:-$KIT_ROOT/build-fuzz}"
+KIT_WINDOWS_BUILD_DIR="${KIT_WINDOWS_BUILD_DIR:-$KIT_ROOT/build-windows}"
+# Wine as Debian's wine64 package installs it, without the wine wrapper.
+KIT_WINE="${KIT_WINE:-/usr/lib/wine/wine64}"
 
 kit_log() {
   printf '==> %s\n' "$*"
 }
 
-# Installs the packages of KIT_PACKAGES that are not installed yet.
+# Installs the packages named (by default those of KIT_PACKAGES) that are not
+# installed yet.
 # The package index is refreshed only when something has to be installed,
 # so a machine that has everything makes no network access at all.
 kit_install_packages() {
   local missing=()
   local package
-  for package in "${KIT_PACKAGES[@]}"; do
+  local wanted=("$@")
+  if ((${#wanted[@]} == 0)); then
+    wanted=("${KIT_PACKAGES[@]}")
+  fi
+  for package in "${wanted[@]}"; do
     local status
     status="$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)"
     if [[ "$status" != "install ok installed" ]]; then
@@ -104,7 +123,8 @@ kit_sanitize_tests() {
 
   kit_log "Running tests with sanitizers"
   local failed=0
-  (cd "$KIT_SANITIZE_BUILD_DIR" && ctest --output-on-failure --no-tests=error --parallel "$(nproc)") ||
+  (cd "$KIT_SANITIZE_BUILD_DIR" &&
+    ctest --output-on-failure --no-tests=error --parallel "$(nproc)" -LE windows) ||
     failed=1
   local report
   for report in "$reports"/*; do
@@ -174,4 +194,53 @@ kit_fuzz() {
 kit_write_configurator_settings() {
   mkdir -p "$1"
   printf '[General]\nhttp_video_path=%s\nhttp_video_ini_path=%s\n' "$2" "$3" > "$1/Lumetra.conf"
+}
+
+# Builds the Windows programs (senderlist.exe, seekgate.exe, lmcheck.exe), their unit
+# tests and the zip in $KIT_WINDOWS_BUILD_DIR with the mingw-w64 cross compiler.
+kit_windows_build() {
+  kit_log "Configuring $KIT_WINDOWS_BUILD_DIR (mingw-w64, for Windows)"
+  cmake -S "$KIT_ROOT" -B "$KIT_WINDOWS_BUILD_DIR" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$KIT_ROOT/cmake/mingw-w64-x86_64.cmake"
+  kit_log "Building for Windows"
+  cmake --build "$KIT_WINDOWS_BUILD_DIR" --parallel "$(nproc)"
+}
+
+# Makes a fresh Wine prefix in the Windows build folder and keeps its server running,
+# so that each program starts in a fraction of a second; exports what Wine needs.
+# Wine shows no window and asks for no download (no Mono, no Gecko).
+kit_wine_start() {
+  export WINEPREFIX="$KIT_WINDOWS_BUILD_DIR/wineprefix"
+  export WINEDEBUG=-all
+  export WINEDLLOVERRIDES="mscoree=;mshtml="
+  export KIT_WINE
+  unset DISPLAY WAYLAND_DISPLAY
+  rm -rf "$WINEPREFIX"
+  kit_log "Making a fresh Wine prefix in $WINEPREFIX"
+  "$KIT_WINE" wineboot --init >/dev/null 2>&1
+  "$(dirname "$KIT_WINE")/wineserver" --persistent=60 >/dev/null 2>&1 || true
+}
+
+kit_wine_stop() {
+  "$(dirname "$KIT_WINE")/wineserver" --kill >/dev/null 2>&1 || true
+}
+
+# The Windows stage: builds the Windows programs, runs their unit tests under Wine in a
+# fresh prefix, then the tests labelled "windows" of the Linux build ($KIT_BUILD_DIR,
+# built before), which run each Windows program and its Linux twin on the same cases
+# and compare what they answer and send byte for byte. Says how long it took.
+kit_windows_tests() {
+  local started="$SECONDS"
+  local failed=0
+  kit_windows_build
+  kit_wine_start
+  kit_log "Running the Windows unit tests under Wine"
+  (cd "$KIT_WINDOWS_BUILD_DIR" && ctest --output-on-failure --no-tests=error --parallel "$(nproc)") ||
+    failed=1
+  kit_log "Comparing the Windows programs under Wine with the Linux ones"
+  (cd "$KIT_BUILD_DIR" && KIT_WINDOWS_BIN="$KIT_WINDOWS_BUILD_DIR/bin" \
+    ctest --output-on-failure --no-tests=error --parallel "$(nproc)" -L windows) || failed=1
+  kit_wine_stop
+  kit_log "The Windows stage took $((SECONDS - started)) s"
+  return "$failed"
 }
