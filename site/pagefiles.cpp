@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/file.h"
 #include "site/pageencoding.h"
 
 namespace {
@@ -60,7 +61,9 @@ bool PageNameLess(std::string_view left, std::string_view right) {
 
 std::string PagePath(std::string_view webRoot, std::string_view name) {
   std::string path(webRoot);
-  if (!path.ends_with('/')) path += '/';
+  if (!path.ends_with('/') && !path.ends_with(platform::kPathSeparator)) {
+    path += platform::kPathSeparator;
+  }
   path += name;
   return path;
 }

@@ -21,7 +21,8 @@ std::vector<std::string> PageFiles(const std::string& webRoot);
 std::vector<std::string> IrregularPageEntries(const std::string& webRoot);
 
 // The path of the page `name` of `webRoot`: the two joined with one "/" ("/srv/www" and
-// "/srv/www/" alike give "/srv/www/a.htm"); an empty web root is the root folder "/".
+// "/srv/www/" alike give "/srv/www/a.htm"; on Windows "\\" joins, and a web root that
+// ends in either needs none); an empty web root is the root folder "/".
 std::string PagePath(std::string_view webRoot, std::string_view name);
 
 // The order of page names: by their characters (UTF-8; a byte that starts no character
