@@ -1,47 +1,24 @@
+// platform/file.h on every system: whole reads within a limit, replaces by a new file.
+// What only POSIX systems have (FIFOs, devices, links, permissions, fork) is tested in
+// file_posix_test.cc, what only Windows has in file_windows_test.cc.
+
 #include "platform/file.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <vector>
 
+#include "filetest.h"
 #include "platform/filestamp.h"
 #include "support/filetext.h"
-#include "support/runasnobody.h"
-#include "support/temporaryfolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using filetest::FileTest;
+using filetest::Replace;
 using platform::FileFailure;
-
-// What became of replacing the file at `path` with `content`.
-FileFailure Replace(const std::string& path, std::string_view content) {
-  return platform::ReplaceFile(path, content).failure();
-}
-
-class FileTest : public ::testing::Test {
- protected:
-  void Write(const std::string& path, const std::string& content) {
-    std::ofstream(path, std::ios::binary) << content;
-  }
-  // Names in the folder other than `keep`: a failed or finished replace leaves none.
-  int LeftoverCount(const std::string& keep) {
-    int count = 0;
-    for (const auto& entry : fs::directory_iterator(folder_)) {
-      if (entry.path().filename() != keep) ++count;
-    }
-    return count;
-  }
-
-  testsupport::TemporaryFolder temporary_{"file_test."};
-  const std::string folder_ = temporary_.path().string();
-};
 
 TEST_F(FileTest, ReadsWholeFilesAndTellsMissingOnes) {
   const std::string path = folder_ + "/data";
@@ -54,30 +31,23 @@ TEST_F(FileTest, ReadsWholeFilesAndTellsMissingOnes) {
   EXPECT_EQ(testsupport::FileText(path), "");
   EXPECT_EQ(testsupport::FileText(folder_ + "/absent"), std::nullopt);
   EXPECT_EQ(testsupport::FileText(folder_), std::nullopt);  // a folder is no file
-  ASSERT_EQ(::mkfifo((folder_ + "/fifo").c_str(), 0600), 0);
-  EXPECT_EQ(testsupport::FileText(folder_ + "/fifo"), std::nullopt);  // nor a FIFO
 }
 
-// Only a regular file is read, up to a size limit; a link counts as the file it points
-// to. Nothing in a file's place makes the read wait.
+// Only a regular file is read, up to a size limit.
 TEST_F(FileTest, ReadsRegularFilesUpToALimit) {
   constexpr std::uint64_t kLimit = 1000;
   Write(folder_ + "/at_limit", std::string(kLimit, 'x'));
   Write(folder_ + "/past_limit", std::string(kLimit + 1, 'x'));
   Write(folder_ + "/empty", "");
-  fs::create_symlink(folder_ + "/at_limit", folder_ + "/link");
-  fs::create_symlink("/dev/zero", folder_ + "/device");
-  ASSERT_EQ(::mkfifo((folder_ + "/fifo").c_str(), 0600), 0);
   fs::create_directory(folder_ + "/folder");
   struct Case {
     const char* name;
     FileFailure failure;
     size_t size;
   } const cases[] = {
-      {"at_limit", FileFailure::kNone, kLimit}, {"link", FileFailure::kNone, kLimit},
-      {"empty", FileFailure::kNone, 0},         {"past_limit", FileFailure::kTooLarge, 0},
-      {"device", FileFailure::kNotRegular, 0},  {"fifo", FileFailure::kNotRegular, 0},
-      {"folder", FileFailure::kNotRegular, 0},  {"absent", FileFailure::kMissing, 0},
+      {"at_limit", FileFailure::kNone, kLimit},  {"empty", FileFailure::kNone, 0},
+      {"past_limit", FileFailure::kTooLarge, 0}, {"folder", FileFailure::kNotRegular, 0},
+      {"absent", FileFailure::kMissing, 0},
   };
   for (const Case& test : cases) {
     const platform::ReadResult read = platform::ReadRegularFile(folder_ + "/" + test.name, kLimit);
@@ -91,45 +61,17 @@ TEST_F(FileTest, ReadsRegularFilesUpToALimit) {
   EXPECT_EQ(platform::ReadRegularFile(folder_ + "/large", 4 << 20).content.text(), large);
 }
 
-TEST_F(FileTest, ReplacesContentAndKeepsPermissions) {
+// A new file takes the old one's place whole; no copy stays behind.
+TEST_F(FileTest, ReplacesContentByANewFile) {
   const std::string path = folder_ + "/stream.ini";
   Write(path, "old content that is longer than the new one");
-  ::chmod(path.c_str(), 0640);
-  struct stat before;
-  ASSERT_EQ(::stat(path.c_str(), &before), 0);
+  const platform::FileStamp before = platform::StampOf(path);
+  ASSERT_TRUE(before.exists);
 
   ASSERT_EQ(Replace(path, "new"), FileFailure::kNone);
   EXPECT_EQ(testsupport::FileText(path), "new");
-  struct stat status;
-  ASSERT_EQ(::stat(path.c_str(), &status), 0);
-  EXPECT_EQ(status.st_mode & 07777, 0640u);
-  EXPECT_NE(status.st_ino, before.st_ino);  // a new file took the old one's place
+  EXPECT_NE(platform::StampOf(path).inode, before.inode);
   EXPECT_EQ(LeftoverCount("stream.ini"), 0);
-}
-
-// A copy whose process is gone is what a killed replace left behind: the next replace
-// of the same file removes it. Copies of replaces still running, of other files, and
-// names of other shapes stay.
-TEST_F(FileTest, RemovesCopiesThatKilledReplacesLeftBehind) {
-  const std::string path = folder_ + "/stream.ini";
-  Write(path, "old");
-  const pid_t gone = ::fork();
-  if (gone == 0) ::_exit(0);
-  ASSERT_GT(gone, 0);
-  ::waitpid(gone, nullptr, 0);
-  const std::string running = std::to_string(::getpid());
-  const std::string leftover = ".stream.ini." + std::to_string(gone) + ".3";
-  const std::vector<std::string> kept = {
-      ".stream.ini." + running + ".0", ".other.ini." + std::to_string(gone) + ".0",
-      ".stream.ini.x.0", ".stream.ini." + running, "stream.ini." + std::to_string(gone) + ".0"};
-  Write(folder_ + "/" + leftover, "Password=secret");
-  for (const std::string& name : kept) Write(folder_ + "/" + name, "");
-
-  ASSERT_EQ(Replace(path, "new"), FileFailure::kNone);
-
-  EXPECT_FALSE(fs::exists(folder_ + "/" + leftover));
-  for (const std::string& name : kept) EXPECT_TRUE(fs::exists(folder_ + "/" + name)) << name;
-  EXPECT_EQ(testsupport::FileText(path), "new");
 }
 
 TEST_F(FileTest, CreatesAMissingFile) {
@@ -139,37 +81,14 @@ TEST_F(FileTest, CreatesAMissingFile) {
   EXPECT_EQ(LeftoverCount("new.ini"), 0);
 }
 
-TEST_F(FileTest, FollowsASymbolicLink) {
-  fs::create_directory(folder_ + "/real");
-  const std::string target = folder_ + "/real/stream.ini";
-  const std::string link = folder_ + "/link.ini";
-  Write(target, "old");
-  fs::create_symlink(target, link);
-  ASSERT_EQ(Replace(link, "new"), FileFailure::kNone);
-  EXPECT_TRUE(fs::is_symlink(link));
-  EXPECT_EQ(testsupport::FileText(target), "new");
-}
-
-TEST_F(FileTest, RefusesWhatCannotBeWrittenAndChangesNothing) {
+// Where no file can be written, nothing is created and what stands there stays.
+TEST_F(FileTest, RefusesAMissingFolderAndAFolderInTheFilesPlace) {
   EXPECT_EQ(Replace(folder_ + "/absent/stream.ini", "x"), FileFailure::kCannotWrite);
+  EXPECT_FALSE(fs::exists(folder_ + "/absent"));
 
-  const std::string path = folder_ + "/stream.ini";
-  const std::string folder = folder_;
-  const int failedStep = testsupport::RunAsNobody(folder_, [&] {
-    std::ofstream(path, std::ios::binary) << "old";
-    // A read-only file is refused although its folder would allow a rename.
-    ::chmod(path.c_str(), 0444);
-    if (Replace(path, "new") != FileFailure::kCannotWrite) return 1;
-    if (testsupport::FileText(path) != "old") return 2;
-    // A writable file in a folder where no new file can be made: the old stays whole.
-    ::chmod(path.c_str(), 0644);
-    ::chmod(folder.c_str(), 0555);
-    if (Replace(path, "new") != FileFailure::kWriteFailed) return 3;
-    if (testsupport::FileText(path) != "old") return 4;
-    if (Replace(folder + "/other.ini", "x") != FileFailure::kCannotWrite) return 5;
-    return 0;
-  });
-  EXPECT_EQ(failedStep, 0) << "the step that failed (100 and up: the test could not set up)";
+  fs::create_directory(folder_ + "/stream.ini");
+  EXPECT_EQ(Replace(folder_ + "/stream.ini", "x"), FileFailure::kCannotWrite);
+  EXPECT_TRUE(fs::is_directory(folder_ + "/stream.ini"));
   EXPECT_EQ(LeftoverCount("stream.ini"), 0);
 }
 

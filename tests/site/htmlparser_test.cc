@@ -1,10 +1,8 @@
 #include "site/htmlparser.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cerrno>
-
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "pagetext.h"
+#include "platform/filestamp.h"
 #include "support/filetext.h"
 #include "support/temporaryfolder.h"
 
@@ -60,7 +59,8 @@ struct ReadCase {
 const ReadCase kReadCases[] = {
     {"quoted values hold blanks, '=' and '>'",
      u"<APPLET name=\"Ворота склада\" width=\"320\" url=\"./?action=stream\" alt='a > b'></APPLET>",
-     "{name=<\\u0412\\u043E\\u0440\\u043E\\u0442\\u0430 \\u0441\\u043A\\u043B\\u0430\\u0434\\u0430> "
+     "{name=<\\u0412\\u043E\\u0440\\u043E\\u0442\\u0430 "
+     "\\u0441\\u043A\\u043B\\u0430\\u0434\\u0430> "
      "width=<320> url=<./?action=stream> alt=<a > b>}"},
     {"jar list and a title with blanks",
      u"<applet archive=\"a.jar, b.jar\" title=\"Open New Window\"></applet>",
@@ -101,8 +101,7 @@ const ReadCase kReadCases[] = {
      u"<APPLET><PARAM value=1><PARAM name=\"\" value=2><PARAM name=b value=\"\"></APPLET>",
      "{ | b=<>}"},
     {"'/APPLET' followed by a space ends the PARAMs",
-     u"<APPLET><PARAM name=a value=1></APPLET ><PARAM name=b value=2></APPLET>",
-     "{ | a=<1>}"},
+     u"<APPLET><PARAM name=a value=1></APPLET ><PARAM name=b value=2></APPLET>", "{ | a=<1>}"},
     {"PARAM that swallows the closing tag takes nothing from the next element",
      u"<APPLET><PARAM name=a value=1 </APPLET><APPLET><PARAM name=b value=2></APPLET>",
      "{ | a=<1>}{ | b=<2>}"},
@@ -221,8 +220,10 @@ const WriteCase kWriteCases[] = {
      u"<APPLET a=1><PARAM name=p value=1></APPLET>",
      {{0, List::kAttribute, "a", u"x=y", kSet}, {0, List::kParam, "p", u"it's", kSet}},
      u"<APPLET a=x=y><PARAM name=p value=it's></APPLET>"},
-    {"a PARAM leaves its quotes for a plain value", u"<APPLET><PARAM name=p value=\"\"></APPLET>",
-     {{0, List::kParam, "p", u"x", kSet}}, u"<APPLET><PARAM name=p value=\"x\"></APPLET>"},
+    {"a PARAM leaves its quotes for a plain value",
+     u"<APPLET><PARAM name=p value=\"\"></APPLET>",
+     {{0, List::kParam, "p", u"x", kSet}},
+     u"<APPLET><PARAM name=p value=\"x\"></APPLET>"},
     {"single quotes stay single; a double quote moves a value into single quotes",
      u"<APPLET a='1' b=\"2\"></APPLET>",
      {{0, List::kAttribute, "a", u"say \"hi\"", kSet},
@@ -256,10 +257,10 @@ const WriteCase kWriteCases[] = {
      u"<APPLET width=320 name=\"a\"></APPLET>"},
     {"an empty value keeps its form where it reads back",
      u"<APPLET name=\"x\"><PARAM name=p value=x><PARAM value=y name=q></APPLET>",
-     {{0, List::kAttribute, "name", u"", kSet},
-      {0, List::kParam, "p", u"", kSet}},
+     {{0, List::kAttribute, "name", u"", kSet}, {0, List::kParam, "p", u"", kSet}},
      u"<APPLET name=\"\"><PARAM name=p value=><PARAM value=y name=q></APPLET>"},
-    {"nothing is ever added", u"<APPLET a=1><PARAM name=p value=1></APPLET>",
+    {"nothing is ever added",
+     u"<APPLET a=1><PARAM name=p value=1></APPLET>",
      {{0, List::kAttribute, "height", u"9", kNotCarried},
       {0, List::kParam, "statistic", u"true", kNotCarried},
       {0, List::kParam, "a", u"9", kNotCarried},
@@ -280,16 +281,14 @@ TEST(HTMLParserTest, WritesOnlyTheChangedTokens) {
       const std::optional<std::u16string_view> before =
           change.list == List::kAttribute ? parser.GetAttribute(change.id, change.name)
                                           : parser.GetParam(change.id, change.name);
-      const HtmlSetResult result =
-          change.list == List::kAttribute
-              ? parser.SetAttribute(change.id, change.name, change.value)
-              : parser.SetParam(change.id, change.name, change.value);
+      const HtmlSetResult result = change.list == List::kAttribute
+                                       ? parser.SetAttribute(change.id, change.name, change.value)
+                                       : parser.SetParam(change.id, change.name, change.value);
       const std::optional<std::u16string_view> after =
           change.list == List::kAttribute ? parser.GetAttribute(change.id, change.name)
                                           : parser.GetParam(change.id, change.name);
-      EXPECT_EQ(result, change.expected)
-          << "case: " << test.name << "\nsetting " << change.name << " to "
-          << Printable(change.value);
+      EXPECT_EQ(result, change.expected) << "case: " << test.name << "\nsetting " << change.name
+                                         << " to " << Printable(change.value);
       if (result == HtmlSetResult::kSet) {
         EXPECT_EQ(after, change.value) << "case: " << test.name << ", " << change.name;
       } else {
@@ -319,8 +318,9 @@ const EncodingCase kEncodingCases[] = {
     {"UTF-16LE without one", PageBytesOf(u"<p>Вход</p><applet name=\"Вход\" width=1></applet>"),
      PageEncoding::kUtf16Le,
      PageBytesOf(u"<p>Вход</p><applet name=\"Ворота 2\" width=1></applet>")},
-    {"UTF-8 with a byte order mark", "\xEF\xBB\xBF<p>Вход</p><applet name=\"Вход\" width=1></applet>",
-     PageEncoding::kUtf8, "\xEF\xBB\xBF<p>Вход</p><applet name=\"Ворота 2\" width=1></applet>"},
+    {"UTF-8 with a byte order mark",
+     "\xEF\xBB\xBF<p>Вход</p><applet name=\"Вход\" width=1></applet>", PageEncoding::kUtf8,
+     "\xEF\xBB\xBF<p>Вход</p><applet name=\"Ворота 2\" width=1></applet>"},
     {"UTF-8 with a character outside the first plane",
      "<p>😀 Вход</p>\r\n<applet name=Вход width=1></applet>", PageEncoding::kUtf8,
      "<p>😀 Вход</p>\r\n<applet name=\"Ворота 2\" width=1></applet>"},
@@ -329,22 +329,23 @@ const EncodingCase kEncodingCases[] = {
     {"Windows-1251", "<p>\xC2\xF5\xEE\xE4</p><applet name='\xC2\xF5\xEE\xE4' width=1></applet>",
      PageEncoding::kWindows1251,
      "<p>\xC2\xF5\xEE\xE4</p><applet name='\xC2\xEE\xF0\xEE\xF2\xE0 2' width=1></applet>"},
-    {"a byte order mark over bytes that are no UTF-8", "\xEF\xBB\xBF\xC2\xF5<applet name=x></applet>",
-     PageEncoding::kUtf8, "\xEF\xBB\xBF\xC2\xF5<applet name=\"Ворота 2\"></applet>"},
+    {"a byte order mark over bytes that are no UTF-8",
+     "\xEF\xBB\xBF\xC2\xF5<applet name=x></applet>", PageEncoding::kUtf8,
+     "\xEF\xBB\xBF\xC2\xF5<applet name=\"Ворота 2\"></applet>"},
     {"an encoded surrogate is no UTF-8", "\xED\xA0\x80<applet name=x></applet>",
-     PageEncoding::kWindows1251, "\xED\xA0\x80<applet name=\"\xC2\xEE\xF0\xEE\xF2\xE0 2\"></applet>"},
+     PageEncoding::kWindows1251,
+     "\xED\xA0\x80<applet name=\"\xC2\xEE\xF0\xEE\xF2\xE0 2\"></applet>"},
     {"an overlong form is no UTF-8", "\xC0\xAF<applet name=x></applet>", PageEncoding::kWindows1251,
      "\xC0\xAF<applet name=\"\xC2\xEE\xF0\xEE\xF2\xE0 2\"></applet>"},
     // A character that ends exactly at the page's last byte is whole: 2, 3 and 4 bytes.
-    {"UTF-8 ending in a two-byte character", "<applet name=x></applet>Привет",
-     PageEncoding::kUtf8, "<applet name=\"Ворота 2\"></applet>Привет"},
-    {"UTF-8 ending in a three-byte character", "<applet name=x></applet>€",
-     PageEncoding::kUtf8, "<applet name=\"Ворота 2\"></applet>€"},
-    {"UTF-8 ending in a four-byte character", "<applet name=x></applet>😀",
-     PageEncoding::kUtf8, "<applet name=\"Ворота 2\"></applet>😀"},
+    {"UTF-8 ending in a two-byte character", "<applet name=x></applet>Привет", PageEncoding::kUtf8,
+     "<applet name=\"Ворота 2\"></applet>Привет"},
+    {"UTF-8 ending in a three-byte character", "<applet name=x></applet>€", PageEncoding::kUtf8,
+     "<applet name=\"Ворота 2\"></applet>€"},
+    {"UTF-8 ending in a four-byte character", "<applet name=x></applet>😀", PageEncoding::kUtf8,
+     "<applet name=\"Ворота 2\"></applet>😀"},
     {"UTF-8 cut short in its last character", "<applet name=x></applet>\xE2\x82",
-     PageEncoding::kWindows1251,
-     "<applet name=\"\xC2\xEE\xF0\xEE\xF2\xE0 2\"></applet>\xE2\x82"},
+     PageEncoding::kWindows1251, "<applet name=\"\xC2\xEE\xF0\xEE\xF2\xE0 2\"></applet>\xE2\x82"},
     {"a UTF-16BE page is read as UTF-16LE", "\xFE\xFF\0<\0a\0>"s, PageEncoding::kUtf16Le,
      "\xFE\xFF\0<\0a\0>"s},
     {"text after a zero byte is kept", "<applet name=x></applet>\0<applet name=y></applet>"s,
@@ -364,7 +365,7 @@ TEST(HTMLParserTest, ReadsAndWritesEachPageInItsOwnEncoding) {
 
 TEST(HTMLParserTest, RefusesAValueThePagesEncodingCannotHold) {
   const std::pair<std::string, std::u16string> cases[] = {
-      {"<applet name=x></applet>\xC2\xF5", u"Café 中"},  // Windows-1251
+      {"<applet name=x></applet>\xC2\xF5", u"Café 中"},                      // Windows-1251
       {"<applet name=x></applet>", std::u16string{u'a', char16_t{0xD800}}},  // UTF-8
       {PageBytesOf(u"<applet name=x></applet>"), std::u16string{u'a', char16_t{0xDC00}}},
   };
@@ -435,28 +436,23 @@ TEST(HTMLParserTest, LooksUpElementsAndNamesIgnoringCase) {
   }
 }
 
-ino_t InodeOf(const std::string& path) {
-  struct stat status {};
-  return ::stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
-}
-
 TEST(HTMLParserTest, LeavesAnUnchangedPageAlone) {
   testsupport::TemporaryFolder folder("htmlparser_test.");
   const std::string path = folder / "page.htm";
   std::ofstream(path, std::ios::binary) << ReadFixture("applets.htm");
-  const ino_t before = InodeOf(path);
+  const platform::FileStamp before = platform::StampOf(path);
 
   CHTMLParser parser;
   ASSERT_TRUE(parser.LoadFile(path).ok());
   EXPECT_EQ(parser.SetAttribute(1, "width", u"320"), kSet);  // the value it has
   EXPECT_EQ(parser.SaveFile(path), platform::Status());
-  EXPECT_EQ(InodeOf(path), before) << "an unchanged page was written";
+  EXPECT_EQ(platform::StampOf(path), before) << "an unchanged page was written";
 
   EXPECT_EQ(parser.SetAttribute(1, "width", u"640"), kSet);
   EXPECT_EQ(parser.SetAttribute(1, "width", u"320"), kSet);  // and back
   EXPECT_FALSE(parser.Changed());
   EXPECT_EQ(parser.SaveFile(path), platform::Status());
-  EXPECT_EQ(InodeOf(path), before) << "a page changed and changed back was written";
+  EXPECT_EQ(platform::StampOf(path), before) << "a page changed and changed back was written";
 
   // Another path gets the page even when nothing changed.
   EXPECT_EQ(parser.SaveFile(folder / "copy.htm"), platform::Status());
@@ -467,7 +463,8 @@ TEST(HTMLParserTest, KeepsItsPageWhenAFileCannotBeReadOrWritten) {
   testsupport::TemporaryFolder folder("htmlparser_test.");
   const std::string page = folder / "page.htm";
   CHTMLParser parser;
-  EXPECT_EQ(parser.SaveFile(page), platform::Status::Failed(platform::FileFailure::kCannotWrite, EINVAL));
+  EXPECT_EQ(parser.SaveFile(page),
+            platform::Status::Failed(platform::FileFailure::kCannotWrite, EINVAL));
   EXPECT_FALSE(std::filesystem::exists(page));
 
   ASSERT_TRUE(parser.LoadFile(kFixtures + "/applets.htm").ok());
@@ -478,14 +475,16 @@ TEST(HTMLParserTest, KeepsItsPageWhenAFileCannotBeReadOrWritten) {
   EXPECT_EQ(parser.GetElementCount(), 3u);
   EXPECT_EQ(parser.PageBytes(), loaded);
 
-  EXPECT_EQ(parser.SaveFile(folder / "absent/page.htm").failure(), platform::FileFailure::kCannotWrite);
+  EXPECT_EQ(parser.SaveFile(folder / "absent/page.htm").failure(),
+            platform::FileFailure::kCannotWrite);
   std::filesystem::create_directory(page);  // exists, but cannot be opened for writing
   EXPECT_EQ(parser.SaveFile(page).failure(), platform::FileFailure::kCannotWrite);
   EXPECT_TRUE(std::filesystem::is_directory(page));
 
   parser.Clear();
   EXPECT_EQ(parser.GetElementCount(), 0u);
-  EXPECT_EQ(parser.SaveFile(folder / "other.htm"), platform::Status::Failed(platform::FileFailure::kCannotWrite, EINVAL));
+  EXPECT_EQ(parser.SaveFile(folder / "other.htm"),
+            platform::Status::Failed(platform::FileFailure::kCannotWrite, EINVAL));
 }
 
 // A page of about `targetBytes` bytes with `appletCount` applets. The last applet's

@@ -1,7 +1,9 @@
+// Reading and writing the applets of the site's pages; what needs POSIX permissions is
+// tested in pages_posix_test.cc.
+
 #include "site/pages.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -13,7 +15,6 @@
 #include "pagetext.h"
 #include "site/binding.h"
 #include "support/filetext.h"
-#include "support/runasnobody.h"
 #include "support/temporaryfolder.h"
 
 namespace {
@@ -158,23 +159,16 @@ TEST(PagesTest, WritesTheFieldsThatChangedIntoTheItemsThePageCarries) {
   EXPECT_EQ(reread[1].applet.Server, longServer);
 }
 
-TEST(PagesTest, ReportsAPageThatCannotBeReadOrWritten) {
+TEST(PagesTest, ReportsAPageThatCannotBeRead) {
   testsupport::TemporaryFolder folder("pages_test.");
   const std::vector<PageApplet> applets = {{"x", {0, "s", "c", "1", "2", true, true, true}}};
   EXPECT_EQ(WritePageApplets(folder / "absent.htm", applets).failure(),
             platform::FileFailure::kMissing);
   EXPECT_FALSE(std::filesystem::exists(folder / "absent.htm"));
-
-  const std::string path = folder / "page.htm";
-  const std::string page = PageBytesOf(u"<APPLET atype=zorivex name=a></APPLET>");
-  const int failedStep = testsupport::RunAsNobody(folder.path().string(), [&] {
-    std::ofstream(path, std::ios::binary) << page;
-    ::chmod(path.c_str(), 0444);
-    if (WritePageApplets(path, applets).failure() != platform::FileFailure::kCannotWrite) return 1;
-    if (testsupport::FileText(path) != page) return 2;
-    return 0;
-  });
-  EXPECT_EQ(failedStep, 0) << "the step that failed (100 and up: the test could not set up)";
+  std::filesystem::create_directory(folder / "folder.htm");
+  EXPECT_EQ(WritePageApplets(folder / "folder.htm", applets).failure(),
+            platform::FileFailure::kNotRegular);
+  EXPECT_TRUE(std::filesystem::is_empty(folder / "folder.htm"));
 }
 
 struct ExistsCase {
