@@ -1,6 +1,9 @@
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+// windows.h names its own ReplaceFile (ReplaceFileA or ReplaceFileW); this file defines
+// the kit's.
+#undef ReplaceFile
 
 #include <algorithm>
 #include <cerrno>
