@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
@@ -71,7 +72,7 @@ Program WindowsProgram(const std::string& name) {
 
 // Fails the current test, saying what is missing, unless the folder of the Windows
 // build is named and the emulator is there. A program missing from the folder fails
-// the tests that run it (Started).
+// the tests that run it (RunProgram).
 void RequireWindowsBuild() {
   const std::optional<std::string> folder = EnvironmentVariable("KIT_WINDOWS_BIN");
   ASSERT_TRUE(folder && !folder->empty())
@@ -84,16 +85,22 @@ void RequireWindowsBuild() {
       << "the emulator " << emulator << " is missing: install wine64 or set KIT_WINE";
 }
 
-// `run`, made for the program alone, as the program's emulator starts it. The
+// Runs `run`, made for the program alone, as the program's emulator starts it. The
 // emulator gets its own variables (WINEPREFIX, WINEDEBUG, WINEDLLOVERRIDES, ...) and
 // HOME, where it finds its default prefix, from the test's environment; the program
-// sees them too, but reads none of them.
-ChildRun Started(const Program& program, ChildRun run) {
+// sees them too, but reads none of them. Throws std::runtime_error when the program
+// is missing.
+//
+// The first program after an idle time makes Wine start its services (services.exe,
+// rpcss.exe, ...), which inherit the program's standard error and hold it open until
+// they end, long after the program. Were that the test's own, CTest would wait for
+// them; so under Wine standard error goes to a file, copied to the test's afterwards.
+ChildResult RunProgram(const Program& program, ChildRun run) {
   if (!fs::is_regular_file(program.path)) {
     throw std::runtime_error(program.path.string() + " is missing");
   }
   run.arguments[0] = program.path.string();
-  if (program.emulator.empty()) return run;
+  if (program.emulator.empty()) return RunChild(run);
   run.arguments.insert(run.arguments.begin(), program.emulator.string());
   for (const std::string& variable : CurrentEnvironment()) {
     if (variable.starts_with("WINE") || variable.starts_with("HOME=")) {
@@ -102,7 +109,11 @@ ChildRun Started(const Program& program, ChildRun run) {
   }
   // The first start in a new prefix makes the prefix, which takes seconds.
   run.timeout = std::max<std::chrono::milliseconds>(run.timeout, 60s);
-  return run;
+  const testsupport::TemporaryFolder errors("kit-wine-");
+  run.standardError = errors.path() / "errors.txt";
+  const ChildResult result = RunChild(run);
+  std::cerr << ReadFile(run.standardError);
+  return result;
 }
 
 // The run of a CGI program in `folder` with `query`, the way a web server makes it.
@@ -111,7 +122,7 @@ ChildResult RunCgi(const Program& program, const CgiFolder& folder,
   ChildRun run = CgiRun(program.path, folder.path(), query);
   // seekgate's own waits on a video server are 10 s each: a hang guard only.
   run.timeout = 40s;
-  return RunChild(Started(program, run));
+  return RunProgram(program, run);
 }
 
 // `path` as the program knows it: under Wine, on drive Z: with backslashes.
@@ -495,7 +506,7 @@ LmcheckRun RunLmcheck(const Program& program, const fs::path& folder) {
                    "--web-root",          PathFor(program, folder / "www"),
                    "--ini-dir",           PathFor(program, folder / "cgi-bin")};
   run.timeout = 60s;
-  LmcheckRun lmcheck{RunChild(Started(program, run)), Json()};
+  LmcheckRun lmcheck{RunProgram(program, run), Json()};
   lmcheck.report = Json::parse(lmcheck.result.standardOutput, nullptr, false);
   if (lmcheck.report.is_discarded()) return lmcheck;
   auto normalise = [&site](Json& path) {
