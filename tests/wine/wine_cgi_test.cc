@@ -78,7 +78,10 @@ void RequireWindowsBuild() {
   ASSERT_TRUE(folder && !folder->empty())
       << "KIT_WINDOWS_BIN is not set: set it to the folder of senderlist.exe, seekgate.exe "
          "and lmcheck.exe (the Windows build, scripts/windows), e.g. "
-         "KIT_WINDOWS_BIN=build-windows/bin ctest -L windows";
+         "KIT_WINDOWS_BIN=$PWD/../build-windows/bin ctest -L windows";
+  // Each program runs in a folder of its own, and CTest runs the test in the build's.
+  ASSERT_TRUE(fs::path(*folder).is_absolute())
+      << "KIT_WINDOWS_BIN=" << *folder << " is no absolute path";
   ASSERT_TRUE(fs::is_directory(*folder)) << "KIT_WINDOWS_BIN=" << *folder << " is no folder";
   const fs::path emulator = Emulator();
   ASSERT_TRUE(emulator.empty() || fs::is_regular_file(emulator))
