@@ -187,6 +187,9 @@ for file in /usr/lib/lumetra/cgi-bin/senderlist /usr/lib/lumetra/cgi-bin/seekgat
   /usr/share/man/man1/lmcheck.1.gz; do
   [[ -f $file ]] || fail "$file is not installed"
 done
+# lmcheck comes with the CGI programs, on a host without a desktop too: no Qt.
+dpkg-query -S /usr/bin/lmcheck | grep -q '^lumetra-cgi:' || fail "lmcheck is not in lumetra-cgi"
+if ldd /usr/bin/lmcheck | grep -q libQt; then fail "lmcheck links Qt"; fi
 grep -qx "http_video_ini_path=$CONFIG_DIR" /etc/xdg/Lumetra.conf ||
   fail "/etc/xdg/Lumetra.conf does not name $CONFIG_DIR"
 # The programs know their folders; a snippet that named them would mislead.
