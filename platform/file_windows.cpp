@@ -61,9 +61,11 @@ bool WriteAll(HANDLE handle, std::string_view content) {
 
 size_t LastSeparator(const std::string& path) { return path.find_last_of("\\/"); }
 
+// The folder of `path` with its separator at the end, so that a name can follow; that of
+// a bare name is the current folder.
 std::string FolderOf(const std::string& path) {
   const size_t separator = LastSeparator(path);
-  if (separator == std::string::npos) return ".";
+  if (separator == std::string::npos) return ".\\";
   return path.substr(0, separator + 1);
 }
 
@@ -225,7 +227,13 @@ Status ReplaceFile(const std::string& path, std::string_view content) {
   const DWORD attributes = ::GetFileAttributesW(widePath.c_str());
   const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
   if (exists) {
-    // A read-only file stays refused, although a rename could replace it.
+    // A read-only file stays refused, although a rename could replace it: by its
+    // attribute, for not every system refuses to open it for writing (Wine run by root
+    // does not), and by the opening, which also refuses what the file's security and
+    // the sharing modes of its other openings forbid.
+    if (attributes & FILE_ATTRIBUTE_READONLY) {
+      return Status::Failed(FileFailure::kCannotWrite, EACCES);
+    }
     Handle probe(::CreateFileW(widePath.c_str(), GENERIC_WRITE,
                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));

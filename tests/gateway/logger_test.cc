@@ -40,7 +40,7 @@ TEST(LoggerTest, WritesOnlyToAFileThatExists) {
   }
   EXPECT_EQ(Read(path), "(absent)");
 
-  std::ofstream(path) << "old\r\n";
+  std::ofstream(path, std::ios::binary) << "old\r\n";
   {
     CLogger logger(path);
     logger.Write("first");
@@ -92,7 +92,7 @@ TEST(LoggerTest, EmptiesALogPastFiftyMebibytesAtStart) {
 
 TEST(LoggerTest, TrafficLogsAppendOneLineEachToExistingFiles) {
   testsupport::TemporaryFolder folder;
-  const std::string previous = std::filesystem::current_path();
+  const std::filesystem::path previous = std::filesystem::current_path();
   std::filesystem::current_path(folder.path());
 
   WriteCommandLog("command.log", "send: nothing");
