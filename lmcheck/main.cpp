@@ -20,6 +20,7 @@
 #include "lmcheck/reporttext.h"
 #include "platform/configuratorsettings.h"
 #include "platform/file.h"
+#include "platform/filesystempath.h"
 #include "platform/terminal.h"
 
 namespace {
@@ -79,7 +80,7 @@ int Run(int argc, char* argv[]) {
     return CannotRun(*complaint);
   }
   std::error_code error;
-  if (!std::filesystem::is_directory(*options.webRoot, error)) {
+  if (!std::filesystem::is_directory(platform::FileSystemPath(*options.webRoot), error)) {
     return CannotRun("the web root " + *options.webRoot + " is no folder");
   }
 

@@ -9,6 +9,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/filesystempath.h"
 #include "site/binding.h"
 #include "site/htmlparser.h"
 #include "site/pagefiles.h"
@@ -19,7 +20,8 @@ namespace {
 // What a page-named entry that is no regular file is, for the message.
 std::string IrregularKind(const std::string& path) {
   std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  const std::filesystem::file_status status =
+      std::filesystem::status(platform::FileSystemPath(path), error);
   if (error) {
     if (error.value() == ELOOP) return "a symbolic link that loops";
     if (error.value() == ENOENT) return "a symbolic link to nothing";

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "platform/file.h"
+#include "platform/filesystempath.h"
 #include "site/pageencoding.h"
 
 namespace {
@@ -76,9 +77,10 @@ template <typename Keep>
 std::vector<std::string> PageNamedEntries(const std::string& webRoot, Keep keep) {
   std::vector<std::string> names;
   std::error_code error;
-  std::filesystem::directory_iterator entry(webRoot.empty() ? "/" : webRoot, error);
+  std::filesystem::directory_iterator entry(
+      platform::FileSystemPath(webRoot.empty() ? "/" : webRoot), error);
   for (; !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
-    std::string name = entry->path().filename().string();
+    std::string name = platform::PathText(entry->path().filename());
     std::error_code statusError;
     if (HasPageExtension(name) && keep(*entry, statusError)) names.push_back(std::move(name));
   }
