@@ -218,7 +218,7 @@ kit_wine_start() {
   rm -rf "$WINEPREFIX"
   kit_log "Making a fresh Wine prefix in $WINEPREFIX"
   "$KIT_WINE" wineboot --init >/dev/null 2>&1
-  "$(dirname "$KIT_WINE")/wineserver" --persistent=60 >/dev/null 2>&1 || true
+  "$(dirname "$KIT_WINE")/wineserver" --persistent=600 >/dev/null 2>&1 || true
 }
 
 kit_wine_stop() {
