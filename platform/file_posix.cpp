@@ -1,5 +1,3 @@
-#include "platform/file.h"
-
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -21,6 +19,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/file.h"
+#include "platform/filereading.h"
 #include "platform/privileges.h"
 
 namespace platform {
@@ -76,28 +76,6 @@ std::string ResolveLink(const std::string& path) {
   return resolved;
 }
 
-// The name of a file's temporary copies: "." + name + "." + process + "." + number, in
-// the file's folder.
-std::string TemporaryPrefix(const std::string& name) { return "." + name + "."; }
-
-// The process that made the temporary copy `entry` of `name`, or 0 when `entry` is no
-// such copy.
-pid_t TemporaryCopyMaker(std::string_view entry, const std::string& name) {
-  const std::string prefix = TemporaryPrefix(name);
-  if (!entry.starts_with(prefix)) return 0;
-  entry.remove_prefix(prefix.size());
-  const size_t dot = entry.find('.');
-  auto allDigits = [](std::string_view text) {
-    return !text.empty() && text.size() <= 10 &&
-           text.find_first_not_of("0123456789") == std::string_view::npos;
-  };
-  if (dot == std::string_view::npos || !allDigits(entry.substr(0, dot)) ||
-      !allDigits(entry.substr(dot + 1))) {
-    return 0;
-  }
-  return static_cast<pid_t>(std::stoll(std::string(entry.substr(0, dot))));
-}
-
 // Removes the temporary copies of `name` in `folder` that a replace killed half-way
 // left behind: those whose process is gone. A copy of a replace still running, in
 // this process or another, stays.
@@ -108,7 +86,7 @@ void RemoveLeftoverCopies(const std::string& folder, const std::string& name) {
   const std::unique_ptr<DIR, CloseDirectory> directory(::opendir(folder.c_str()));
   if (!directory) return;
   while (const dirent* entry = ::readdir(directory.get())) {
-    const pid_t maker = TemporaryCopyMaker(entry->d_name, name);
+    const pid_t maker = static_cast<pid_t>(TemporaryCopyMaker(entry->d_name, name));
     if (maker <= 0 || ::kill(maker, 0) == 0 || errno != ESRCH) continue;
     ::unlinkat(::dirfd(directory.get()), entry->d_name, 0);
   }
@@ -117,8 +95,7 @@ void RemoveLeftoverCopies(const std::string& folder, const std::string& name) {
 // A new temporary name for a copy of `name` in `folder`.
 std::string NewTemporaryPath(const std::string& folder, const std::string& name) {
   static unsigned copies = 0;
-  return folder + "/" + TemporaryPrefix(name) + std::to_string(::getpid()) + "." +
-         std::to_string(copies++);
+  return folder + "/" + TemporaryCopyName(name, static_cast<std::uint64_t>(::getpid()), copies++);
 }
 
 // Writes `content` into a new file in `folder`, with `mode` narrowed by the umask as
@@ -174,65 +151,6 @@ std::optional<std::string> WriteCompleteCopy(const std::string& folder, const st
 
 }  // namespace
 
-// Reads an open file into a FileContent; a friend of FileContent.
-struct FileReading {
-  static ReadResult Read(int descriptor, std::uint64_t sizeLimit) {
-    ReadResult result;
-    const auto failed = [&result](FileFailure failure, int error) {
-      result.content.Release();
-      result.status = Status::Failed(failure, error);
-      return std::move(result);
-    };
-    struct stat status;
-    if (::fstat(descriptor, &status) != 0) return failed(FileFailure::kMissing, errno);
-    if (!S_ISREG(status.st_mode)) {
-      return failed(FileFailure::kNotRegular, S_ISDIR(status.st_mode) ? EISDIR : EINVAL);
-    }
-    const std::uint64_t size = static_cast<std::uint64_t>(status.st_size);
-    if (size > sizeLimit) return failed(FileFailure::kTooLarge, EFBIG);
-    // One byte more than the size tells a file that grew meanwhile.
-    FileContent& content = result.content;
-    size_t capacity = static_cast<size_t>(size) + 1;
-    if (!content.Reserve(capacity)) return failed(FileFailure::kReadFailed, ENOMEM);
-    for (;;) {
-      if (content.size_ == capacity) {
-        if (content.size_ > sizeLimit) return failed(FileFailure::kTooLarge, EFBIG);
-        FileContent larger;
-        capacity = std::max<size_t>(capacity * 2, 65536);
-        if (!larger.Reserve(capacity)) return failed(FileFailure::kReadFailed, ENOMEM);
-        std::memcpy(larger.data_, content.data_, content.size_);
-        larger.size_ = content.size_;
-        content = std::move(larger);
-      }
-      const ssize_t count =
-          ::read(descriptor, content.data_ + content.size_, capacity - content.size_);
-      if (count < 0 && errno == EINTR) continue;
-      if (count < 0) return failed(FileFailure::kReadFailed, errno);
-      if (count == 0) break;
-      content.size_ += static_cast<size_t>(count);
-    }
-    if (content.size_ > sizeLimit) return failed(FileFailure::kTooLarge, EFBIG);
-    result.status = Status();
-    return result;
-  }
-};
-
-FileContent::FileContent(FileContent&& other) noexcept { *this = std::move(other); }
-
-FileContent& FileContent::operator=(FileContent&& other) noexcept {
-  if (this != &other) {
-    Release();
-    std::swap(data_, other.data_);
-    std::swap(size_, other.size_);
-    std::swap(mapping_, other.mapping_);
-    std::swap(mappingSize_, other.mappingSize_);
-    std::swap(heap_, other.heap_);
-  }
-  return *this;
-}
-
-FileContent::~FileContent() { Release(); }
-
 void FileContent::Release() {
   if (mapping_ != nullptr) ::munmap(mapping_, mappingSize_);
   heap_.reset();
@@ -281,13 +199,22 @@ ReadResult ReadRegularFile(const std::string& path, std::uint64_t sizeLimit) {
     missing.status = Status::Failed(FileFailure::kMissing, errno);
     return missing;
   }
-  return FileReading::Read(file.get(), sizeLimit);
-}
-
-Status ReadWholeFile(const std::string& path, std::string* content) {
-  const ReadResult read = ReadRegularFile(path, std::numeric_limits<std::uint64_t>::max());
-  if (read.status.ok()) content->assign(read.content.text());
-  return read.status;
+  struct stat status;
+  if (::fstat(file.get(), &status) != 0) return FileReading::Refused(FileFailure::kMissing, errno);
+  if (!S_ISREG(status.st_mode)) {
+    return FileReading::Refused(FileFailure::kNotRegular,
+                                S_ISDIR(status.st_mode) ? EISDIR : EINVAL);
+  }
+  return FileReading::Read(static_cast<std::uint64_t>(status.st_size), sizeLimit,
+                           [&file](char* buffer, size_t count, int* error) -> long long {
+                             for (;;) {
+                               const ssize_t read = ::read(file.get(), buffer, count);
+                               if (read >= 0) return read;
+                               if (errno == EINTR) continue;
+                               *error = errno;
+                               return -1;
+                             }
+                           });
 }
 
 Status ReplaceFile(const std::string& requestedPath, std::string_view content) {

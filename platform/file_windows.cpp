@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "platform/file.h"
+#include "platform/filereading.h"
 #include "platform/windowsapi.h"
 
 namespace platform {
@@ -69,28 +70,6 @@ std::string FolderOf(const std::string& path) {
   return path.substr(0, separator + 1);
 }
 
-// The name of a file's temporary copies: "." + name + "." + process + "." + number, in
-// the file's folder.
-std::string TemporaryPrefix(const std::string& name) { return "." + name + "."; }
-
-// The process that made the temporary copy `entry` of `name`, or 0 when `entry` is no
-// such copy.
-DWORD TemporaryCopyMaker(std::string_view entry, const std::string& name) {
-  const std::string prefix = TemporaryPrefix(name);
-  if (!entry.starts_with(prefix)) return 0;
-  entry.remove_prefix(prefix.size());
-  const size_t dot = entry.find('.');
-  auto allDigits = [](std::string_view text) {
-    return !text.empty() && text.size() <= 10 &&
-           text.find_first_not_of("0123456789") == std::string_view::npos;
-  };
-  if (dot == std::string_view::npos || !allDigits(entry.substr(0, dot)) ||
-      !allDigits(entry.substr(dot + 1))) {
-    return 0;
-  }
-  return static_cast<DWORD>(std::stoull(std::string(entry.substr(0, dot))));
-}
-
 bool ProcessRuns(DWORD process) {
   Handle opened(::OpenProcess(SYNCHRONIZE, FALSE, process));
   if (!opened.valid()) return ::GetLastError() == ERROR_ACCESS_DENIED;
@@ -101,11 +80,11 @@ bool ProcessRuns(DWORD process) {
 // left behind: those whose process is gone.
 void RemoveLeftoverCopies(const std::string& folder, const std::string& name) {
   WIN32_FIND_DATAA entry;
-  const std::string pattern = folder + TemporaryPrefix(name) + "*";
+  const std::string pattern = folder + "." + name + ".*";
   const HANDLE search = ::FindFirstFileA(pattern.c_str(), &entry);
   if (search == INVALID_HANDLE_VALUE) return;
   do {
-    const DWORD maker = TemporaryCopyMaker(entry.cFileName, name);
+    const DWORD maker = static_cast<DWORD>(TemporaryCopyMaker(entry.cFileName, name));
     if (maker == 0 || ProcessRuns(maker)) continue;
     ::DeleteFileW(WidePath(folder + entry.cFileName).c_str());
   } while (::FindNextFileA(search, &entry));
@@ -114,76 +93,10 @@ void RemoveLeftoverCopies(const std::string& folder, const std::string& name) {
 
 std::string NewTemporaryPath(const std::string& folder, const std::string& name) {
   static unsigned copies = 0;
-  return folder + TemporaryPrefix(name) + std::to_string(::GetCurrentProcessId()) + "." +
-         std::to_string(copies++);
+  return folder + TemporaryCopyName(name, ::GetCurrentProcessId(), copies++);
 }
 
 }  // namespace
-
-// Reads an open file into a FileContent; a friend of FileContent.
-struct FileReading {
-  static ReadResult Read(HANDLE file, std::uint64_t sizeLimit) {
-    ReadResult result;
-    const auto failed = [&result](FileFailure failure, int error) {
-      result.content.Release();
-      result.status = Status::Failed(failure, error);
-      return std::move(result);
-    };
-    BY_HANDLE_FILE_INFORMATION information;
-    if (::GetFileType(file) != FILE_TYPE_DISK ||
-        !::GetFileInformationByHandle(file, &information)) {
-      return failed(FileFailure::kNotRegular, EINVAL);
-    }
-    if (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-      return failed(FileFailure::kNotRegular, EISDIR);
-    }
-    const std::uint64_t size =
-        static_cast<std::uint64_t>(information.nFileSizeHigh) << 32 | information.nFileSizeLow;
-    if (size > sizeLimit) return failed(FileFailure::kTooLarge, EFBIG);
-    // One byte more than the size tells a file that grew meanwhile.
-    FileContent& content = result.content;
-    size_t capacity = static_cast<size_t>(size) + 1;
-    if (!content.Reserve(capacity)) return failed(FileFailure::kReadFailed, ENOMEM);
-    for (;;) {
-      if (content.size_ == capacity) {
-        if (content.size_ > sizeLimit) return failed(FileFailure::kTooLarge, EFBIG);
-        FileContent larger;
-        capacity = std::max<size_t>(capacity * 2, 65536);
-        if (!larger.Reserve(capacity)) return failed(FileFailure::kReadFailed, ENOMEM);
-        std::memcpy(larger.data_, content.data_, content.size_);
-        larger.size_ = content.size_;
-        content = std::move(larger);
-      }
-      const DWORD wanted = static_cast<DWORD>(
-          std::min<size_t>(capacity - content.size_, std::numeric_limits<DWORD>::max()));
-      DWORD count = 0;
-      if (!::ReadFile(file, content.data_ + content.size_, wanted, &count, nullptr)) {
-        return failed(FileFailure::kReadFailed, LastErrno());
-      }
-      if (count == 0) break;
-      content.size_ += count;
-    }
-    if (content.size_ > sizeLimit) return failed(FileFailure::kTooLarge, EFBIG);
-    result.status = Status();
-    return result;
-  }
-};
-
-FileContent::FileContent(FileContent&& other) noexcept { *this = std::move(other); }
-
-FileContent& FileContent::operator=(FileContent&& other) noexcept {
-  if (this != &other) {
-    Release();
-    std::swap(data_, other.data_);
-    std::swap(size_, other.size_);
-    std::swap(mapping_, other.mapping_);
-    std::swap(mappingSize_, other.mappingSize_);
-    std::swap(heap_, other.heap_);
-  }
-  return *this;
-}
-
-FileContent::~FileContent() { Release(); }
 
 void FileContent::Release() {
   heap_.reset();
@@ -208,18 +121,25 @@ ReadResult ReadRegularFile(const std::string& path, std::uint64_t sizeLimit) {
   Handle file(::CreateFileW(
       WidePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-  if (!file.valid()) {
-    ReadResult missing;
-    missing.status = Status::Failed(FileFailure::kMissing, LastErrno());
-    return missing;
+  if (!file.valid()) return FileReading::Refused(FileFailure::kMissing, LastErrno());
+  BY_HANDLE_FILE_INFORMATION information;
+  if (::GetFileType(file.get()) != FILE_TYPE_DISK ||
+      !::GetFileInformationByHandle(file.get(), &information)) {
+    return FileReading::Refused(FileFailure::kNotRegular, EINVAL);
   }
-  return FileReading::Read(file.get(), sizeLimit);
-}
-
-Status ReadWholeFile(const std::string& path, std::string* content) {
-  const ReadResult read = ReadRegularFile(path, std::numeric_limits<std::uint64_t>::max());
-  if (read.status.ok()) content->assign(read.content.text());
-  return read.status;
+  if (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+    return FileReading::Refused(FileFailure::kNotRegular, EISDIR);
+  }
+  const std::uint64_t size =
+      static_cast<std::uint64_t>(information.nFileSizeHigh) << 32 | information.nFileSizeLow;
+  return FileReading::Read(size, sizeLimit, [&file](char* buffer, size_t count, int* error) {
+    const DWORD wanted =
+        static_cast<DWORD>(std::min<size_t>(count, std::numeric_limits<DWORD>::max()));
+    DWORD read = 0;
+    if (::ReadFile(file.get(), buffer, wanted, &read, nullptr)) return static_cast<long long>(read);
+    *error = LastErrno();
+    return -1LL;
+  });
 }
 
 Status ReplaceFile(const std::string& path, std::string_view content) {
