@@ -22,6 +22,7 @@
 #include "support/temporaryfolder.h"
 #include "videoserver.h"
 #include "webserver.h"
+#include "support/hextext.h"
 
 namespace e2e::seekgate {
 namespace {
@@ -56,16 +57,7 @@ std::string Bytes(std::initializer_list<unsigned char> bytes) {
   return std::string(bytes.begin(), bytes.end());
 }
 
-// "63 40 2A ...": byte strings compared this way show where they differ.
-std::string Hex(std::string_view bytes) {
-  std::string text;
-  for (const unsigned char byte : bytes) {
-    char pair[4];
-    std::snprintf(pair, sizeof pair, "%02X ", byte);
-    text += pair;
-  }
-  return text;
-}
+using testsupport::Hex;
 
 // Every "{server}" in `text` replaced with the server name of the test.
 std::string WithServer(std::string text, const std::string& server) {

@@ -69,19 +69,7 @@ void WriteFileText(const std::string& path, std::string_view text) {
   ASSERT_TRUE(file.flush()) << path;
 }
 
-std::string Visible(std::string_view text) {
-  std::string shown;
-  for (const char byte : text) {
-    const unsigned char value = static_cast<unsigned char>(byte);
-    if (value >= 0x20 && value < 0x7F) {
-      shown += byte;
-    } else {
-      static constexpr char kDigits[] = "0123456789ABCDEF";
-      shown += std::string("\\x") + kDigits[value >> 4] + kDigits[value & 0xF];
-    }
-  }
-  return shown;
-}
+using configuratorsettingscases::Visible;
 
 TEST(ConfiguratorSettingsQtTest, ReadsBackThePathsQSettingsWrites) {
   static const char* const kPaths[] = {

@@ -21,20 +21,7 @@ std::optional<std::string> Expected(const char* folder) {
   return folder == nullptr ? std::nullopt : std::optional<std::string>(folder);
 }
 
-// The text with its control bytes visible, for failure messages.
-std::string Visible(std::string_view text) {
-  std::string shown;
-  for (const char byte : text) {
-    const unsigned char value = static_cast<unsigned char>(byte);
-    if (value >= 0x20 && value < 0x7F) {
-      shown += byte;
-    } else {
-      static constexpr char kDigits[] = "0123456789ABCDEF";
-      shown += std::string("\\x") + kDigits[value >> 4] + kDigits[value & 0xF];
-    }
-  }
-  return shown;
-}
+using configuratorsettingscases::Visible;
 
 TEST(ConfiguratorSettingsTest, ReadsFoldersAsQSettingsReadsThem) {
   for (const auto& testCase : configuratorsettingscases::kTextCases) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 // Texts of Lumetra.conf and the folders that QSettings reads from them, as lmcheck takes
@@ -81,5 +82,20 @@ inline constexpr TextCase kTextCases[] = {
      nullptr},
     {"[General]\nhttp_video_path=@srv\nhttp_video_ini_path=@Unknown(x)\n", "@srv", "@Unknown(x)"},
 };
+
+// The text with its control bytes visible, for failure messages.
+inline std::string Visible(std::string_view text) {
+  std::string shown;
+  for (const char byte : text) {
+    const unsigned char value = static_cast<unsigned char>(byte);
+    if (value >= 0x20 && value < 0x7F) {
+      shown += byte;
+    } else {
+      static constexpr char kDigits[] = "0123456789ABCDEF";
+      shown += std::string("\\x") + kDigits[value >> 4] + kDigits[value & 0xF];
+    }
+  }
+  return shown;
+}
 
 }  // namespace configuratorsettingscases

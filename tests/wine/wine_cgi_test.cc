@@ -37,6 +37,7 @@
 #include "platform/codepage.h"
 #include "support/temporaryfolder.h"
 #include "videoserver.h"
+#include "support/hextext.h"
 
 namespace e2e::wine {
 namespace {
@@ -138,16 +139,7 @@ std::string PathFor(const Program& program, const fs::path& path) {
 
 // --- Comparing answers -------------------------------------------------------
 
-// "63 40 2A ...": bytes compared this way show what differs, line ends included.
-std::string Hex(std::string_view bytes) {
-  std::string text;
-  for (const unsigned char byte : bytes) {
-    char pair[4];
-    std::snprintf(pair, sizeof pair, "%02X ", byte);
-    text += pair;
-  }
-  return text;
-}
+using testsupport::Hex;
 
 // Where `actual` first differs from `expected`, with the bytes around that place
 // in hex; outputs of megabytes are not printed whole. Empty when they are equal.
