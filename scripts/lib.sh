@@ -43,6 +43,8 @@ KIT_WINDOWS_PACKAGES=(
   make
   g++-mingw-w64-x86-64-posix
   wine64
+  # The wine command, as the README runs the programs by hand.
+  wine
   googletest
   nlohmann-json3-dev
 )
