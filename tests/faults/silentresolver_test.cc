@@ -8,14 +8,14 @@
 // Binding port 53 and mounting need root.
 
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,20 +28,19 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr const char* kNameServer = "127.53.0.1";
 constexpr const char* kServerName = "videoserver.example";
 // Far less than the resolver's own 3 × 30 s, far more than the 10 s of a lookup's wait.
 constexpr auto kRunBound = 60s;
 
-// A name server that takes every query and answers none.
+// A name server at `address`, port 53, that takes every query and answers none.
 class SilentNameServer {
  public:
-  SilentNameServer() {
+  explicit SilentNameServer(const char* nameServer) {
     socket_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(53);
-    ::inet_pton(AF_INET, kNameServer, &address.sin_addr);
+    ::inet_pton(AF_INET, nameServer, &address.sin_addr);
     bound_ = socket_ >= 0 &&
              ::bind(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
   }
@@ -68,8 +67,12 @@ class SilentNameServer {
 // `run` started in a mount namespace whose /etc/resolv.conf is `resolvConf`.
 e2e::ChildRun WithResolvConf(e2e::ChildRun run, const std::string& resolvConf) {
   const std::string program = run.arguments.front();
-  std::vector<std::string> arguments = {"/usr/bin/unshare", "--mount", "--propagation", "private",
-                                        "/bin/sh", "-c",
+  std::vector<std::string> arguments = {"/usr/bin/unshare",
+                                        "--mount",
+                                        "--propagation",
+                                        "private",
+                                        "/bin/sh",
+                                        "-c",
                                         "mount --bind \"$0\" /etc/resolv.conf && exec \"$@\"",
                                         resolvConf};
   arguments.insert(arguments.end(), run.arguments.begin(), run.arguments.end());
@@ -78,24 +81,31 @@ e2e::ChildRun WithResolvConf(e2e::ChildRun run, const std::string& resolvConf) {
   return run;
 }
 
+// Each test has a name server of its own, on an address of its own, so that the tests
+// can run at the same time.
 class SilentResolverTest : public testing::Test {
  protected:
   void SetUp() override {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root: binds port 53 and mounts over resolv.conf";
-    ASSERT_TRUE(nameServer_.bound()) << "cannot bind " << kNameServer << ":53";
-    std::ofstream(resolvConf_) << "nameserver " << kNameServer
-                               << "\noptions timeout:30 attempts:3\n";
   }
 
-  SilentNameServer nameServer_;
+  // Starts the silent name server at `address` and names it in the test's resolv.conf.
+  void StartNameServer(const char* address) {
+    nameServer_ = std::make_unique<SilentNameServer>(address);
+    ASSERT_TRUE(nameServer_->bound()) << "cannot bind " << address << ":53";
+    std::ofstream(resolvConf_) << "nameserver " << address << "\noptions timeout:30 attempts:3\n";
+  }
+
+  std::unique_ptr<SilentNameServer> nameServer_;
   testsupport::TemporaryFolder folder_;
   const std::string resolvConf_ = folder_ / "resolv.conf";
 };
 
-const std::string kStreamIni = std::string("[") + kServerName +
-                               "]\r\nLogin=guest\r\nPassword=guest\r\nsender0=Gate\r\n";
+const std::string kStreamIni =
+    std::string("[") + kServerName + "]\r\nLogin=guest\r\nPassword=guest\r\nsender0=Gate\r\n";
 
 TEST_F(SilentResolverTest, SeekgateAnswersThatItCannotConnect) {
+  ASSERT_NO_FATAL_FAILURE(StartNameServer("127.53.0.1"));
   const e2e::CgiFolder cgi(kStreamIni);
   const e2e::ChildRun run = WithResolvConf(
       e2e::CgiRun(SEEKGATE_PATH, cgi.path(),
@@ -108,14 +118,15 @@ TEST_F(SilentResolverTest, SeekgateAnswersThatItCannotConnect) {
 
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(result.standardOutput, "Content-type: video/kavex\nCache-Control: no-cache\n\n201\n");
-  EXPECT_GT(nameServer_.TakeQueries(), 0) << "the lookup never asked the silent name server";
+  EXPECT_GT(nameServer_->TakeQueries(), 0) << "the lookup never asked the silent name server";
 }
 
 TEST_F(SilentResolverTest, LmcheckReportsTheServerUnreachable) {
+  ASSERT_NO_FATAL_FAILURE(StartNameServer("127.53.0.2"));
   const e2e::CgiFolder site(kStreamIni);
   e2e::ChildRun run;
-  run.arguments = {LMCHECK_PATH, "--online", "--json", "--web-root", site.path().string(),
-                   "--ini-dir", site.path().string()};
+  run.arguments = {LMCHECK_PATH, "--online",          "--json", "--web-root", site.path().string(),
+                   "--ini-dir",  site.path().string()};
   run.environment = e2e::CurrentEnvironment();
 
   const e2e::ChildResult result = e2e::RunChild(WithResolvConf(run, resolvConf_));
@@ -123,7 +134,7 @@ TEST_F(SilentResolverTest, LmcheckReportsTheServerUnreachable) {
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_NE(result.standardOutput.find("server-unreachable"), std::string::npos)
       << result.standardOutput;
-  EXPECT_GT(nameServer_.TakeQueries(), 0) << "the lookup never asked the silent name server";
+  EXPECT_GT(nameServer_->TakeQueries(), 0) << "the lookup never asked the silent name server";
 }
 
 }  // namespace
