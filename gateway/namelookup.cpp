@@ -24,7 +24,8 @@ std::optional<platform::Ipv4Address> SystemNameLookup(const std::string& host) {
 }
 
 LookupResult LookUpUntil(const NameLookup& lookup, const std::string& host,
-                         std::chrono::steady_clock::time_point until, platform::Ipv4Address* address) {
+                         std::chrono::steady_clock::time_point until,
+                         platform::Ipv4Address* address) {
   auto pending = std::make_shared<PendingLookup>();
   try {
     // The thread gets copies of the lookup and the name and a share of the answer's

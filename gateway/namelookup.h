@@ -32,4 +32,5 @@ enum class LookupResult {
 // everything it touches (the lookup, the name and the place of its answer), so it
 // never reaches memory the caller has freed, and its answer is dropped.
 LookupResult LookUpUntil(const NameLookup& lookup, const std::string& host,
-                         std::chrono::steady_clock::time_point until, platform::Ipv4Address* address);
+                         std::chrono::steady_clock::time_point until,
+                         platform::Ipv4Address* address);

@@ -29,7 +29,7 @@ class AppendingFile {
   void Append(std::string_view bytes);
 
  private:
-  std::string path_;  // for emptying, where the system needs a second opening
+  std::string path_;               // for emptying, where the system needs a second opening
   std::intptr_t descriptor_ = -1;  // a descriptor, or a Windows handle
   std::uint64_t sizeAtOpening_ = 0;
 };

@@ -1,8 +1,9 @@
+#include "platform/appendingfile.h"
+
 #include <windows.h>
 
 #include <string>
 
-#include "platform/appendingfile.h"
 #include "platform/windowsapi.h"
 
 namespace platform {

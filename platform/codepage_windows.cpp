@@ -1,9 +1,9 @@
+#include "platform/codepage.h"
+
 #include <windows.h>
 
 #include <array>
 #include <cstdint>
-
-#include "platform/codepage.h"
 
 namespace platform {
 namespace {

@@ -1,10 +1,11 @@
+#include "platform/configuratorsettings.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/configuratorsettings.h"
 #include "platform/file.h"
 #include "platform/privileges.h"
 

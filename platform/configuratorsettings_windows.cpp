@@ -1,9 +1,9 @@
+#include "platform/configuratorsettings.h"
+
 #include <windows.h>
 
 #include <optional>
 #include <string>
-
-#include "platform/configuratorsettings.h"
 
 namespace platform {
 

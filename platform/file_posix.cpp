@@ -1,3 +1,5 @@
+#include "platform/file.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -19,7 +21,6 @@
 #include <string>
 #include <utility>
 
-#include "platform/file.h"
 #include "platform/filereading.h"
 #include "platform/privileges.h"
 

@@ -1,3 +1,5 @@
+#include "platform/file.h"
+
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -15,7 +17,6 @@
 #include <string>
 #include <utility>
 
-#include "platform/file.h"
 #include "platform/filereading.h"
 #include "platform/windowsapi.h"
 

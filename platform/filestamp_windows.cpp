@@ -1,8 +1,9 @@
+#include "platform/filestamp.h"
+
 #include <windows.h>
 
 #include <string>
 
-#include "platform/filestamp.h"
 #include "platform/windowsapi.h"
 
 namespace platform {

@@ -1,6 +1,7 @@
+#include "platform/filesystempath.h"
+
 #include <windows.h>
 
-#include "platform/filesystempath.h"
 #include "platform/windowsapi.h"
 
 namespace platform {

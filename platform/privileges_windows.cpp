@@ -1,9 +1,9 @@
+#include "platform/privileges.h"
+
 #include <fcntl.h>
 #include <io.h>
 
 #include <cstdlib>
-
-#include "platform/privileges.h"
 
 namespace platform {
 

@@ -1,3 +1,5 @@
+#include "platform/tcpconnection.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netdb.h>
@@ -9,8 +11,6 @@
 
 #include <algorithm>
 #include <cerrno>
-
-#include "platform/tcpconnection.h"
 
 namespace platform {
 namespace {

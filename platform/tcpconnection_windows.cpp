@@ -1,9 +1,9 @@
+#include "platform/tcpconnection.h"
+
 #include <winsock2.h>
 #include <ws2tcpip.h>
 
 #include <algorithm>
-
-#include "platform/tcpconnection.h"
 
 namespace platform {
 namespace {

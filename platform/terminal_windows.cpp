@@ -1,9 +1,9 @@
+#include "platform/terminal.h"
+
 #include <io.h>
 #include <windows.h>
 
 #include <cstdio>
-
-#include "platform/terminal.h"
 
 namespace platform {
 

@@ -19,10 +19,10 @@
 #include "files.h"
 #include "loglines.h"
 #include "loopback.h"
+#include "support/hextext.h"
 #include "support/temporaryfolder.h"
 #include "videoserver.h"
 #include "webserver.h"
-#include "support/hextext.h"
 
 namespace e2e::seekgate {
 namespace {

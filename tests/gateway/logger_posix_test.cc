@@ -1,6 +1,8 @@
 // The gateway's logs where POSIX puts other things than files and folders in a log's
 // place: symbolic links, FIFOs and sockets. None of them is a log.
 
+#include "gateway/logger.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -14,7 +16,6 @@
 #include <functional>
 #include <string>
 
-#include "gateway/logger.h"
 #include "support/filetext.h"
 #include "support/temporaryfolder.h"
 

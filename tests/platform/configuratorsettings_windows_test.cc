@@ -3,13 +3,13 @@
 // here, read back through ReadConfiguratorSettings and removed again. A machine that
 // holds the key already is left alone.
 
+#include "platform/configuratorsettings.h"
+
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <optional>
 #include <string>
-
-#include "platform/configuratorsettings.h"
 
 namespace {
 

@@ -1,6 +1,8 @@
 // platform/file.h where POSIX has more than every system: FIFOs and devices in a
 // file's place, symbolic links, permissions, and the copies of killed processes.
 
+#include "platform/file.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -12,7 +14,6 @@
 #include <vector>
 
 #include "filetest.h"
-#include "platform/file.h"
 #include "support/filetext.h"
 #include "support/runasnobody.h"
 

@@ -1,6 +1,8 @@
 // The page files of a site folder where POSIX puts more than files and folders in it:
 // symbolic links, FIFOs, devices, and files nobody may read.
 
+#include "site/pagefiles.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "site/pagefiles.h"
 #include "support/temporaryfolder.h"
 
 namespace {

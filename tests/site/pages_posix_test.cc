@@ -1,5 +1,7 @@
 // Writing the applets of a page that POSIX permissions keep from being written.
 
+#include "site/pages.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "pagetext.h"
-#include "site/pages.h"
 #include "support/filetext.h"
 #include "support/runasnobody.h"
 #include "support/temporaryfolder.h"

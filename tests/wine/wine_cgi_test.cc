@@ -35,9 +35,9 @@
 #include "e2e/senderlistsample.h"
 #include "files.h"
 #include "platform/codepage.h"
+#include "support/hextext.h"
 #include "support/temporaryfolder.h"
 #include "videoserver.h"
-#include "support/hextext.h"
 
 namespace e2e::wine {
 namespace {
