@@ -41,7 +41,8 @@ bool GiveUpLentGroup();
 // Opens the file at `path` for `use`: a descriptor of the opening held for it (which
 // starts at the file's beginning for reading), or else a new opening. -1 with errno
 // set when it fails, also when the held opening had failed. The caller closes the
-// descriptor. The one way platform/ opens the files it reads whole or appends to.
+// descriptor. The one way platform/ opens the files it reads whole or appends to, on
+// POSIX systems; the Windows implementation lends no group and opens by path.
 int OpenForUse(const std::string& path, FileUse use);
 
 }  // namespace platform

@@ -1,8 +1,5 @@
 #include "platform/privileges.h"
 
-#include <fcntl.h>
-#include <io.h>
-
 #include <cstdlib>
 
 namespace platform {
@@ -19,10 +16,5 @@ std::string EnvironmentUnlessPrivileged(const char* name) {
 void HoldOpen(const std::string&, FileUse) {}
 
 bool GiveUpLentGroup() { return true; }
-
-int OpenForUse(const std::string& path, FileUse use) {
-  const int flags = use == FileUse::kReading ? _O_RDONLY : _O_WRONLY | _O_APPEND;
-  return ::_open(path.c_str(), flags | _O_BINARY | _O_NOINHERIT);
-}
 
 }  // namespace platform

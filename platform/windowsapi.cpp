@@ -15,6 +15,16 @@ std::wstring WidePath(const std::string& path) {
   return wide;
 }
 
+std::string NarrowPath(const std::wstring& path) {
+  if (path.empty()) return {};
+  const int length = ::WideCharToMultiByte(CP_ACP, 0, path.data(), static_cast<int>(path.size()),
+                                           nullptr, 0, nullptr, nullptr);
+  std::string narrow(static_cast<size_t>(length > 0 ? length : 0), '\0');
+  ::WideCharToMultiByte(CP_ACP, 0, path.data(), static_cast<int>(path.size()), narrow.data(),
+                        length, nullptr, nullptr);
+  return narrow;
+}
+
 int ErrnoOfWindowsError(unsigned long error) {
   switch (error) {
     case ERROR_FILE_NOT_FOUND:

@@ -9,6 +9,8 @@ namespace platform {
 // `path`, an 8-bit text in the system's code page (as the kit's Windows programs take
 // every path), for the wide functions of the Windows API.
 std::wstring WidePath(const std::string& path);
+// The reverse of WidePath: `path` as an 8-bit text in the system's code page.
+std::string NarrowPath(const std::wstring& path);
 
 // The errno value closest to the Windows error `error` (GetLastError()), so that a
 // Status tells failures apart the same way on every system; EIO for one without a
