@@ -49,13 +49,19 @@ AppletCommit CommitAppletValues(CommitOrigin origin, AppletValues values, const 
     anonymous = kNo;
   }
 
+  // A size typed anew goes to the page in the one form every browser reads, plain decimal
+  // ("0x10" would show no applet at all); one left as the page had it stays as it is.
+  std::string sizes[2];
   for (const AppletRow row : {AppletRow::kWidth, AppletRow::kHeight}) {
-    const std::optional<int32_t> size = ConvertInteger(At(values, row));
+    const std::string& typed = At(values, row);
+    const std::optional<int32_t> size = ConvertInteger(typed);
     if (!size || *size <= 0) {
       commit.outcome = size ? CommitOutcome::kSizeNotPositive : CommitOutcome::kSizeNotInteger;
       commit.invalidRow = row;
       return commit;
     }
+    const std::string& stored = row == AppletRow::kWidth ? applet.Width : applet.Height;
+    sizes[row == AppletRow::kWidth ? 0 : 1] = typed == stored ? stored : std::to_string(*size);
   }
 
   TNodeApplet& record = commit.applet;
@@ -64,7 +70,7 @@ AppletCommit CommitAppletValues(CommitOrigin origin, AppletValues values, const 
   record.Statistic = At(values, AppletRow::kStatistic) == kYes;
   record.FullScreen = At(values, AppletRow::kFullScreen) == kYes;
   record.AnonymousAccess = anonymous == kYes;
-  record.Width = width;
-  record.Height = height;
+  record.Width = sizes[0];
+  record.Height = sizes[1];
   return commit;
 }

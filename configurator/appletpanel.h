@@ -69,8 +69,9 @@ struct AppletCommit {
 };
 
 // Checks the panel's `values` and gives the record they make of `applet`: the server
-// and camera only when their rows are not empty, the switches, the sizes as typed. A
-// size must be an integer (decimal, or hexadecimal after $, x or 0x); an empty one is
+// and camera only when their rows are not empty, the switches, the sizes. A size must be
+// an integer (decimal, or hexadecimal after $, x or 0x); one that differs from the
+// record's is stored as plain decimal, one left as it was stays as written; an empty one is
 // reported as such only when the page tree asks, and dropped otherwise; a window of no
 // size or a negative one is refused, as the viewer could not show it. `account` is
 // what the camera tree knows of the server named in the server row.

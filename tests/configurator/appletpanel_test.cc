@@ -63,14 +63,23 @@ const CommitCase kCommitCases[] = {
     {"empty server and camera rows keep the record's", kPage,
      Values("", "", true, false, false, "320", "240"), ServerAccount::kUnknownServer, kWritten,
      kWidth, false, kRecord},
-    {"sizes stored as typed",
+    // Browsers read a size only in decimal: "0x10" would hide the applet.
+    {"typed sizes stored as plain decimal",
      kPanel,
      Values("10.0.0.1", "Gate", true, false, false, "$140", " 7"),
      ServerAccount::kComplete,
      kWritten,
      kWidth,
      false,
-     {3, "10.0.0.1", "Gate", "$140", " 7", true, false, false}},
+     {3, "10.0.0.1", "Gate", "320", "7", true, false, false}},
+    {"signs, leading zeros and x prefixes as decimal",
+     kPanel,
+     Values("10.0.0.1", "Gate", true, false, false, "+010", "x10"),
+     ServerAccount::kComplete,
+     kWritten,
+     kWidth,
+     false,
+     {3, "10.0.0.1", "Gate", "10", "16", true, false, false}},
     {"hexadecimal width",
      kPanel,
      Values("10.0.0.1", "Gate", true, false, false, "0x140", "240"),
@@ -78,7 +87,7 @@ const CommitCase kCommitCases[] = {
      kWritten,
      kWidth,
      false,
-     {3, "10.0.0.1", "Gate", "0x140", "240", true, false, false}},
+     {3, "10.0.0.1", "Gate", "320", "240", true, false, false}},
     {"an emptied width from the panel is dropped", kPanel,
      Values("10.0.0.1", "Gate", false, true, false, "", "240"), ServerAccount::kComplete, kDropped,
      kWidth, false, kRecord},
@@ -111,7 +120,7 @@ const CommitCase kCommitCases[] = {
      kWritten,
      kWidth,
      false,
-     {3, "10.0.0.1", "Gate", "1", "$1", true, false, false}},
+     {3, "10.0.0.1", "Gate", "1", "1", true, false, false}},
     {"anonymous access needs the server's account",
      kPanel,
      Values("10.0.0.1", "Gate", true, false, true, "640", "240"),
@@ -152,8 +161,9 @@ TEST(AppletPanelTest, ShowsARecordInItsRowsAndBack) {
   const TNodeApplet applet{0, "10.0.0.1", "Gate", "$140", "240", false, true, true};
   EXPECT_EQ(AppletPanelValues(applet),
             Values("10.0.0.1", "Gate", false, true, true, "$140", "240"));
-  const AppletCommit commit = CommitAppletValues(kPanel, AppletPanelValues(applet), TNodeApplet{},
-                                                 ServerAccount::kComplete);
+  // Committing what the record shows changes nothing: a size nobody typed keeps its form.
+  const AppletCommit commit =
+      CommitAppletValues(kPanel, AppletPanelValues(applet), applet, ServerAccount::kComplete);
   EXPECT_EQ(Describe(commit.applet), Describe(applet));
 }
 
