@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <utility>
+#include <variant>
 
 namespace {
 
@@ -81,25 +82,34 @@ bool WindowChanged(const PageApplet& loaded, const PageApplet& edited) {
   });
 }
 
-// The page still holds the applets as loaded, one for one: same count, and at each
-// position the same name, or an unnamed applet where one was unnamed.
-bool SameLayout(const std::vector<PageApplet>& loaded, const std::vector<PageApplet>& now) {
-  if (loaded.size() != now.size()) return false;
-  for (size_t i = 0; i < loaded.size(); ++i) {
-    if (loaded[i].unnamed != now[i].unnamed) return false;
-    if (!loaded[i].unnamed && loaded[i].caption != now[i].caption) return false;
+// The applets of a page grouped by name, each group in page order. Unnamed applets form
+// one group of their own, apart from any name.
+class NameGroups {
+ public:
+  explicit NameGroups(const std::vector<PageApplet>& applets) {
+    for (size_t index = 0; index < applets.size(); ++index) {
+      groups_[KeyOf(applets[index])].push_back(index);
+    }
   }
-  return true;
-}
 
-// How many applets carry each given name. A made-up caption is no name, so an unnamed
-// applet neither counts nor is found by name.
-std::map<std::string, int> NameCounts(const std::vector<PageApplet>& applets) {
-  std::map<std::string, int> counts;
-  for (const PageApplet& applet : applets) {
-    if (!applet.unnamed) ++counts[applet.caption];
+  // The indexes of the applets in `applet`'s group; empty when there are none.
+  const std::vector<size_t>& GroupOf(const PageApplet& applet) const {
+    static const std::vector<size_t> kNone;
+    const auto group = groups_.find(KeyOf(applet));
+    return group == groups_.end() ? kNone : group->second;
   }
-  return counts;
+
+ private:
+  // A made-up caption is no name: every unnamed applet has the same key.
+  static std::pair<bool, std::string> KeyOf(const PageApplet& applet) {
+    return {applet.unnamed, applet.unnamed ? std::string() : applet.caption};
+  }
+
+  std::map<std::pair<bool, std::string>, std::vector<size_t>> groups_;
+};
+
+bool SameBinding(const PageApplet& left, const PageApplet& right) {
+  return left.applet.Server == right.applet.Server && left.applet.Sender == right.applet.Sender;
 }
 
 }  // namespace
@@ -128,23 +138,28 @@ std::string_view AppletFieldName(AppletField field) {
 
 PageMerge MergePageApplets(const std::vector<PageApplet>& loaded,
                            const std::vector<PageApplet>& edited,
-                           const std::vector<PageApplet>& now) {
+                           const std::vector<PageApplet>& now, const ConflictRule& rule) {
   PageMerge merge;
-  const bool byPosition = SameLayout(loaded, now);
-  const std::map<std::string, int> loadedNames = NameCounts(loaded);
-  const std::map<std::string, int> nowNames = NameCounts(now);
+  const NameGroups loadedGroups(loaded);
+  const NameGroups nowGroups(now);
 
-  // The index in `now` of the page's version of loaded[index], if it can still be told.
-  auto match = [&](size_t index) -> std::optional<size_t> {
-    if (byPosition) return index;
+  // The index in `now` of the page's version of loaded[index], or why it cannot be told.
+  auto match = [&](size_t index) -> std::variant<size_t, UnmatchedReason> {
     const PageApplet& applet = loaded[index];
-    if (applet.unnamed || loadedNames.at(applet.caption) != 1) return std::nullopt;
-    const auto inPageCount = nowNames.find(applet.caption);
-    if (inPageCount == nowNames.end() || inPageCount->second != 1) return std::nullopt;
-    for (size_t i = 0; i < now.size(); ++i) {
-      if (!now[i].unnamed && now[i].caption == applet.caption) return i;
+    const std::vector<size_t>& before = loadedGroups.GroupOf(applet);
+    const std::vector<size_t>& inPage = nowGroups.GroupOf(applet);
+    if (inPage.empty()) return UnmatchedReason::kGone;
+    // A name held once on each side is the same applet, whatever the page did to it. An
+    // unnamed applet has no name to go by, so its binding must confirm it too.
+    if (before.size() == 1 && inPage.size() == 1 &&
+        (!applet.unnamed || SameBinding(applet, now[inPage[0]]))) {
+      return inPage[0];
     }
-    return std::nullopt;
+    if (before.size() != inPage.size()) return UnmatchedReason::kAmbiguous;
+    const size_t order =
+        static_cast<size_t>(std::find(before.begin(), before.end(), index) - before.begin());
+    if (!SameBinding(applet, now[inPage[order]])) return UnmatchedReason::kAmbiguous;
+    return inPage[order];
   };
 
   // The two lists are meant to be the same applets; should they ever differ in length,
@@ -155,12 +170,12 @@ PageMerge MergePageApplets(const std::vector<PageApplet>& loaded,
     const PageApplet& after = edited[index];
     if (!WindowChanged(before, after)) continue;
 
-    const std::optional<size_t> position = match(index);
-    if (!position) {
-      merge.unmatched.push_back(before.caption);
+    const std::variant<size_t, UnmatchedReason> position = match(index);
+    if (const auto* reason = std::get_if<UnmatchedReason>(&position)) {
+      merge.unmatched.push_back({before.caption, *reason});
       continue;
     }
-    const PageApplet& inPage = now[*position];
+    const PageApplet& inPage = now[std::get<size_t>(position)];
     PageApplet target = inPage;
     bool applied = false;
     for (const AppletField field : kFields) {
@@ -170,8 +185,10 @@ PageMerge MergePageApplets(const std::vector<PageApplet>& loaded,
       const std::string pageValue = FieldValue(inPage, field);
       if (pageValue == windowValue) continue;  // both sides made the same change
       if (pageValue != loadedValue) {
-        merge.conflicts.push_back({before.caption, field, pageValue, windowValue});
-        continue;
+        AppletConflict conflict{before.caption, field, pageValue, windowValue};
+        if (rule) conflict.taken = rule(conflict, inPage, after);
+        merge.conflicts.push_back(conflict);
+        if (conflict.taken == ConflictSide::kPage) continue;
       }
       ApplyField(after, field, &target);
       applied = true;

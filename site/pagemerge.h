@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,37 +28,62 @@ enum class AppletField {
 // "is_full_screen", "is_anonymous_access", "width", "height".
 std::string_view AppletFieldName(AppletField field);
 
-// A field that the window and another program both changed, to different values. The
-// page keeps its own value.
+// Which value a field that the window and another program both changed takes.
+enum class ConflictSide {
+  kPage,    // the page keeps its own value
+  kWindow,  // the window's value is written
+};
+
+// A field that the window and another program both changed, to different values.
 struct AppletConflict {
   std::string caption;  // the applet's caption as the window loaded it
   AppletField field;
   std::string pageValue;    // what the page holds now; a switch as "true" or "false"
   std::string windowValue;  // what the window set
+  ConflictSide taken = ConflictSide::kPage;
 
   bool operator==(const AppletConflict&) const = default;
 };
 
+// Why an applet the window changed is not written.
+enum class UnmatchedReason {
+  kGone,       // the page holds no applet of its name (or no unnamed one) any more
+  kAmbiguous,  // it holds some, but which of them is the window's cannot be told
+};
+
+struct UnmatchedApplet {
+  std::string caption;  // as loaded
+  UnmatchedReason reason;
+
+  bool operator==(const UnmatchedApplet&) const = default;
+};
+
 struct PageMerge {
   // The applets to write into the page as it is now, with the ElementIds of its elements
-  // now: the page's own values with every change of the window that is no conflict. Only
+  // now: the page's own values with the window's changes, each conflict decided. Only
   // applets with such a change are listed.
   std::vector<PageApplet> toWrite;
   std::vector<AppletConflict> conflicts;
-  // The captions (as loaded) of applets the window changed that the page no longer
-  // holds recognisably: their changes are not written.
-  std::vector<std::string> unmatched;
+  // The applets the window changed that the page no longer holds recognisably: their
+  // changes are not written.
+  std::vector<UnmatchedApplet> unmatched;
 
   bool operator==(const PageMerge&) const = default;
 };
 
+// Decides a conflict, given the applet as the page holds it now and the window's version.
+using ConflictRule = std::function<ConflictSide(
+    const AppletConflict& conflict, const PageApplet& inPage, const PageApplet& edited)>;
+
 // `loaded` holds the page's applets as the window read them, `edited` the window's
 // version of the same applets (same count and order), `now` the applets of the page as
-// it is now (ReadApplets). An applet of the window is matched to the page's applets by
-// position while the page still has as many applets of ours with the same names in the
-// same order (unnamed ones count as such); otherwise by name, where the name is given and
-// unique among the applets on both sides. A field is applied only when `edited` differs
-// from `loaded` there; when the page now holds a third value, that field is a conflict.
+// it is now (ReadApplets). A window's applet is found in the page by its name; where the
+// name is repeated on either side (unnamed applets count as one name), by its order among
+// the applets of that name, when both sides hold as many of them and the one at that
+// order still has the binding (server and camera) it had when loaded; otherwise it is
+// unmatched, never guessed. A field is applied only when `edited` differs from `loaded`
+// there; when the page now holds a third value, that field is a conflict, decided by
+// `rule` (no rule: the page keeps its value).
 PageMerge MergePageApplets(const std::vector<PageApplet>& loaded,
                            const std::vector<PageApplet>& edited,
-                           const std::vector<PageApplet>& now);
+                           const std::vector<PageApplet>& now, const ConflictRule& rule = {});

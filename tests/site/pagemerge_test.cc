@@ -83,10 +83,13 @@ std::string Describe(const PageMerge& merge) {
   for (const AppletConflict& conflict : merge.conflicts) {
     text += "conflict {" + Escaped(conflict.caption) + ": " +
             std::string(AppletFieldName(conflict.field)) + " page " + Escaped(conflict.pageValue) +
-            ", window " + Escaped(conflict.windowValue) + "}\n";
+            ", window " + Escaped(conflict.windowValue) +
+            (conflict.taken == ConflictSide::kWindow ? ", window's taken" : ", page's kept") +
+            "}\n";
   }
-  for (const std::string& caption : merge.unmatched) {
-    text += "unmatched {" + Escaped(caption) + "}\n";
+  for (const UnmatchedApplet& applet : merge.unmatched) {
+    text += std::string(applet.reason == UnmatchedReason::kGone ? "gone" : "ambiguous") + " {" +
+            Escaped(applet.caption) + "}\n";
   }
   return text;
 }
@@ -98,7 +101,8 @@ struct MergeCase {
   std::vector<PageApplet> now;
   std::vector<PageApplet> toWrite;
   std::vector<AppletConflict> conflicts = {};
-  std::vector<std::string> unmatched = {};
+  std::vector<UnmatchedApplet> unmatched = {};
+  ConflictRule rule = {};
 };
 
 // The applets of the window matched by position: what each field of them comes to.
@@ -171,7 +175,7 @@ std::vector<MergeCase> MatchCases() {
        {Applet(kForeign, 0), Applet(kYard, 1), Applet(kEntrance, 2), Unnamed(0, 3)},
        {Set(Named(Applet(kEntrance, 2), kParking), F::kServer, "10.0.0.9")},
        {},
-       {kUnnamed + "0"}},
+       {{kUnnamed + "0", UnmatchedReason::kAmbiguous}}},
       {"applets reordered outside are matched by name",
        page,
        {Set(yard, F::kWidth, "640"), entrance, unnamed},
@@ -183,7 +187,7 @@ std::vector<MergeCase> MatchCases() {
        {Applet(kEntrance, 0), Unnamed(0, 1)},
        {Set(Applet(kEntrance, 0), F::kWidth, "640")},
        {},
-       {kYard}},
+       {{kYard, UnmatchedReason::kGone}}},
       {"a name repeated as loaded cannot be told apart, though the page kept only one",
        {yard, Applet(kYard, 1), Applet(kEntrance, 2)},
        {Set(yard, F::kWidth, "1"), Set(Applet(kYard, 1), F::kWidth, "2"),
@@ -191,20 +195,78 @@ std::vector<MergeCase> MatchCases() {
        {Applet(kYard, 0), Applet(kEntrance, 1)},
        {Set(Applet(kEntrance, 1), F::kWidth, "3")},
        {},
-       {kYard, kYard}},
+       {{kYard, UnmatchedReason::kAmbiguous}, {kYard, UnmatchedReason::kAmbiguous}}},
       {"a name repeated in the page now, by a copy added at the end, cannot be told apart",
        page,
        {Set(yard, F::kWidth, "640"), Set(entrance, F::kWidth, "640"), unnamed},
        {yard, entrance, unnamed, Applet(kYard, 3)},
        {Set(entrance, F::kWidth, "640")},
        {},
-       {kYard}},
+       {{kYard, UnmatchedReason::kAmbiguous}}},
+      // Two applets of one name whose bindings another program swapped in place: which
+      // element is the one the window changed cannot be told, so nothing is guessed.
+      {"applets of one name whose bindings were swapped outside are not guessed",
+       {yard, Applet(kYard, 1)},
+       {Set(yard, F::kWidth, "500"), Applet(kYard, 1)},
+       {Set(Set(yard, F::kServer, "10.0.0.1"), F::kSender, "cam-1"),
+        Set(Applet(kYard, 1), F::kSender, "cam-0")},
+       {},
+       {},
+       {{kYard, UnmatchedReason::kAmbiguous}}},
+      {"applets of one name keep their order and bindings when the page gained others",
+       {yard, Applet(kYard, 1), unnamed, Unnamed(1, 3)},
+       {yard, Set(Applet(kYard, 1), F::kWidth, "500"), unnamed, Set(Unnamed(1, 3), F::kWidth, "7")},
+       {Applet(kForeign, 9), yard, Applet(kYard, 1), unnamed, Unnamed(1, 3)},
+       {Set(Applet(kYard, 1), F::kWidth, "500"), Set(Unnamed(1, 3), F::kWidth, "7")}},
+  };
+}
+
+// A field changed on both sides takes the value the rule chooses for it.
+std::vector<MergeCase> RuleCases() {
+  const PageApplet yard = Applet(kYard, 0);
+  const PageApplet entrance = Applet(kEntrance, 1);
+  const std::vector<PageApplet> page = {yard, entrance};
+  using F = AppletField;
+  const ConflictRule windowWins = [](const AppletConflict&, const PageApplet&, const PageApplet&) {
+    return ConflictSide::kWindow;
+  };
+  // The window's camera wins where the page's names one the rule does not know.
+  const ConflictRule followCamera = [](const AppletConflict& conflict, const PageApplet& inPage,
+                                       const PageApplet& edited) {
+    return conflict.field == F::kSender && inPage.applet.Sender == "gone" &&
+                   edited.applet.Sender == "cam-new"
+               ? ConflictSide::kWindow
+               : ConflictSide::kPage;
+  };
+  const std::vector<PageApplet> windowSide = {
+      Set(Set(yard, F::kWidth, "500"), F::kSender, "cam-new"), entrance};
+  const std::vector<PageApplet> pageSide = {Set(Set(yard, F::kWidth, "600"), F::kSender, "gone"),
+                                            entrance};
+  return {
+      {"the window's values taken",
+       page,
+       windowSide,
+       pageSide,
+       {Set(Set(yard, F::kWidth, "500"), F::kSender, "cam-new")},
+       {{kYard, F::kSender, "gone", "cam-new", ConflictSide::kWindow},
+        {kYard, F::kWidth, "600", "500", ConflictSide::kWindow}},
+       {},
+       windowWins},
+      {"each field decided on its own",
+       page,
+       windowSide,
+       pageSide,
+       {Set(Set(yard, F::kWidth, "600"), F::kSender, "cam-new")},
+       {{kYard, F::kSender, "gone", "cam-new", ConflictSide::kWindow},
+        {kYard, F::kWidth, "600", "500", ConflictSide::kPage}},
+       {},
+       followCamera},
   };
 }
 
 void ExpectMerges(const std::vector<MergeCase>& cases) {
   for (const MergeCase& test : cases) {
-    const PageMerge merge = MergePageApplets(test.loaded, test.edited, test.now);
+    const PageMerge merge = MergePageApplets(test.loaded, test.edited, test.now, test.rule);
     const PageMerge expected = {test.toWrite, test.conflicts, test.unmatched};
     EXPECT_EQ(Describe(merge), Describe(expected)) << "case: " << test.name;
     EXPECT_EQ(merge, expected) << "case: " << test.name;
@@ -214,5 +276,7 @@ void ExpectMerges(const std::vector<MergeCase>& cases) {
 TEST(PageMergeTest, AppliesTheFieldsOnlyTheWindowChanged) { ExpectMerges(FieldCases()); }
 
 TEST(PageMergeTest, FindsTheWindowsAppletsInThePageAsItIsNow) { ExpectMerges(MatchCases()); }
+
+TEST(PageMergeTest, DecidesConflictsByTheRuleGiven) { ExpectMerges(RuleCases()); }
 
 }  // namespace
