@@ -50,6 +50,17 @@ MessageAnswer MessageBoxSeam::Ask(QWidget* owner, const QString& text, const QSt
     box.exec();
     return box.clickedButton() == overwrite ? MessageAnswer::kYes : MessageAnswer::kCancel;
   }
+  if (choice == AnswerChoice::kWindowFileCancel) {
+    QPushButton* window = box.addButton(QStringLiteral("Из окна"), QMessageBox::YesRole);
+    QPushButton* file = box.addButton(QStringLiteral("Из файла"), QMessageBox::NoRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == window) return MessageAnswer::kYes;
+    if (box.clickedButton() == file) return MessageAnswer::kNo;
+    return MessageAnswer::kCancel;
+  }
   // The buttons carry the program's own Russian words, whatever Qt's language.
   QPushButton* yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
   QPushButton* no = box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);

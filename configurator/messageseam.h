@@ -7,9 +7,11 @@ class QWidget;
 enum class MessageIcon { kError, kWarning, kInformation, kQuestion };
 
 // The answers to a question, and which of them it offers: Да and Нет, or Отмена too; or
-// Перезаписать (answered kYes) and Отмена, Отмена being the default.
+// Перезаписать (answered kYes) and Отмена, Отмена being the default; or, for values
+// changed both in the window and in a file, Из окна (kYes), Из файла (kNo) and Отмена,
+// Отмена being the default.
 enum class MessageAnswer { kYes, kNo, kCancel };
-enum class AnswerChoice { kYesNo, kYesNoCancel, kOverwriteCancel };
+enum class AnswerChoice { kYesNo, kYesNoCancel, kOverwriteCancel, kWindowFileCancel };
 
 // Where the configurator's message boxes go. The window shows every message through
 // one seam, so that tests can record what would have been shown instead of blocking

@@ -22,10 +22,17 @@ QString WriteProblemsMessage(const std::vector<AppletWriteProblem>& problems);
 // changed too: one line per conflict. `path` is the file as messages name it.
 QString ServerConflictsQuestion(const QString& path, const std::vector<ServerConflict>& conflicts);
 
-// One line per applet field that the page and the window both changed, the page keeping
-// its value, and per applet the page no longer holds recognisably.
-QString AppletConflictsMessage(const std::vector<AppletConflict>& conflicts,
-                               const std::vector<std::string>& unmatched);
+// A field of an applet in words, as the kit's own messages name it: "ширина", "камера", ...
+QString AppletFieldText(AppletField field);
+
+// The question before pages take either side's value of fields that another program
+// changed too: one line per page, applet and field, with both values.
+QString PageConflictsQuestion(const std::vector<PageConflicts>& pages);
+
+// One line per applet field given the window's binding because only it names what
+// stream.ini holds, and per applet the page no longer holds recognisably.
+QString AppletConflictsMessage(const std::vector<AppletConflict>& followedBindings,
+                               const std::vector<UnmatchedApplet>& unmatched);
 
 // A message box's content.
 struct WindowMessage {

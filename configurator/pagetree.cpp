@@ -75,11 +75,16 @@ void PageTree::ShowPage(const SiteDocument& document, size_t page) {
     node->setText(0, QFileInfo(path).fileName());
   }
   // A page that could not be read says why, and shows greyed: it has no applets to edit.
-  const QString unread =
-      shown.readStatus.ok()
-          ? QString()
-          : QStringLiteral("Не удается прочитать страницу: %1")
-                .arg(ReadFailureText(shown.readStatus, CHTMLParser::kPageSizeLimit));
+  // So does a page another program deleted, which keeps the window's changes on show.
+  QString unread;
+  if (shown.deleted) {
+    unread = QStringLiteral(
+        "Страница удалена другой программой; её изменения не сохранятся. "
+        "Её можно убрать из списка.");
+  } else if (!shown.readStatus.ok()) {
+    unread = QStringLiteral("Не удается прочитать страницу: %1")
+                 .arg(ReadFailureText(shown.readStatus, CHTMLParser::kPageSizeLimit));
+  }
   if (node->toolTip(0) != unread) {
     node->setToolTip(0, unread);
     node->setForeground(

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <numeric>
 
 #include "platform/streamini.h"
@@ -33,7 +34,8 @@ bool IsBlank(std::string_view text) {
 
 bool SaveReport::Complete() const {
   return std::all_of(files.begin(), files.end(), [](const FileSaveReport& file) {
-    return file.outcome == SaveOutcome::kWritten || file.outcome == SaveOutcome::kUnchanged;
+    return file.outcome == SaveOutcome::kWritten || file.outcome == SaveOutcome::kUnchanged ||
+           file.outcome == SaveOutcome::kDeleted;
   });
 }
 
@@ -72,6 +74,7 @@ void SiteDocument::ReadPage(DocumentPage* page) {
 bool SiteDocument::LoadPages(const std::vector<std::string>& remembered,
                              const std::function<bool(size_t, size_t)>& progress) {
   pages_.clear();
+  takenOffList_.clear();
   const std::vector<std::string> names = PageFiles(webRoot_);
   pages_.reserve(names.size());
   bool completed = true;
@@ -297,6 +300,9 @@ SiteDocument::PageAddition SiteDocument::AddPage(const std::string& path) {
 }
 
 void SiteDocument::RemovePage(size_t page) {
+  // A page of the web root stays off the list while the window is open, though it is
+  // still there.
+  if (pages_[page].origin == PageOrigin::kWebRoot) takenOffList_.insert(pages_[page].path);
   pages_.erase(pages_.begin() + static_cast<std::ptrdiff_t>(page));
   Changed();
 }
@@ -324,8 +330,10 @@ bool SiteDocument::PageListChanged() const {
 
 bool SiteDocument::HasUnsavedChanges() const {
   if (ServersChanged() || PageListChanged()) return true;
-  return std::any_of(pages_.begin(), pages_.end(),
-                     [this](const DocumentPage& page) { return PageChanged(page); });
+  // A page deleted outside holds changes that no save can write.
+  return std::any_of(pages_.begin(), pages_.end(), [this](const DocumentPage& page) {
+    return !page.deleted && PageChanged(page);
+  });
 }
 
 void SiteDocument::SetUnsavedObserver(std::function<void(bool)> observer) {
@@ -348,95 +356,207 @@ std::vector<TrackedServer> SiteDocument::Tracked() const {
   return tracked;
 }
 
-FileSaveReport SiteDocument::SaveServers(const OverwriteQuestion& mayOverwrite, bool* cancelled) {
+namespace {
+
+// stream.ini's part of a save, planned before anything is written.
+struct ServersPlan {
   FileSaveReport report;
-  report.path = configurationPath_;
-  if (!ServersChanged()) return report;
-  std::vector<TConfServer> toWrite = servers_;
-  // Untouched since it was read, the file takes the window's version as it is; otherwise
-  // the window's changes go into what it holds now.
-  // A file gone meanwhile has nothing to keep: the window's version makes it anew.
-  const platform::FileStamp stamp = platform::StampOf(configurationPath_);
-  if (stamp.exists && stamp != configurationStamp_) {
-    const LoadedConfiguration now = LoadConfiguration(configurationDirectory_);
-    if (!now.status.ok()) {
-      report.outcome = SaveOutcome::kFailed;
-      report.status = now.status;
-      return report;
-    }
-    ServerMerge merge = MergeServers(loadedServers_, Tracked(), now.servers);
-    if (!merge.conflicts.empty() && !(mayOverwrite && mayOverwrite(merge.conflicts))) {
-      report.outcome = SaveOutcome::kCancelled;
-      *cancelled = true;
-      return report;
-    }
-    report.serverConflicts = std::move(merge.conflicts);
-    toWrite = std::move(merge.merged);
-  }
-  report.status = SaveConfiguration(configurationDirectory_, toWrite);
-  if (!report.status.ok()) {
-    report.outcome = SaveOutcome::kFailed;
-    return report;
-  }
-  report.outcome = SaveOutcome::kWritten;
-  configurationStamp_ = platform::StampOf(configurationPath_);
-  configurationChangeReported_ = false;
-  SetServers(std::move(toWrite));
+  std::vector<TConfServer> toWrite;  // valid while report.outcome is kWritten
+};
+
+// A page's part of a save, planned before anything is written.
+struct PagePlan {
+  FileSaveReport report;
+  std::unique_ptr<CHTMLParser> parser;  // the page as it is now
+  std::vector<PageApplet> now;          // its applets now
+  std::vector<PageApplet> toWrite;      // valid while report.outcome is kWritten
+};
+
+FileSaveReport ReportOn(const std::string& path, std::optional<size_t> page,
+                        SaveOutcome outcome = SaveOutcome::kUnchanged) {
+  FileSaveReport report;
+  report.path = path;
+  report.page = page;
+  report.outcome = outcome;
   return report;
 }
 
-FileSaveReport SiteDocument::SavePage(size_t index) {
-  DocumentPage& page = pages_[index];
-  FileSaveReport report;
-  report.path = page.path;
-  report.page = index;
-  if (!PageChanged(page)) return report;
-
-  CHTMLParser parser;
-  report.status = parser.LoadFile(page.path);
-  if (!report.status.ok()) {
-    report.outcome = SaveOutcome::kFailed;
-    return report;
+// Whether writing `plan` binds an applet to a server or camera that `written` holds and
+// `onDisk` does not: the page needs stream.ini's changes to be written first.
+bool NeedsServers(const PagePlan& plan, const std::vector<TConfServer>& written,
+                  const std::vector<TConfServer>& onDisk) {
+  for (const PageApplet& applet : plan.toWrite) {
+    const auto element =
+        std::find_if(plan.now.begin(), plan.now.end(), [&](const PageApplet& inPage) {
+          return inPage.applet.ElementId == applet.applet.ElementId;
+        });
+    const bool bindingChanged = element == plan.now.end() ||
+                                element->applet.Server != applet.applet.Server ||
+                                element->applet.Sender != applet.applet.Sender;
+    if (bindingChanged && IsBound(applet.applet, written) && !IsBound(applet.applet, onDisk)) {
+      return true;
+    }
   }
-  const std::vector<PageApplet> now = ReadApplets(parser);
-  std::vector<PageApplet> toWrite = page.applets;
-  // A page as it was loaded takes the window's applets as they are; one changed since
-  // takes only the window's own changes, where its elements are still recognised.
-  if (now != page.loaded) {
-    PageMerge merge = MergePageApplets(page.loaded, page.applets, now);
-    toWrite = std::move(merge.toWrite);
-    report.appletConflicts = std::move(merge.conflicts);
-    report.unmatched = std::move(merge.unmatched);
-  }
-  report.refused = WriteApplets(toWrite, &parser);
-  report.status = parser.SaveFile(page.path);
-  if (!report.status.ok()) {
-    report.outcome = SaveOutcome::kFailed;
-    return report;
-  }
-  report.outcome = SaveOutcome::kWritten;
-  // The applets as the page holds them now: a value it kept shows its own again.
-  ReadPage(&page);
-  return report;
+  return false;
 }
 
-SaveReport SiteDocument::Save(const OverwriteQuestion& mayOverwrite) {
+}  // namespace
+
+SaveReport SiteDocument::Save(const SaveQuestions& questions) {
   SaveReport report;
-  bool cancelled = false;
-  report.files.push_back(SaveServers(mayOverwrite, &cancelled));
-  // Kept by the administrator, stream.ini keeps every page from being written too: the
-  // window's changes of both stay together.
-  for (size_t index = 0; index < pages_.size(); ++index) {
-    if (cancelled) {
-      FileSaveReport kept;
-      kept.path = pages_[index].path;
-      kept.page = index;
-      kept.outcome = SaveOutcome::kCancelled;
-      report.files.push_back(std::move(kept));
-    } else {
-      report.files.push_back(SavePage(index));
+  const auto cancelAll = [&] {
+    report.files.clear();
+    report.files.push_back(
+        ReportOn(configurationPath_, std::nullopt,
+                 ServersChanged() ? SaveOutcome::kCancelled : SaveOutcome::kUnchanged));
+    for (size_t index = 0; index < pages_.size(); ++index) {
+      const DocumentPage& page = pages_[index];
+      report.files.push_back(ReportOn(
+          page.path, index,
+          PageChanged(page) && !page.deleted ? SaveOutcome::kCancelled : SaveOutcome::kUnchanged));
+    }
+    Changed();
+    return report;
+  };
+
+  // stream.ini: untouched since it was read, the file takes the window's version as it
+  // is; otherwise the window's changes go into what it holds now. A file gone meanwhile
+  // has nothing to keep: the window's version makes it anew.
+  ServersPlan servers;
+  servers.report = ReportOn(configurationPath_, std::nullopt);
+  if (ServersChanged()) {
+    servers.report.outcome = SaveOutcome::kWritten;
+    servers.toWrite = servers_;
+    const platform::FileStamp stamp = platform::StampOf(configurationPath_);
+    if (stamp.exists && stamp != configurationStamp_) {
+      const LoadedConfiguration now = LoadConfiguration(configurationDirectory_);
+      if (!now.status.ok()) {
+        servers.report.outcome = SaveOutcome::kFailed;
+        servers.report.status = now.status;
+      } else {
+        ServerMerge merge = MergeServers(loadedServers_, Tracked(), now.servers);
+        if (!merge.conflicts.empty() &&
+            !(questions.overwriteServers && questions.overwriteServers(merge.conflicts))) {
+          return cancelAll();
+        }
+        servers.report.serverConflicts = std::move(merge.conflicts);
+        servers.toWrite = std::move(merge.merged);
+      }
     }
   }
+  // What the pages' applets will be bound against once stream.ini is written.
+  const std::vector<TConfServer>& serversAfter =
+      servers.report.outcome == SaveOutcome::kWritten ? servers.toWrite : servers_;
+
+  // The pages, each merged with what it holds now. Where both changed an applet's
+  // binding, the window's follows stream.ini when only it names what stream.ini holds;
+  // the rest of such fields wait for the administrator's answer.
+  const auto followServers = [&](const AppletConflict& conflict, const PageApplet& inPage,
+                                 const PageApplet& edited) {
+    const bool bindingField =
+        conflict.field == AppletField::kServer || conflict.field == AppletField::kSender;
+    return bindingField && IsBound(edited.applet, serversAfter) &&
+                   !IsBound(inPage.applet, serversAfter)
+               ? ConflictSide::kWindow
+               : ConflictSide::kPage;
+  };
+  std::vector<PagePlan> plans;
+  std::vector<PageConflicts> asked;
+  for (size_t index = 0; index < pages_.size(); ++index) {
+    DocumentPage& page = pages_[index];
+    PagePlan plan;
+    plan.report = ReportOn(page.path, index);
+    if (!PageChanged(page)) {
+      plans.push_back(std::move(plan));
+      continue;
+    }
+    if (!platform::StampOf(page.path).exists) {
+      page.deleted = true;
+      plan.report.outcome = SaveOutcome::kDeleted;
+      plans.push_back(std::move(plan));
+      continue;
+    }
+    plan.parser = std::make_unique<CHTMLParser>();
+    plan.report.status = plan.parser->LoadFile(page.path);
+    if (!plan.report.status.ok()) {
+      plan.report.outcome = SaveOutcome::kFailed;
+      plans.push_back(std::move(plan));
+      continue;
+    }
+    plan.report.outcome = SaveOutcome::kWritten;
+    plan.now = ReadApplets(*plan.parser);
+    plan.toWrite = page.applets;
+    // A page as it was loaded takes the window's applets as they are; one changed since
+    // takes only the window's own changes, where its elements are still recognised.
+    if (plan.now != page.loaded) {
+      PageMerge merge = MergePageApplets(page.loaded, page.applets, plan.now, followServers);
+      plan.toWrite = std::move(merge.toWrite);
+      plan.report.unmatched = std::move(merge.unmatched);
+      for (AppletConflict& conflict : merge.conflicts) {
+        (conflict.taken == ConflictSide::kWindow ? plan.report.followedBindings
+                                                 : plan.report.appletConflicts)
+            .push_back(std::move(conflict));
+      }
+      if (!plan.report.appletConflicts.empty()) {
+        asked.push_back({page.path, index, plan.report.appletConflicts});
+      }
+    }
+    plans.push_back(std::move(plan));
+  }
+  if (!asked.empty()) {
+    const PageConflictAnswer answer =
+        questions.decidePages ? questions.decidePages(asked) : PageConflictAnswer::kPage;
+    if (answer == PageConflictAnswer::kCancel) return cancelAll();
+    if (answer == PageConflictAnswer::kWindow) {
+      const ConflictRule windowWins = [](const AppletConflict&, const PageApplet&,
+                                         const PageApplet&) { return ConflictSide::kWindow; };
+      for (const PageConflicts& page : asked) {
+        PagePlan& plan = plans[page.page];
+        const DocumentPage& document = pages_[page.page];
+        plan.toWrite =
+            MergePageApplets(document.loaded, document.applets, plan.now, windowWins).toWrite;
+        for (AppletConflict& conflict : plan.report.appletConflicts) {
+          conflict.taken = ConflictSide::kWindow;
+        }
+      }
+    }
+  }
+
+  // Now the writes: stream.ini first, as the pages may name what it gains.
+  if (servers.report.outcome == SaveOutcome::kWritten) {
+    servers.report.status = SaveConfiguration(configurationDirectory_, servers.toWrite);
+    if (servers.report.status.ok()) {
+      configurationStamp_ = platform::StampOf(configurationPath_);
+      configurationChangeReported_ = false;
+      SetServers(servers.toWrite);
+    } else {
+      servers.report.outcome = SaveOutcome::kFailed;
+    }
+  }
+  const bool serversMissing = servers.report.outcome == SaveOutcome::kFailed;
+  std::vector<TConfServer> onDisk;
+  if (serversMissing) onDisk = LoadConfiguration(configurationDirectory_).servers;
+  report.files.push_back(std::move(servers.report));
+
+  for (PagePlan& plan : plans) {
+    FileSaveReport& file = plan.report;
+    if (file.outcome == SaveOutcome::kWritten && serversMissing &&
+        NeedsServers(plan, servers.toWrite, onDisk)) {
+      file.outcome = SaveOutcome::kHeldBack;
+    }
+    if (file.outcome == SaveOutcome::kWritten) {
+      file.refused = WriteApplets(plan.toWrite, plan.parser.get());
+      file.status = plan.parser->SaveFile(file.path);
+      if (file.status.ok()) {
+        // The applets as the page holds them now: a value it kept shows its own again.
+        ReadPage(&pages_[*file.page]);
+      } else {
+        file.outcome = SaveOutcome::kFailed;
+      }
+    }
+    report.files.push_back(std::move(file));
+  }
+
   // The pages from elsewhere are remembered once a save has gone through with them.
   if (report.Complete()) {
     rememberedPages_.clear();
@@ -461,7 +581,16 @@ std::vector<OutsideChange> SiteDocument::CheckOutsideChanges() {
   }
   for (size_t index = 0; index < pages_.size(); ++index) {
     DocumentPage& page = pages_[index];
-    if (platform::StampOf(page.path) == page.stamp) continue;
+    const platform::FileStamp stamp = platform::StampOf(page.path);
+    if (stamp == page.stamp && !page.deleted) continue;
+    if (!stamp.exists) {
+      if (page.deleted) continue;
+      page.deleted = true;
+      changes.push_back({page.path, index, OutsideChange::Kind::kDeleted});
+      continue;
+    }
+    // Back after it was deleted, or changed: read again unless the window holds changes.
+    page.deleted = false;
     if (!PageChanged(page)) {
       ReadPage(&page);
       changes.push_back({page.path, index, OutsideChange::Kind::kReread});
@@ -469,6 +598,17 @@ std::vector<OutsideChange> SiteDocument::CheckOutsideChanges() {
       page.changedOutsideReported = true;
       changes.push_back({page.path, index, OutsideChange::Kind::kKeptForMerge});
     }
+  }
+  // Pages new in the web root join the list at its end, so that the pages listed keep
+  // their positions.
+  for (const std::string& name : PageFiles(webRoot_)) {
+    const std::string path = PagePath(webRoot_, name);
+    if (FindPage(path) || takenOffList_.count(path) != 0) continue;
+    DocumentPage page;
+    page.path = path;
+    ReadPage(&page);
+    pages_.push_back(std::move(page));
+    changes.push_back({path, pages_.size() - 1, OutsideChange::Kind::kAppeared});
   }
   Changed();
   return changes;

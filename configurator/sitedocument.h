@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,9 @@ struct DocumentPage {
   std::vector<PageApplet> applets;  // the window's version of them
   platform::FileStamp stamp;        // the file as it was then
   bool changedOutsideReported = false;
+  // Another program deleted the file: the page stays listed with the window's changes,
+  // which no save can write, until the file is back or the page is taken off the list.
+  bool deleted = false;
 };
 
 enum class NameCheck {
@@ -58,7 +62,9 @@ enum class SaveOutcome {
   kUnchanged,  // the window held no change for the file: it was not touched
   kWritten,    // the window's changes are in the file
   kFailed,     // the file could not be read or written: status says why; it is as it was
-  kCancelled,  // the administrator kept the file: nothing was written
+  kCancelled,  // the administrator cancelled the save: nothing was written
+  kHeldBack,   // the page's changes need stream.ini's, which were not written: not touched
+  kDeleted,    // another program deleted the page: its changes had nowhere to go
 };
 
 // What saving one file came to.
@@ -67,18 +73,45 @@ struct FileSaveReport {
   std::optional<size_t> page;  // the page's position; none for stream.ini
   SaveOutcome outcome = SaveOutcome::kUnchanged;
   platform::Status status;
-  std::vector<AppletWriteProblem> refused;      // values the page could not take
-  std::vector<AppletConflict> appletConflicts;  // the page kept its own value for these
-  std::vector<std::string> unmatched;           // applets no longer found in the page
+  std::vector<AppletWriteProblem> refused;  // values the page could not take
+  // Fields the page and the window both changed, decided by the administrator's answer.
+  std::vector<AppletConflict> appletConflicts;
+  // Applets whose server or camera both changed, given the window's binding without a
+  // question: it names what stream.ini holds, where the page's names nothing there.
+  std::vector<AppletConflict> followedBindings;
+  std::vector<UnmatchedApplet> unmatched;       // applets no longer found in the page
   std::vector<ServerConflict> serverConflicts;  // overwritten with the window's version
 };
 
 struct SaveReport {
   std::vector<FileSaveReport> files;  // stream.ini's, then each page's in order
 
-  // Whether every file was written or left unchanged: none failed, none was kept by the
-  // administrator. Values a page refused or kept are reported, yet the save went through.
+  // Whether every file was written or left unchanged: none failed, none held back, the
+  // save not cancelled. Values a page refused or kept are reported, and a page deleted
+  // outside is skipped, yet the save went through.
   bool Complete() const;
+};
+
+// The fields of one page that the page and the window both changed.
+struct PageConflicts {
+  std::string path;
+  size_t page = 0;
+  std::vector<AppletConflict> conflicts;
+};
+
+enum class PageConflictAnswer {
+  kWindow,  // every such field takes the window's value
+  kPage,    // every such field keeps the page's value
+  kCancel,  // the whole save is cancelled: nothing is written
+};
+
+// What a save asks before it writes anything.
+struct SaveQuestions {
+  // stream.ini and the window both changed these: true writes the window's version,
+  // false cancels the whole save. None given: the save is cancelled.
+  std::function<bool(const std::vector<ServerConflict>&)> overwriteServers = nullptr;
+  // Pages and the window both changed these fields. None given: the pages keep theirs.
+  std::function<PageConflictAnswer(const std::vector<PageConflicts>&)> decidePages = nullptr;
 };
 
 // A file that another program changed since this document last read or saved it.
@@ -88,6 +121,8 @@ struct OutsideChange {
   enum class Kind {
     kReread,        // the window held no change for it: it was read again
     kKeptForMerge,  // the window holds changes: they meet the file's at save
+    kAppeared,      // a new page of the web root: added to the end of the list
+    kDeleted,       // the page is gone: it stays listed, greyed, until it is back
   } kind;
 
   bool operator==(const OutsideChange&) const = default;
@@ -167,7 +202,8 @@ class SiteDocument {
   enum class PageAddition { kAdded, kAlreadyListed };
   // Adds the page at `path` (read at once) at the end of the list, unless listed already.
   PageAddition AddPage(const std::string& path);
-  // Takes a page out of the list; its file stays as it is.
+  // Takes a page out of the list; its file stays as it is. A page of the web root stays
+  // off the list until the next load.
   void RemovePage(size_t page);
   std::optional<size_t> FindPage(const std::string& path) const;
 
@@ -177,17 +213,21 @@ class SiteDocument {
   // `observer` is told the new state each time HasUnsavedChanges changes.
   void SetUnsavedObserver(std::function<void(bool unsaved)> observer);
 
-  // Asked, before anything is written, whether stream.ini may take the window's version
-  // of what another program changed too; false cancels the whole save.
-  using OverwriteQuestion = std::function<bool(const std::vector<ServerConflict>&)>;
   // Writes the window's changes into stream.ini and the pages as they are now (see the
   // merges), and reports on every file; afterwards every saved file is as it was read
-  // back.
-  SaveReport Save(const OverwriteQuestion& mayOverwrite);
+  // back. Every question is asked before anything is written. stream.ini goes first; when
+  // its changes cannot be written, a page whose changes bind applets to what only those
+  // changes hold (a renamed or added camera or server) is held back, so no page names a
+  // camera that stream.ini lacks. A server or camera that the administrator overwrote
+  // in stream.ini takes the page's applets along: where the page and the window both
+  // changed an applet's binding, the window's wins when it names what stream.ini now
+  // holds and the page's does not.
+  SaveReport Save(const SaveQuestions& questions);
 
   // Looks at every file's stamp: a file changed by another program is read again when
   // the window holds no change for it; one with changes is reported once, to meet the
-  // window's changes at save.
+  // window's changes at save. A page gone is marked deleted; a page new in the web
+  // root is read and listed at the end.
   std::vector<OutsideChange> CheckOutsideChanges();
 
  private:
@@ -197,8 +237,6 @@ class SiteDocument {
   void ReadPage(DocumentPage* page);
   void SetServers(std::vector<TConfServer> servers);
   std::vector<TrackedServer> Tracked() const;
-  FileSaveReport SaveServers(const OverwriteQuestion& mayOverwrite, bool* cancelled);
-  FileSaveReport SavePage(size_t page);
   // Tells the observer when HasUnsavedChanges differs from what it was last told.
   void Changed();
 
@@ -217,6 +255,7 @@ class SiteDocument {
 
   std::vector<DocumentPage> pages_;
   std::vector<std::string> rememberedPages_;  // as of the last load or successful save
+  std::set<std::string> takenOffList_;        // pages of the web root the window removed
 
   std::function<void(bool)> unsavedObserver_;
   bool unsavedTold_ = false;

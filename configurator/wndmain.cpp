@@ -339,10 +339,24 @@ void TwndMain::ShowOutsideChanges() {
 
 bool TwndMain::SaveAll() {
   if (TreeNode* node = PanelNode()) CommitProperties(CommitOrigin::kSave, node);
-  const SaveReport report = document_.Save([this](const std::vector<ServerConflict>& conflicts) {
+  SaveQuestions questions;
+  questions.overwriteServers = [this](const std::vector<ServerConflict>& conflicts) {
     return messages_->Ask(this, ServerConflictsQuestion(ConfigurationFile(), conflicts), kCaption,
                           AnswerChoice::kOverwriteCancel) == MessageAnswer::kYes;
-  });
+  };
+  questions.decidePages = [this](const std::vector<PageConflicts>& pages) {
+    switch (messages_->Ask(this, PageConflictsQuestion(pages), kCaption,
+                           AnswerChoice::kWindowFileCancel)) {
+      case MessageAnswer::kYes:
+        return PageConflictAnswer::kWindow;
+      case MessageAnswer::kNo:
+        return PageConflictAnswer::kPage;
+      case MessageAnswer::kCancel:
+        break;
+    }
+    return PageConflictAnswer::kCancel;
+  };
+  const SaveReport report = document_.Save(questions);
   ShowDocument();
   for (const WindowMessage& message : SaveReportMessages(report)) {
     ShowMessage(message.text, message.caption, message.icon);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -250,22 +251,155 @@ TEST_F(SiteDocumentTest, FindsAppletsByNameWhenThePageGainedOne) {
   EXPECT_TRUE(document.applet({0, 1}).applet.Statistic);
 }
 
-// Both changed Hall's width: the page keeps its value, the report names both, and the
-// document shows the page's value afterwards.
-TEST_F(SiteDocumentTest, ReportsAFieldChangedOnBothSides) {
-  SiteDocument& document = Load();
-  TNodeApplet hall = document.applet({0, 0}).applet;
-  hall.Width = "500";
-  document.SetApplet({0, 0}, hall);
+// Both changed Hall's width: one question before anything is written names the page,
+// the applet, the field and both values; the answer decides, and Отмена writes nothing,
+// stream.ini included.
+TEST_F(SiteDocumentTest, AsksAboutAFieldChangedOnBothSides) {
   const std::string hall400 = Applet("Hall", "400", {{"server", "127.0.0.1"}, {"sender", "Gate"}});
-  Write("www/a.htm", "<html><body>\n" + hall400 + kYard + "</body></html>\n");
+  const std::string page400 = "<html><body>\n" + hall400 + kYard + "</body></html>\n";
+  const struct {
+    PageConflictAnswer answer;
+    SaveOutcome outcome;
+    const char* widthOnDisk;
+    const char* widthShown;
+  } cases[] = {
+      {PageConflictAnswer::kPage, SaveOutcome::kWritten, "400", "400"},
+      {PageConflictAnswer::kWindow, SaveOutcome::kWritten, "500", "500"},
+      {PageConflictAnswer::kCancel, SaveOutcome::kCancelled, "400", "500"},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(static_cast<int>(test.answer));
+    Write("www/a.htm", "<html><body>\n" + kHall + kYard + "</body></html>\n");
+    Write("config/ini/stream.ini", kStreamIni);
+    SiteDocument document((root_ / "www").string(), (root_ / "config").string());
+    document.LoadServers();
+    document.LoadPages({});
+    TNodeApplet hall = document.applet({0, 0}).applet;
+    hall.Width = "500";
+    hall.FullScreen = true;
+    document.SetApplet({0, 0}, hall);
+    document.AddCamera(1, "Dock");
+    Write("www/a.htm", page400);
 
-  const FileSaveReport report = ReportOn(document.Save({}), (root_ / "www/a.htm").string());
-  EXPECT_EQ(report.outcome, SaveOutcome::kWritten);
-  EXPECT_EQ(report.appletConflicts,
-            (std::vector<AppletConflict>{{"Hall", AppletField::kWidth, "400", "500"}}));
-  EXPECT_NE(Read("www/a.htm").find("width=\"400\""), std::string::npos);
-  EXPECT_EQ(document.applet({0, 0}).applet.Width, "400");
+    std::vector<PageConflicts> asked;
+    const SaveReport report = document.Save({.decidePages = [&](const auto& conflicts) {
+      asked = conflicts;
+      return test.answer;
+    }});
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].path, (root_ / "www/a.htm").string());
+    EXPECT_EQ(asked[0].conflicts,
+              (std::vector<AppletConflict>{{"Hall", AppletField::kWidth, "400", "500"}}));
+    const FileSaveReport page = ReportOn(report, (root_ / "www/a.htm").string());
+    EXPECT_EQ(page.outcome, test.outcome);
+    const std::string onDisk = Read("www/a.htm");
+    EXPECT_NE(onDisk.find("width=\"" + std::string(test.widthOnDisk) + "\""), std::string::npos);
+    EXPECT_EQ(document.applet({0, 0}).applet.Width, test.widthShown);
+    // The rest of the window's changes go with the answer: all of them, or none.
+    const bool written = test.answer != PageConflictAnswer::kCancel;
+    EXPECT_EQ(onDisk.find("is_full_screen\" value=\"true") != std::string::npos, written);
+    EXPECT_EQ(Read("config/ini/stream.ini").find("Dock") != std::string::npos, written);
+    EXPECT_EQ(document.HasUnsavedChanges(), !written);
+  }
+}
+
+// When stream.ini's changes cannot be written, the pages whose applets would name what
+// only those changes hold stay as they are; the other pages are written. Each case starts
+// from the loaded site and makes one page change besides a change of stream.ini.
+TEST_F(SiteDocumentTest, HoldsBackPagesThatNeedServersNotSaved) {
+  using Edit = std::function<void(SiteDocument&)>;
+  const struct {
+    const char* name;
+    Edit edit;
+    SaveOutcome pageOutcome;
+  } cases[] = {
+      {"applets followed a renamed camera",
+       [](SiteDocument& document) {
+         const std::vector<AppletAddress> bound = document.RenameCamera(0, 0, "Entrance");
+         document.SetCameraOf(bound, "Entrance");
+       },
+       SaveOutcome::kHeldBack},
+      {"an applet bound to an added camera",
+       [](SiteDocument& document) {
+         document.AddCamera(0, "Porch");
+         document.Bind({0, 1}, "127.0.0.1", "Porch");
+       },
+       SaveOutcome::kHeldBack},
+      {"an applet bound to an added server",
+       [](SiteDocument& document) {
+         const size_t server = document.AddServer("10.9.9.9");
+         document.AddCamera(server, "Dock");
+         document.Bind({0, 0}, "10.9.9.9", "Dock");
+       },
+       SaveOutcome::kHeldBack},
+      {"an applet unbound needs nothing of stream.ini",
+       [](SiteDocument& document) {
+         document.AddCamera(1, "Dock");
+         document.Unbind(AppletAddress{0, 0});
+       },
+       SaveOutcome::kWritten},
+      {"a size needs nothing of stream.ini",
+       [](SiteDocument& document) {
+         document.AddCamera(1, "Dock");
+         TNodeApplet hall = document.applet({0, 0}).applet;
+         hall.Width = "640";
+         document.SetApplet({0, 0}, hall);
+       },
+       SaveOutcome::kWritten},
+  };
+  const std::string page = "<html><body>\n" + kHall + kYard + "</body></html>\n";
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.name);
+    fs::remove_all(root_ / "config");
+    fs::create_directories(root_ / "config/ini");
+    Write("config/ini/stream.ini", kStreamIni);
+    Write("www/a.htm", page);
+    SiteDocument document((root_ / "www").string(), (root_ / "config").string());
+    document.LoadServers();
+    document.LoadPages({});
+    test.edit(document);
+    // A configuration folder where nothing can be written: ini is a file now.
+    fs::remove_all(root_ / "config/ini");
+    Write("config/ini", "not a folder");
+
+    const SaveReport report = document.Save({});
+    EXPECT_EQ(report.files[0].outcome, SaveOutcome::kFailed);
+    EXPECT_EQ(ReportOn(report, (root_ / "www/a.htm").string()).outcome, test.pageOutcome);
+    EXPECT_EQ(Read("www/a.htm") == page, test.pageOutcome == SaveOutcome::kHeldBack);
+    EXPECT_FALSE(report.Complete());
+    EXPECT_TRUE(document.HasUnsavedChanges());
+  }
+  fs::remove(root_ / "config/ini");
+}
+
+// The window renamed a bound camera and let its applets follow; another program renamed
+// it otherwise in stream.ini and the page. Перезаписать takes the applets along: the page
+// names the camera stream.ini now holds, without a second question.
+TEST_F(SiteDocumentTest, OverwritingARenameTakesTheAppletsAlong) {
+  SiteDocument& document = Load();
+  const std::vector<AppletAddress> bound = document.RenameCamera(0, 0, "Entrance");
+  document.SetCameraOf(bound, "Entrance");
+  Write("config/ini/stream.ini",
+        "[127.0.0.1]\r\nLogin=guest\r\nPassword=secret\r\nsender0=Porch\r\nsender1=Roof\r\n"
+        "[192.0.2.10]\r\nsender0=Store\r\n");
+  const std::string porch = Applet("Hall", "320", {{"server", "127.0.0.1"}, {"sender", "Porch"}});
+  Write("www/a.htm", "<html><body>\n" + porch + kYard + "</body></html>\n");
+
+  int pageQuestions = 0;
+  const SaveReport report = document.Save({.overwriteServers = [](const auto&) { return true; },
+                                           .decidePages =
+                                               [&](const auto&) {
+                                                 ++pageQuestions;
+                                                 return PageConflictAnswer::kPage;
+                                               }});
+  EXPECT_TRUE(report.Complete());
+  EXPECT_EQ(pageQuestions, 0);
+  EXPECT_NE(Read("config/ini/stream.ini").find("sender0=Entrance"), std::string::npos);
+  EXPECT_NE(Read("www/a.htm").find("value=\"Entrance\""), std::string::npos);
+  EXPECT_EQ(document.BindingOf({0, 0}), Binding::kBound);
+  const FileSaveReport page = ReportOn(report, (root_ / "www/a.htm").string());
+  ASSERT_EQ(page.followedBindings.size(), 1u);
+  EXPECT_EQ(page.followedBindings[0].pageValue, "Porch");
 }
 
 // stream.ini changed on both sides: the question decides, and Отмена writes nothing at
@@ -284,11 +418,12 @@ TEST_F(SiteDocumentTest, AsksBeforeOverwritingAServerChangedOutside) {
     const std::string page = Read("www/a.htm");
 
     int asked = 0;
-    const SaveReport report = document.Save([&](const std::vector<ServerConflict>& conflicts) {
-      ++asked;
-      EXPECT_FALSE(conflicts.empty());
-      return overwrite;
-    });
+    const SaveReport report =
+        document.Save({.overwriteServers = [&](const std::vector<ServerConflict>& conflicts) {
+          ++asked;
+          EXPECT_FALSE(conflicts.empty());
+          return overwrite;
+        }});
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(ReportOn(report, (root_ / "www/a.htm").string()).outcome,
               overwrite ? SaveOutcome::kWritten : SaveOutcome::kCancelled);
@@ -356,12 +491,54 @@ TEST_F(SiteDocumentTest, ReportsAPageThatCannotBeWritten) {
   SiteDocument& document = Load();
   document.RenameApplet({1, 0}, "Store2");
   fs::remove(root_ / "www/b.htm");
+  fs::create_directory(root_ / "www/b.htm");
   const SaveReport report = document.Save({});
   const FileSaveReport page = ReportOn(report, (root_ / "www/b.htm").string());
   EXPECT_EQ(page.outcome, SaveOutcome::kFailed);
-  EXPECT_EQ(page.status.failure(), platform::FileFailure::kMissing);
+  EXPECT_EQ(page.status.failure(), platform::FileFailure::kNotRegular);
   EXPECT_FALSE(report.Complete());
   EXPECT_TRUE(document.HasUnsavedChanges());
+}
+
+// A page deleted by another program stays listed with the window's changes, marked; a
+// save skips it and still goes through; it is read again once it is back.
+TEST_F(SiteDocumentTest, KeepsADeletedPageListedAndSkipsIt) {
+  SiteDocument& document = Load();
+  document.RenameApplet({1, 0}, "Store2");
+  const std::string page = Read("www/b.htm");
+  fs::remove(root_ / "www/b.htm");
+  const std::string path = (root_ / "www/b.htm").string();
+  EXPECT_EQ(document.CheckOutsideChanges(),
+            (std::vector<OutsideChange>{{path, 1, OutsideChange::Kind::kDeleted}}));
+  EXPECT_TRUE(document.CheckOutsideChanges().empty());  // told once
+  EXPECT_TRUE(document.pages()[1].deleted);
+  EXPECT_EQ(document.applet({1, 0}).caption, "Store2");
+  EXPECT_FALSE(document.HasUnsavedChanges());
+
+  const SaveReport report = document.Save({});
+  EXPECT_EQ(ReportOn(report, path).outcome, SaveOutcome::kDeleted);
+  EXPECT_TRUE(report.Complete());
+  EXPECT_FALSE(fs::exists(path));
+
+  Write("www/b.htm", page);
+  EXPECT_EQ(document.CheckOutsideChanges(),
+            (std::vector<OutsideChange>{{path, 1, OutsideChange::Kind::kKeptForMerge}}));
+  EXPECT_FALSE(document.pages()[1].deleted);
+  EXPECT_TRUE(document.HasUnsavedChanges());
+}
+
+// A page created in the web root while the window is open joins the list at its end; a
+// page the window took off the list stays off.
+TEST_F(SiteDocumentTest, ListsPagesCreatedMeanwhile) {
+  SiteDocument& document = Load();
+  document.RemovePage(1);
+  Write("www/0.htm", "<html><body>\n" + kForeign + "</body></html>\n");
+  const std::string path = (root_ / "www/0.htm").string();
+  EXPECT_EQ(document.CheckOutsideChanges(),
+            (std::vector<OutsideChange>{{path, 1, OutsideChange::Kind::kAppeared}}));
+  ASSERT_EQ(document.pages().size(), 2u);
+  EXPECT_EQ(document.pages()[1].applets.size(), 1u);
+  EXPECT_TRUE(document.CheckOutsideChanges().empty());
 }
 
 }  // namespace

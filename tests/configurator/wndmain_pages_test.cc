@@ -303,8 +303,8 @@ class WndMainPagesTest : public QObject {
     QVERIFY(fixture.applyEnabled());
   }
 
-  // A size is an integer greater than 0, kept as typed; anything else is refused with a
-  // message that says why, and the panel keeps the focus.
+  // A size is an integer greater than 0, stored in plain decimal as browsers read it;
+  // anything else is refused with a message that says why, and the panel keeps the focus.
   void SizesMustBePositiveIntegers() {
     Fixture fixture;
     TreeNode* applet = fixture.Applet(0, 0);
@@ -313,17 +313,18 @@ class WndMainPagesTest : public QObject {
     const QString notPositive = QString::fromUtf8("Ширина окна должна быть больше нуля.");
     struct Case {
       const char* typed;
-      QString message;  // empty: accepted
-    } const cases[] = {{"3a0", notInteger}, {"$140", ""},       {"0x140", ""},
-                       {" 7", ""},          {"1 ", notInteger}, {"0", notPositive},
-                       {"-5", notPositive}, {"$0", notPositive}};
+      QString message;     // empty: accepted
+      const char* stored;  // what the record takes when accepted
+    } const cases[] = {{"3a0", notInteger, ""}, {"$140", "", "320"},     {"0x10", "", "16"},
+                       {" 7", "", "7"},         {"+010", "", "10"},      {"1 ", notInteger, ""},
+                       {"0", notPositive, ""},  {"-5", notPositive, ""}, {"$0", notPositive, ""}};
     for (const Case& test : cases) {
       fixture.window().ShowProperties(applet);
       fixture.messages().clear();
       const std::string before = fixture.Record(applet).Width;
       fixture.properties().SetValue(AppletRow::kWidth, test.typed);
       if (test.message.isEmpty()) {
-        QCOMPARE(fixture.Record(applet).Width, std::string(test.typed));
+        QCOMPARE(fixture.Record(applet).Width, std::string(test.stored));
         QVERIFY2(fixture.messages().empty(), test.typed);
       } else {
         QCOMPARE(fixture.Record(applet).Width, before);
@@ -523,7 +524,7 @@ class WndMainPagesTest : public QObject {
     const std::u16string saved = testsupport::UnitsOf(fixture.Read("www/a.htm"));
     std::u16string expected = kPageA;
     for (const auto& [from, to] : std::initializer_list<std::pair<std::u16string, std::u16string>>{
-             {u"name=\"Entrance\" width=\"352\"", u"name=\"\" width=\"$140\""},
+             {u"name=\"Entrance\" width=\"352\"", u"name=\"\" width=\"320\""},
              {u"\"is_full_screen\" value=\"false\"", u"\"is_full_screen\" value=\"true\""},
              {u"<PARAM name=\"server\" value=\"\"><PARAM name=\"sender\" value=\"\">",
               u"<PARAM name=\"server\" value=\"127.0.0.1\"><PARAM name=\"sender\" "
@@ -553,10 +554,10 @@ class WndMainPagesTest : public QObject {
                  "/a.htm:"),
              qPrintable(fixture.messages()[0].text));
     QVERIFY2(fixture.messages()[0].text.contains(QString::fromUtf8(
-                 "Апплет «it's \"x\"»: значение «it's \"x\"» параметра name нельзя записать")),
+                 "Апплет «it's \"x\"»: значение «it's \"x\"» параметра «имя» нельзя записать")),
              qPrintable(fixture.messages()[0].text));
     QVERIFY2(fixture.messages()[0].text.contains(
-                 QString::fromUtf8("Апплет «Апплет0»: в странице нет параметра statistic")),
+                 QString::fromUtf8("Апплет «Апплет0»: в странице нет параметра «статистика»")),
              qPrintable(fixture.messages()[0].text));
     QCOMPARE(fixture.Read("www/a.htm"), testsupport::PageBytesOf(kPageA));
     QCOMPARE(entrance->text(0), QString("Entrance"));
@@ -564,24 +565,32 @@ class WndMainPagesTest : public QObject {
     QVERIFY(!fixture.window().HasUnsavedChanges());
   }
 
-  void PagesThatCannotBeSavedAreReportedAndTheOthersSaved() {
+  // A page deleted by another program is skipped with a note; its changes stay on show,
+  // and the other pages are saved.
+  void PagesDeletedOutsideAreSkippedAndTheOthersSaved() {
     Fixture fixture;
     fixture.Change(fixture.Applet(0, 1), [](TNodeApplet& applet) { applet.Width = "1"; });
     fixture.Change(fixture.Applet(1, 0), [](TNodeApplet& applet) { applet.Width = "2"; });
     std::filesystem::remove(fixture.Path("www/a.htm"));
     fixture.window().btnApplyClick();
     QCOMPARE(fixture.messages().size(), size_t{1});
-    QCOMPARE(fixture.messages()[0].caption, QString::fromUtf8("Не удается открыть файл"));
-    // The action, the file and the reason are in the text itself.
-    QCOMPARE(fixture.messages()[0].text,
-             QString::fromUtf8("Не удается открыть файл ") + fixture.WebRoot() +
-                 QString::fromUtf8("/a.htm: файл или папка не существует."));
-    QVERIFY(fixture.messages()[0].icon == MessageIcon::kError);
+    QCOMPARE(fixture.messages()[0].caption,
+             QString::fromUtf8("Страница удалена другой программой"));
+    // The file is named in the text itself.
+    QVERIFY2(fixture.messages()[0].text.contains(fixture.WebRoot() + "/a.htm"),
+             qPrintable(fixture.messages()[0].text));
+    QVERIFY(fixture.messages()[0].icon == MessageIcon::kWarning);
+    QCOMPARE(fixture.Record(fixture.Applet(0, 1)).Width, std::string("1"));
+    QVERIFY(!fixture.pages()->topLevelItem(0)->toolTip(0).isEmpty());
     // b.htm is saved.
     QCOMPARE(testsupport::Printable(testsupport::UnitsOf(fixture.Read("www/b.htm"))),
              testsupport::Printable(
                  std::u16string(kPageB).replace(kPageB.find(u"\"640\""), 5, u"\"2\"")));
-    QVERIFY(fixture.applyEnabled());  // a.htm is still unsaved
+    // Nothing left that a save could write: Готово closes without asking.
+    QVERIFY(!fixture.applyEnabled());
+    fixture.messages().clear();
+    fixture.window().btnSaveClick();
+    QVERIFY(!fixture.window().isVisible());
   }
 
   void AddPagesRefusesAPathAlreadyInTheTree() {
@@ -975,9 +984,9 @@ class WndMainPagesTest : public QObject {
              testsupport::Printable(pageA));
   }
 
-  // What the window and another program both changed: stream.ini asks first (Отмена
-  // writes nothing at all); a page keeps its own value, the message names both, and the
-  // panel shows the page's value.
+  // What the window and another program both changed: stream.ini asks first, then the
+  // pages, all before anything is written (Отмена writes nothing at all); "Из файла"
+  // keeps the page's value, and the panel shows it.
   void ChangesOnBothSidesAreAskedOrReported() {
     Fixture fixture;
     QVERIFY(testsupport::RenameLabel(fixture.cameras(),
@@ -1003,12 +1012,14 @@ class WndMainPagesTest : public QObject {
     QCOMPARE(fixture.Read("www/a.htm"), testsupport::PageBytesOf(pageA));
     QVERIFY(fixture.applyEnabled());
 
-    fixture.ClickApply();  // Перезаписать
+    fixture.answers().push_back(MessageAnswer::kYes);  // Перезаписать
+    fixture.answers().push_back(MessageAnswer::kNo);   // Из файла
+    fixture.ClickApply();
     QCOMPARE(fixture.messages().size(), size_t{3});
-    QCOMPARE(fixture.messages()[2].caption,
-             QString::fromUtf8("Страница изменена другой программой"));
+    QVERIFY(fixture.messages()[2].icon == MessageIcon::kQuestion);
     QVERIFY2(fixture.messages()[2].text.contains(
-                 QString::fromUtf8("Апплет «Entrance», width: на странице «500», в окне «400»")),
+                 QString::fromUtf8("a.htm, апплет «Entrance», ширина: на странице «500», в окне "
+                                   "«400»")),
              qPrintable(fixture.messages()[2].text));
     QVERIFY(fixture.Read("config/ini/stream.ini").find("sender1=Gate") != std::string::npos);
     QCOMPARE(fixture.Read("www/a.htm"), testsupport::PageBytesOf(pageA));
