@@ -470,8 +470,8 @@ SaveReport SiteDocument::Save(const SaveQuestions& questions) {
       plans.push_back(std::move(plan));
       continue;
     }
-    if (!platform::StampOf(page.path).exists) {
-      page.deleted = true;
+    page.deleted = !platform::StampOf(page.path).exists;
+    if (page.deleted) {
       plan.report.outcome = SaveOutcome::kDeleted;
       plans.push_back(std::move(plan));
       continue;
