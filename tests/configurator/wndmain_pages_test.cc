@@ -31,6 +31,7 @@
 #include "configurator/wndmain.h"
 #include "labeleditor.h"
 #include "platform/file.h"
+#include "platform/integertext.h"
 #include "recordingseam.h"
 #include "site/pagetext.h"
 #include "support/filetext.h"
@@ -129,6 +130,11 @@ class Fixture {
   QTreeWidget* pages() { return window_->findChild<QTreeWidget*>("tvHTML"); }
   QTreeWidget* cameras() { return window_->findChild<QTreeWidget*>("tvConfiguration"); }
   QTableWidget* panel() { return window_->findChild<QTableWidget*>("vleItemProperties"); }
+  // The editor open on the panel's current cell, or null.
+  template <typename Editor>
+  Editor* PanelEditor() {
+    return qobject_cast<Editor*>(panel()->indexWidget(panel()->currentIndex()));
+  }
   PropertyList& properties() { return window_->properties(); }
   bool applyEnabled() { return window_->findChild<QPushButton*>("btnApply")->isEnabled(); }
   void ClickApply() {
@@ -309,7 +315,7 @@ class WndMainPagesTest : public QObject {
     Fixture fixture;
     TreeNode* applet = fixture.Applet(0, 0);
     fixture.pages()->setCurrentItem(applet);
-    const QString notInteger = QString::fromUtf8("Ожидается целочисленный параметр");
+    const QString notInteger = QString::fromUtf8("Ожидается целочисленый параметр");
     const QString notPositive = QString::fromUtf8("Ширина окна должна быть больше нуля.");
     struct Case {
       const char* typed;
@@ -336,6 +342,133 @@ class WndMainPagesTest : public QObject {
     }
   }
 
+  // Moving through the property table, with its cursor or over a pick list left open,
+  // changes no value; a switch changes only on a key that chooses.
+  void MovingThroughThePanelChangesNothing() {
+    Fixture fixture;
+    QVERIFY(QTest::qWaitForWindowActive(&fixture.window()));
+    TreeNode* entrance = fixture.Applet(0, 0);
+    fixture.pages()->setCurrentItem(entrance);
+    const QString shown = fixture.Panel();
+    fixture.panel()->setFocus();
+    fixture.panel()->setCurrentCell(0, 0);
+    const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+      QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    };
+    std::vector<Qt::Key> moves;
+    for (const Qt::Key across : {Qt::Key_Right, Qt::Key_Left}) {
+      moves.push_back(across);
+      moves.insert(moves.end(), 7, Qt::Key_Down);
+      moves.insert(moves.end(), 7, Qt::Key_Up);
+      moves.insert(moves.end(), {Qt::Key_PageDown, Qt::Key_PageUp, Qt::Key_End, Qt::Key_Home});
+    }
+    for (const Qt::Key key : moves) {
+      press(key);
+      QVERIFY2(fixture.Panel() == shown, qPrintable(QKeySequence(key).toString()));
+      QVERIFY(fixture.panel()->findChild<QComboBox*>() == nullptr);
+    }
+    QVERIFY(!fixture.applyEnabled());
+
+    // A pick list opened and closed without a choice keeps its value under the arrows,
+    // which move on through the table.
+    const int statistic = static_cast<int>(AppletRow::kStatistic);
+    fixture.panel()->setCurrentCell(statistic, 1);
+    press(Qt::Key_F2);
+    auto* list = fixture.PanelEditor<QComboBox>();
+    QVERIFY(list != nullptr);
+    QVERIFY(list->view()->isVisible());
+    list->hidePopup();
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Up, Qt::Key_PageDown}) {
+      list->setFocus();
+      press(key);
+      QCOMPARE(fixture.Panel(), shown);
+    }
+    press(Qt::Key_Tab);  // and Tab leaves the table
+    QCOMPARE(QApplication::focusWidget()->objectName(), QString("btnSave"));
+    QVERIFY(!fixture.applyEnabled());
+
+    // What chooses: Space, the first letter, a choice in the opened list.
+    fixture.panel()->setFocus();
+    const struct {
+      Qt::Key key;
+      QString text;
+      const char* expected;
+    } choices[] = {{Qt::Key_Space, " ", "Нет"},
+                   {Qt::Key_Space, " ", "Да"},
+                   {Qt::Key_N, "n", "Нет"},
+                   {static_cast<Qt::Key>(u'Д'), QString::fromUtf8("д"), "Да"}};
+    for (const auto& choice : choices) {
+      fixture.panel()->setCurrentCell(statistic, 0);
+      QTest::sendKeyEvent(QTest::Click, fixture.panel(), choice.key, choice.text, Qt::NoModifier);
+      QCOMPARE(fixture.properties().Value(AppletRow::kStatistic),
+               QString::fromUtf8(choice.expected));
+      QCOMPARE(fixture.Record(entrance).Statistic, QByteArray(choice.expected) == "Да");
+      QCOMPARE(fixture.applyEnabled(), !fixture.Record(entrance).Statistic);
+    }
+    fixture.panel()->setCurrentCell(static_cast<int>(AppletRow::kFullScreen), 1);
+    press(Qt::Key_Down, Qt::AltModifier);
+    list = fixture.PanelEditor<QComboBox>();
+    QVERIFY(list != nullptr && list->view()->isVisible());
+    list->setCurrentIndex(0);
+    emit list->activated(0);
+    QVERIFY(fixture.Record(entrance).FullScreen);
+    QVERIFY(fixture.messages().empty());
+  }
+
+  // A size refused as typed is told once; the row keeps the text, as the current cell,
+  // until it is mended. Asking to leave the applet tells it again.
+  void ARefusedSizeIsToldOnceOnItsRow() {
+    Fixture fixture;
+    QVERIFY(QTest::qWaitForWindowActive(&fixture.window()));
+    TreeNode* entrance = fixture.Applet(0, 0);
+    fixture.pages()->setCurrentItem(entrance);
+    const int width = static_cast<int>(AppletRow::kWidth);
+    const auto type = [&](const char* text) {
+      fixture.panel()->setFocus();
+      fixture.panel()->setCurrentCell(width, 0);
+      QTest::keyClick(fixture.panel(), Qt::Key_F2);
+      auto* editor = fixture.PanelEditor<QLineEdit>();
+      QVERIFY(editor != nullptr);
+      editor->selectAll();
+      QTest::keyClicks(editor, text);
+      QTest::keyClick(editor, Qt::Key_Return);
+      QApplication::processEvents();
+    };
+    type("3a0");
+    QCOMPARE(fixture.messages().size(), size_t{1});
+    // The message as the administrators know it, "целочисленый" with one "н".
+    QCOMPARE(fixture.messages()[0].text, QString::fromUtf8("Ожидается целочисленый параметр"));
+
+    QCOMPARE(fixture.messages()[0].caption, QString::fromUtf8("Ошибка"));
+    QVERIFY(fixture.messages()[0].icon == MessageIcon::kWarning);
+    QCOMPARE(fixture.panel()->currentRow(), width);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(fixture.panel()));
+    QCOMPARE(fixture.properties().Value(AppletRow::kWidth), QString("3a0"));
+
+    // Moving, and the panel committing again for another value, tell nothing more.
+    for (const Qt::Key key :
+         {Qt::Key_Down, Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Space}) {
+      QTest::keyClick(QApplication::focusWidget(), key);
+    }
+    QCOMPARE(fixture.properties().Value(AppletRow::kStatistic), QString::fromUtf8("Нет"));
+    QCOMPARE(fixture.messages().size(), size_t{1});
+    QCOMPARE(fixture.properties().Value(AppletRow::kWidth), QString("3a0"));
+    QCOMPARE(fixture.Record(entrance).Width, std::string("352"));
+
+    // Leaving the applet is refused with the message again.
+    fixture.pages()->setCurrentItem(fixture.Applet(0, 1));
+    QCOMPARE(fixture.pages()->currentItem(), static_cast<QTreeWidgetItem*>(entrance));
+    QCOMPARE(fixture.messages().size(), size_t{2});
+    QCOMPARE(fixture.panel()->currentRow(), width);
+
+    // A hexadecimal size is an integer: taken, with the switch changed meanwhile.
+    type("0x10");
+    QCOMPARE(fixture.messages().size(), size_t{2});
+    QCOMPARE(ConvertInteger(fixture.Record(entrance).Width), std::optional<int32_t>(16));
+    QVERIFY(!fixture.Record(entrance).Statistic);
+    QVERIFY(fixture.applyEnabled());
+  }
+
   void EmptiedWidthKeepsThePageTreeButNotTheCameraTree() {
     Fixture fixture;
     TreeNode* applet = fixture.Applet(0, 0);
@@ -347,7 +480,7 @@ class WndMainPagesTest : public QObject {
     fixture.pages()->setCurrentItem(fixture.Applet(0, 1));
     QCOMPARE(fixture.pages()->currentItem(), static_cast<QTreeWidgetItem*>(applet));
     QCOMPARE(fixture.messages().size(), size_t{1});
-    QCOMPARE(fixture.messages()[0].text, QString::fromUtf8("Ожидается целочисленный параметр"));
+    QCOMPARE(fixture.messages()[0].text, QString::fromUtf8("Ожидается целочисленый параметр"));
     QVERIFY(fixture.pages()->selectedItems() == QList<QTreeWidgetItem*>{applet});
 
     // The camera tree takes the focus: the empty width is dropped silently.
@@ -395,8 +528,8 @@ class WndMainPagesTest : public QObject {
 
     // Choosing a switch from its list commits the applet, which brings the warning.
     fixture.panel()->setFocus();
-    // Making the row current opens its pick list.
     fixture.panel()->setCurrentCell(static_cast<int>(AppletRow::kStatistic), 1);
+    fixture.panel()->editItem(fixture.panel()->currentItem());
     auto* list = fixture.panel()->findChild<QComboBox*>();
     QVERIFY(list != nullptr);
     list->setFocus();
@@ -472,7 +605,7 @@ class WndMainPagesTest : public QObject {
     QCOMPARE(fixture.window().PanelNode(), dropped);
     QVERIFY(fixture.Record(other) == otherBefore);
     QCOMPARE(fixture.messages().size(), size_t{1});
-    QCOMPARE(fixture.messages()[0].text, QString::fromUtf8("Ожидается целочисленный параметр"));
+    QCOMPARE(fixture.messages()[0].text, QString::fromUtf8("Ожидается целочисленый параметр"));
   }
 
   void RefusesEveryOtherDrop() {
