@@ -23,6 +23,7 @@
 #include "configurator/ansitext.h"
 #include "configurator/formfont.h"
 #include "configurator/labeldelegate.h"
+#include "configurator/latinmnemonics.h"
 #include "configurator/messagetexts.h"
 #include "configurator/mydragobject.h"
 #include "configurator/pathtext.h"
@@ -134,6 +135,9 @@ QLayout* TwndMain::BuildButtons() {
   connect(btnApply_, &QPushButton::clicked, this, &TwndMain::btnApplyClick);
   connect(btnCancel_, &QPushButton::clicked, this, &TwndMain::btnCancelClick);
   connect(btnAbout_, &QPushButton::clicked, this, &TwndMain::btnAboutClick);
+  // The same keys press them in a Latin layout: Alt+U, Alt+C, Alt+J, Alt+G.
+  auto* latin = new LatinMnemonics(this);
+  for (QPushButton* button : {btnSave_, btnApply_, btnCancel_, btnAbout_}) latin->Add(button);
   // Ctrl+S saves from anywhere in the window; the context menus show it.
   auto* save = new QAction(QStringLiteral("Сохранить"), this);
   save->setObjectName("acSave");
@@ -189,11 +193,13 @@ void TwndMain::BuildLayout() {
   layout->setContentsMargins(4, 4, 4, 4);
   layout->addWidget(MakeWindowHeader(kExplanation));
   layout->addWidget(body, 1);
-  // Tab goes from each tree's filter to the tree, to the panel, to the buttons.
-  QWidget* chain[] = {cameras_->filter(), cameras_->tree(), pages_->filter(),
-                      pages_->tree(),     panel_->table(),  btnSave_,
-                      btnApply_,          btnCancel_,       btnAbout_};
-  for (size_t index = 0; index + 1 < std::size(chain); ++index) {
+  // Tab goes from each tree's filter to the tree and its tool buttons, to the panel, to
+  // the buttons.
+  std::vector<QWidget*> chain = cameras_->TabChain();
+  const std::vector<QWidget*> pageChain = pages_->TabChain();
+  chain.insert(chain.end(), pageChain.begin(), pageChain.end());
+  chain.insert(chain.end(), {panel_->table(), btnSave_, btnApply_, btnCancel_, btnAbout_});
+  for (size_t index = 0; index + 1 < chain.size(); ++index) {
     setTabOrder(chain[index], chain[index + 1]);
   }
   connect(panel_, &PropertyPanel::Edited, this, [this] {

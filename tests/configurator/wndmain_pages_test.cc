@@ -115,6 +115,8 @@ class Fixture {
     window_->SetMessageSeam(std::make_unique<RecordingSeam>(&messages_, &answers_));
     window_->show();
     window_->FormActivate();
+    // The administrator's keys go to the active window, whose shortcuts then work.
+    QApplication::setActiveWindow(window_.get());
   }
 
   void Write(const std::string& name, const std::string& bytes) {
@@ -142,6 +144,10 @@ class Fixture {
   }
   std::vector<RecordedMessage>& messages() { return messages_; }
   std::deque<MessageAnswer>& answers() { return answers_; }
+  // Whether the context menu `menu` holds `action` as it was last shown.
+  bool InMenu(const char* menu, QAction* action) {
+    return window_->findChild<QMenu*>(menu)->actions().contains(action);
+  }
   void ShowRealMessageBoxes() {
     window_->SetMessageSeam(std::make_unique<ClosingBoxSeam>(&messages_));
   }
@@ -762,6 +768,7 @@ class WndMainPagesTest : public QObject {
 
     // Delete takes the page out of the tree, its file stays; once saved, it is forgotten.
     fixture.pages()->setCurrentItem(fixture.Page(3));
+    fixture.pages()->setFocus();
     QTest::keyClick(fixture.pages(), Qt::Key_Delete);
     QCOMPARE(fixture.pages()->topLevelItemCount(), 3);
     QVERIFY(std::filesystem::exists(fixture.Path("d.htm")));
@@ -818,7 +825,7 @@ class WndMainPagesTest : public QObject {
     fixture.pages()->setCurrentItem(entrance);
     emit fixture.pages()->customContextMenuRequested(fixture.Center(entrance));
     QAction* unbind = fixture.window().findChild<QAction*>("acUnbindApplet");
-    QVERIFY(unbind->isVisible());
+    QVERIFY(fixture.InMenu("pmHTML", unbind));
     unbind->trigger();
     QCOMPARE(fixture.Record(entrance).Server, std::string());
     QCOMPARE(fixture.Panel().section('\n', 0, 1), QString::fromUtf8("Адрес сервера=\nПередатчик="));
@@ -965,7 +972,7 @@ class WndMainPagesTest : public QObject {
     fixture.pages()->setCurrentItem(entrance);
     emit fixture.pages()->customContextMenuRequested(fixture.Center(entrance));
     QAction* bind = fixture.window().findChild<QAction*>("acBindApplet");
-    QVERIFY(bind->isVisible());
+    QVERIFY(fixture.InMenu("pmHTML", bind));
     bind->trigger();
     QCOMPARE(offered, (QStringList{QString::fromUtf8("Привязать камеру к апплету «Entrance»"),
                                    "127.0.0.1", QString::fromUtf8("Вход")}));
@@ -979,7 +986,7 @@ class WndMainPagesTest : public QObject {
     QCOMPARE(fixture.Record(entrance).Sender, std::string("Yard"));
     fixture.pages()->setCurrentItem(fixture.Page(0));
     emit fixture.pages()->customContextMenuRequested(fixture.Center(fixture.Page(0)));
-    QVERIFY(!bind->isVisible());
+    QVERIFY(!fixture.InMenu("pmHTML", bind));
   }
 
   void FiltersNarrowTheTrees() {
@@ -1164,9 +1171,10 @@ class WndMainPagesTest : public QObject {
     QVERIFY(!fixture.window().isVisible());
     QVERIFY(fixture.Read("config/ini/stream.ini").find("sender1=Gate") != std::string::npos);
   }
-  // Tab goes through filter, tree, filter, tree, panel and the buttons, and leaves the
-  // panel's table at once; Enter edits a value there; Alt and a letter press a button;
-  // the context menus show the keys.
+  // Tab goes through each pane's filter, tree and tool buttons, the panel and the buttons,
+  // and leaves the panel's table at once; Enter edits a value there; Alt and a letter
+  // press a button; Shift+F10 or the menu key opens a tree's context menu at its current
+  // node, and the menus show the keys.
   void TheKeyboardReachesEveryControl() {
     Fixture fixture;
     QVERIFY(QTest::qWaitForWindowActive(&fixture.window()));
@@ -1175,21 +1183,21 @@ class WndMainPagesTest : public QObject {
     fixture.Change(fixture.Applet(0, 1), [](TNodeApplet& applet) { applet.Width = "1"; });
     fixture.window().findChild<QWidget*>("editConfigurationFilter")->setFocus();
     QStringList chain;
-    for (int step = 0; step < 10; ++step) {
+    for (int step = 0; step < 17; ++step) {
       chain << QApplication::focusWidget()->objectName();
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
-    QCOMPARE(chain.join(' '), QString("editConfigurationFilter tvConfiguration editHTMLFilter "
-                                      "tvHTML vleItemProperties btnSave btnApply btnCancel "
-                                      "btnAbout editConfigurationFilter"));
+    QCOMPARE(chain.join(' '),
+             QString("editConfigurationFilter tvConfiguration tbBtnAddServer tbBtnAddSender "
+                     "tbBtnEdit tbBtnDelete tbBtnSetAuthentication editHTMLFilter tvHTML "
+                     "tbBtnOpenHTMLFiles tbBtnEditApplet vleItemProperties btnSave btnApply "
+                     "btnCancel btnAbout editConfigurationFilter"));
 
     const struct {
       const char* button;
       char16_t letter;
     } mnemonics[] = {
         {"btnSave", u'Г'}, {"btnApply", u'С'}, {"btnCancel", u'О'}, {"btnAbout", u'П'}};
-    // (The offscreen platform delivers no Alt+letter presses; the button's own shortcut
-    // is what a real keyboard reaches.)
     for (const auto& [button, letter] : mnemonics) {
       QCOMPARE(fixture.window().findChild<QPushButton*>(button)->shortcut(),
                QKeySequence(QKeyCombination(Qt::AltModifier, static_cast<Qt::Key>(letter))));
@@ -1198,17 +1206,91 @@ class WndMainPagesTest : public QObject {
     fixture.panel()->setFocus();
     fixture.panel()->setCurrentCell(static_cast<int>(AppletRow::kWidth), 1);
     QTest::keyClick(fixture.panel(), Qt::Key_Return);
-    QVERIFY(fixture.panel()->viewport()->findChild<QLineEdit*>() != nullptr);
+    QVERIFY(fixture.PanelEditor<QLineEdit>() != nullptr);
+    QTest::keyClick(fixture.PanelEditor<QLineEdit>(), Qt::Key_Escape);
 
-    const auto shortcuts = [&](const char* menu) {
+    // The keys a menu shows are those of the items it shows.
+    const auto shownKeys = [](QMenu* menu) {
       QStringList shown;
-      for (QAction* item : fixture.window().findChild<QMenu*>(menu)->actions()) {
-        if (!item->shortcut().isEmpty()) shown << item->shortcut().toString();
+      for (QAction* item : menu->actions()) {
+        if (item->isVisible() && !item->shortcut().isEmpty()) {
+          shown << item->shortcut().toString();
+        }
       }
       return shown.join(' ');
     };
-    QCOMPARE(shortcuts("pmConfiguration"), QString("F2 F2 Del Ctrl+S"));
-    QCOMPARE(shortcuts("pmHTML"), QString("F2 Del Ctrl+S"));
+    const struct {
+      QTreeWidget* tree;
+      QTreeWidgetItem* current;
+      QKeyCombination key;
+      const char* menu;
+      const char* keys;
+    } menus[] = {
+        {fixture.cameras(), fixture.cameras()->topLevelItem(1), Qt::SHIFT | Qt::Key_F10,
+         "pmConfiguration", "Ctrl+Ins Ins F2 Del Ctrl+L Ctrl+S"},
+        {fixture.cameras(), fixture.cameras()->topLevelItem(0)->child(1),
+         QKeyCombination(Qt::Key_Menu), "pmConfiguration", "F2 Del Ctrl+S"},
+        {fixture.pages(), fixture.Applet(0, 0), QKeyCombination(Qt::Key_Menu), "pmHTML",
+         "Ins F2 Ctrl+B Ctrl+U Ctrl+S"},
+        {fixture.pages(), fixture.Page(1), Qt::SHIFT | Qt::Key_F10, "pmHTML", "Ins F2 Del Ctrl+S"},
+    };
+    for (const auto& test : menus) {
+      test.tree->setCurrentItem(test.current);
+      test.tree->setFocus();
+      QTest::keyClick(test.tree, test.key.key(), test.key.keyboardModifiers());
+      auto* menu = fixture.window().findChild<QMenu*>(test.menu);
+      QVERIFY2(menu->isVisible(), test.keys);
+      const QPoint below = test.tree->visualItemRect(test.current).bottomLeft();
+      QCOMPARE(menu->pos(), test.tree->viewport()->mapToGlobal(below));
+      QCOMPARE(shownKeys(menu), QString(test.keys));
+      menu->hide();
+    }
+  }
+
+  // The keys of a tree's actions work while the focus is in its pane, on a tool button
+  // beside the tree too.
+  void TheTreeKeysRunTheirActions() {
+    Fixture fixture;
+    QVERIFY(QTest::qWaitForWindowActive(&fixture.window()));
+    QStringList ran;
+    fixture.window().SetDialogRunner([&](QDialog& dialog) {
+      ran << dialog.metaObject()->className();
+      return int{QDialog::Rejected};
+    });
+    fixture.window().SetPageChooser([&] {
+      ran << "page chooser";
+      return QStringList();
+    });
+    const auto press = [](const char* control, QTreeWidget* tree, QTreeWidgetItem* current,
+                          QKeyCombination key) {
+      tree->setCurrentItem(current);
+      auto* focus = tree->window()->findChild<QWidget*>(control);
+      focus->setFocus();
+      QTest::keyClick(focus, key.key(), key.keyboardModifiers());
+    };
+    QTreeWidget* cameras = fixture.cameras();
+    QTreeWidget* pages = fixture.pages();
+
+    press("tvConfiguration", cameras, cameras->topLevelItem(1), QKeyCombination(Qt::Key_Insert));
+    QCOMPARE(cameras->topLevelItem(1)->childCount(), 2);
+    QVERIFY(testsupport::TypeLabel(cameras, "Gate"));
+    press("tbBtnDelete", cameras, cameras->topLevelItem(1), Qt::CTRL | Qt::Key_Insert);
+    QCOMPARE(cameras->topLevelItemCount(), 3);
+    QVERIFY(testsupport::TypeLabel(cameras, "10.0.0.1"));
+    press("tvConfiguration", cameras, cameras->topLevelItem(0), Qt::CTRL | Qt::Key_L);
+
+    // A page's menu, which shows no binding, leaves the keys of binding working.
+    press("tvHTML", pages, fixture.Page(0), Qt::SHIFT | Qt::Key_F10);
+    fixture.window().findChild<QMenu*>("pmHTML")->hide();
+    press("tvHTML", pages, fixture.Applet(0, 2), Qt::CTRL | Qt::Key_B);
+    press("tvHTML", pages, fixture.Applet(0, 0), Qt::CTRL | Qt::Key_U);
+    QCOMPARE(fixture.Record(fixture.Applet(0, 0)).Server, std::string());
+    press("tbBtnEditApplet", pages, fixture.Page(0), QKeyCombination(Qt::Key_Insert));
+    QCOMPARE(ran, (QStringList{"TwndCredentials", "TwndBind", "page chooser"}));
+
+    // A key of one pane does nothing in the other.
+    press("tvHTML", cameras, cameras->topLevelItem(0), Qt::CTRL | Qt::Key_L);
+    QCOMPARE(ran.size(), 3);
   }
 
   // The trees are filled when the window is shown, before it is ever activated.

@@ -49,6 +49,8 @@ class Fixture {
     window_->SetMessageSeam(std::make_unique<RecordingSeam>(&messages_, &answers_));
     window_->show();
     window_->FormActivate();
+    // The administrator's keys go to the active window, whose shortcuts then work.
+    QApplication::setActiveWindow(window_.get());
   }
 
   TwndMain& window() { return *window_; }
@@ -433,6 +435,35 @@ class WndMainTest : public QObject {
     }
   }
 
+  // Alt and the underlined letter press a button in the Russian layout; Alt and the Latin
+  // letter on the same key do in a Latin layout. Neither types the letter into the field
+  // that has the focus.
+  void AltAndALetterPressTheButtonsInEitherLayout() {
+    const struct {
+      const char* button;
+      Qt::Key key;
+      const char* text;
+    } presses[] = {
+        {"btnSave", Qt::Key_U, "u"},   {"btnSave", static_cast<Qt::Key>(u'Г'), "г"},
+        {"btnApply", Qt::Key_C, "c"},  {"btnApply", static_cast<Qt::Key>(u'С'), "с"},
+        {"btnCancel", Qt::Key_J, "j"}, {"btnCancel", static_cast<Qt::Key>(u'О'), "о"},
+        {"btnAbout", Qt::Key_G, "g"},  {"btnAbout", static_cast<Qt::Key>(u'П'), "п"},
+    };
+    for (const auto& press : presses) {
+      Fixture fixture(kTwoServers);
+      fixture.Rename(fixture.tree()->topLevelItem(0)->child(1), "Gate");  // Сохранить is on
+      fixture.window().SetDialogRunner([](QDialog&) { return int{QDialog::Rejected}; });
+      QSignalSpy clicked(static_cast<QPushButton*>(fixture.button(press.button)),
+                         &QPushButton::clicked);
+      auto* field = static_cast<QLineEdit*>(fixture.button("editConfigurationFilter"));
+      field->setFocus();
+      QTest::sendKeyEvent(QTest::Click, field, press.key, QString::fromUtf8(press.text),
+                          Qt::AltModifier);
+      QTRY_COMPARE(clicked.count(), 1);
+      QVERIFY2(field->text().isEmpty(), press.text);
+    }
+  }
+
   void MissingConfigurationIsReportedThenTheWindowCloses() {
     Fixture fixture(std::nullopt);
     QCOMPARE(fixture.messages().size(), size_t{1});
@@ -469,6 +500,29 @@ class WndMainTest : public QObject {
     QTest::keyClick(fixture.tree(), Qt::Key_Escape);
     QVERIFY(!fixture.window().isVisible());
     QVERIFY(fixture.messages().empty());
+  }
+
+  // Escape in a filter that holds text clears it, and the tree shows whole again; in an
+  // empty filter it closes (asking first when something is unsaved).
+  void EscapeClearsAFilterBeforeItCloses() {
+    for (const char* control : {"editConfigurationFilter", "editHTMLFilter"}) {
+      Fixture fixture(kTwoServers);
+      fixture.Rename(fixture.tree()->topLevelItem(0)->child(1), "Gate");
+      auto* filter = static_cast<QLineEdit*>(fixture.button(control));
+      filter->setFocus();
+      QTest::keyClicks(filter, "192");
+      QTest::keyClick(filter, Qt::Key_Escape);
+      QVERIFY2(filter->text().isEmpty(), control);
+      QVERIFY2(fixture.window().isVisible(), control);
+      QVERIFY(!fixture.tree()->topLevelItem(0)->isHidden());
+      QVERIFY(fixture.messages().empty());
+
+      fixture.answers().push_back(MessageAnswer::kNo);
+      QTest::keyClick(filter, Qt::Key_Escape);
+      QCOMPARE(fixture.messages().size(), size_t{1});
+      QCOMPARE(fixture.messages()[0].text, QString::fromUtf8("Сохранить изменения?"));
+      QVERIFY2(!fixture.window().isVisible(), control);
+    }
   }
 };
 
