@@ -338,6 +338,8 @@ void TwndMain::LoadPages() {
 
 void TwndMain::ShowOutsideChanges() {
   const std::vector<OutsideChange> changes = document_.CheckOutsideChanges();
+  // A file replaced by a rename lost its watch; a page may have come or gone.
+  watcher_->Watch(document_);
   if (changes.empty()) return;
   ShowDocument();
   status_->setText(OutsideChangesStatus(changes));

@@ -1115,6 +1115,22 @@ class WndMainPagesTest : public QObject {
              testsupport::Printable(pageA));
   }
 
+  // A page another program replaces, then writes in place, is read again each time: once
+  // it has read the new file, the window watches it.
+  void APageIsReadAgainAfterEachOutsideChange() {
+    Fixture fixture;
+    // The window also looks when it is activated again; here only the watch may tell.
+    QVERIFY(QTest::qWaitForWindowActive(&fixture.window()));
+    QTest::qWait(300);
+    std::u16string pageB = kPageB;
+    pageB.replace(pageB.find(u"\"640\""), 5, u"\"800\"");
+    QVERIFY(platform::ReplaceFile(fixture.Path("www/b.htm"), testsupport::PageBytesOf(pageB)).ok());
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.Record(fixture.Applet(1, 0)).Width, std::string("800"), 5000);
+    pageB.replace(pageB.find(u"\"800\""), 5, u"\"900\"");
+    fixture.Write("www/b.htm", testsupport::PageBytesOf(pageB));
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.Record(fixture.Applet(1, 0)).Width, std::string("900"), 5000);
+  }
+
   // What the window and another program both changed: stream.ini asks first (Отмена
   // writes nothing at all); a page keeps its own value, the message names both, and the
   // panel shows the page's value.
