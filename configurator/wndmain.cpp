@@ -8,7 +8,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QProgressDialog>
@@ -21,6 +20,7 @@
 
 #include "configurator/addedpages.h"
 #include "configurator/ansitext.h"
+#include "configurator/elidedlabel.h"
 #include "configurator/formfont.h"
 #include "configurator/labeldelegate.h"
 #include "configurator/latinmnemonics.h"
@@ -122,9 +122,8 @@ QLayout* TwndMain::BuildButtons() {
   btnAbout_->setObjectName("btnAbout");
   btnApply_->setEnabled(false);
   // What the window learnt of the files meanwhile: read again, or changed outside.
-  status_ = new QLabel;
+  status_ = new ElidedLabel;
   status_->setObjectName("lblStatus");
-  status_->setWordWrap(true);
   auto* buttons = new QHBoxLayout;
   for (QPushButton* button : {btnSave_, btnApply_, btnCancel_, btnAbout_}) {
     button->setAutoDefault(false);
@@ -327,7 +326,7 @@ void TwndMain::LoadPages() {
     return !progress.wasCanceled();
   });
   if (!completed) {
-    status_->setText(
+    status_->SetFullText(
         QStringLiteral("Загрузка страниц прервана: показаны страницы, прочитанные "
                        "до этого."));
   }
@@ -342,7 +341,7 @@ void TwndMain::ShowOutsideChanges() {
   watcher_->Watch(document_);
   if (changes.empty()) return;
   ShowDocument();
-  status_->setText(OutsideChangesStatus(changes));
+  status_->SetFullText(OutsideChangesStatus(changes));
 }
 
 bool TwndMain::SaveAll() {
@@ -358,7 +357,7 @@ bool TwndMain::SaveAll() {
   if (report.Complete()) {
     RememberPages(document_.PagesToRemember());
     watcher_->Watch(document_);
-    status_->clear();
+    status_->SetFullText(QString());
   }
   return report.Complete();
 }

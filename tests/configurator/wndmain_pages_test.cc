@@ -1101,9 +1101,10 @@ class WndMainPagesTest : public QObject {
     QVERIFY(platform::ReplaceFile(fixture.Path("www/b.htm"), testsupport::PageBytesOf(pageB)).ok());
     QVERIFY(platform::ReplaceFile(fixture.Path("www/a.htm"), testsupport::PageBytesOf(pageA)).ok());
 
+    // The status line may cut the text short; its tooltip holds all of it.
     auto* status = fixture.window().findChild<QLabel*>("lblStatus");
-    QTRY_VERIFY_WITH_TIMEOUT(status->text().contains("b.htm"), 5000);
-    QVERIFY2(status->text().contains("a.htm"), qPrintable(status->text()));
+    QTRY_VERIFY_WITH_TIMEOUT(status->toolTip().contains("b.htm"), 5000);
+    QVERIFY2(status->toolTip().contains("a.htm"), qPrintable(status->toolTip()));
     QCOMPARE(fixture.Record(fixture.Applet(1, 0)).Width, std::string("800"));
     QVERIFY(fixture.Record(fixture.Applet(0, 0)).FullScreen);
 

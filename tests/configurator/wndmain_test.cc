@@ -19,6 +19,7 @@
 #include <fstream>
 #include <functional>
 
+#include "configurator/elidedlabel.h"
 #include "configurator/wndcredentials.h"
 #include "labeleditor.h"
 #include "recordingseam.h"
@@ -462,6 +463,35 @@ class WndMainTest : public QObject {
       QTRY_COMPARE(clicked.count(), 1);
       QVERIFY2(field->text().isEmpty(), press.text);
     }
+  }
+
+  // A long status stays on one line, cut short to the width it has, with the whole text
+  // in its tooltip: the trees keep their height, and a wider window shows more of it.
+  void ALongStatusStaysOnOneLine() {
+    Fixture fixture(kTwoServers);
+    auto* status = fixture.window().findChild<ElidedLabel*>("lblStatus");
+    status->SetFullText("a.htm");
+    QApplication::processEvents();
+    const int lineHeight = status->height();
+    const int treeHeight = fixture.tree()->height();
+    QStringList pages;
+    for (int page = 0; page < 60; ++page) pages << QString("page%1.htm").arg(page);
+    const QString whole =
+        QString::fromUtf8("Другая программа изменила %1: прочитано заново.").arg(pages.join(", "));
+    status->SetFullText(whole);
+    QApplication::processEvents();
+    QCOMPARE(status->height(), lineHeight);
+    QCOMPARE(fixture.tree()->height(), treeHeight);
+    QCOMPARE(status->toolTip(), whole);
+    QVERIFY2(status->text().endsWith(QChar(0x2026)), qPrintable(status->text()));
+    QVERIFY(status->fontMetrics().horizontalAdvance(status->text()) <=
+            status->contentsRect().width());
+
+    const qsizetype shown = status->text().size();
+    fixture.window().resize(fixture.window().size() + QSize(300, 0));
+    QApplication::processEvents();
+    QVERIFY(status->text().size() > shown);
+    QCOMPARE(status->height(), lineHeight);
   }
 
   void MissingConfigurationIsReportedThenTheWindowCloses() {
