@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QToolBar>
@@ -34,24 +33,20 @@ CameraPane::CameraPane(QWidget* parent) : QGroupBox(QStringLiteral("Доступ
                  QStringLiteral("Переименовать камеру"), pictures::ConfigurationAction(1));
   setAccount = MakeAction(this, "acSetCredent", QStringLiteral("Указать логин/пароль"),
                           QStringLiteral("Указать логин/пароль"), pictures::ConfigurationAction(4));
+  // F2 edits whichever node is selected: renameCamera shows the key of editAddress in the
+  // menu, and only editAddress takes it, so that the key stays unambiguous.
+  SetPaneKey(this, addServer, QKeySequence(Qt::CTRL | Qt::Key_Insert));
+  SetPaneKey(this, addCamera, QKeySequence(Qt::Key_Insert));
+  SetPaneKey(this, editAddress, QKeySequence(Qt::Key_F2));
+  SetPaneKey(this, remove, QKeySequence(Qt::Key_Delete));
+  SetPaneKey(this, setAccount, QKeySequence(Qt::CTRL | Qt::Key_L));
+  renameCamera->setShortcut(editAddress->shortcut());
   BuildToolBar();
   BuildMenu();
-  tree_->installEventFilter(this);
 }
 
-bool CameraPane::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != tree_ || event->type() != QEvent::KeyPress)
-    return QGroupBox::eventFilter(watched, event);
-  switch (static_cast<QKeyEvent*>(event)->key()) {
-    case Qt::Key_F2:
-      editAddress->trigger();
-      return true;
-    case Qt::Key_Delete:
-      remove->trigger();
-      return true;
-    default:
-      return false;
-  }
+std::vector<QWidget*> CameraPane::TabChain() const {
+  return PaneTabChain(filter_, tree_, toolBar_);
 }
 
 void CameraPane::BuildToolBar() {
@@ -61,10 +56,7 @@ void CameraPane::BuildToolBar() {
                                                       {editAddress, "tbBtnEdit"},
                                                       {remove, "tbBtnDelete"},
                                                       {setAccount, "tbBtnSetAuthentication"}};
-  for (const auto& [action, name] : buttons) {
-    toolBar_->addAction(action);
-    toolBar_->widgetForAction(action)->setObjectName(name);
-  }
+  for (const auto& [action, name] : buttons) AddToolButton(toolBar_, action, name);
   toolBar_->findChild<QWidget*>("tbBtnEdit")->setToolTip(QStringLiteral("Редактировать"));
 }
 
@@ -89,15 +81,10 @@ void CameraPane::BuildMenu() {
     QAction* menuItem = menu_->addAction(item.action->icon(), item.caption);
     menuItem->setObjectName(item.name);
     menuItem->setVisible(item.visible);
-    connect(menuItem, &QAction::triggered, item.action, &QAction::trigger);
-  }
-  // The keys the tree takes, shown beside their items; the tree handles them itself.
-  for (const auto& [name, key] :
-       {std::pair{"pmcItemChangeAdress", Qt::Key_F2}, std::pair{"pmcItemRename", Qt::Key_F2},
-        std::pair{"pmcItemDelete", Qt::Key_Delete}}) {
-    QAction* menuItem = menu_->findChild<QAction*>(name);
-    menuItem->setShortcut(QKeySequence(key));
+    // The pane's key for the action, shown beside the item; the action takes the key.
+    menuItem->setShortcut(item.action->shortcut());
     menuItem->setShortcutContext(Qt::WidgetShortcut);
+    connect(menuItem, &QAction::triggered, item.action, &QAction::trigger);
   }
   connect(tree_, &QWidget::customContextMenuRequested, this, &CameraPane::PopUpMenu);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QGroupBox>
+#include <vector>
 
 #include "configurator/cameratree.h"
 
@@ -10,7 +11,9 @@ class QMenu;
 class QToolBar;
 
 // The camera side of the window: a filter field, the camera tree, its toolbar and its
-// context menu. The actions are the pane's; the window connects what they do.
+// context menu. The actions are the pane's; the window connects what they do. Their keys
+// work while the focus is in the pane: Insert adds a camera, Ctrl+Insert a server, F2
+// edits, Delete deletes, Ctrl+L sets the login and password.
 class CameraPane : public QGroupBox {
   Q_OBJECT
 
@@ -31,10 +34,8 @@ class CameraPane : public QGroupBox {
   void UpdateActions();
   // Adds an action of the whole window (Сохранить) at the end of the context menu.
   void AddWindowAction(QAction* action);
-
- protected:
-  // F2 edits the selected node's label, Delete deletes it.
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  // The pane's controls in the order Tab takes.
+  std::vector<QWidget*> TabChain() const;
 
  private:
   void BuildToolBar();

@@ -1,8 +1,10 @@
 #include "configurator/nodetree.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDrag>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 
 NodeTree::NodeTree(const char* objectName, QWidget* parent) : QTreeWidget(parent) {
@@ -48,6 +50,37 @@ void NodeTree::focusOutEvent(QFocusEvent* event) {
   if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason) {
     ShowSelectionAs(false);
   }
+}
+
+bool NodeTree::event(QEvent* event) {
+  // A platform that turns the menu key into a context menu event places it at the mouse
+  // pointer; the keys' menu belongs at the node they act on.
+  if (event->type() == QEvent::ContextMenu &&
+      static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard) {
+    emit customContextMenuRequested(KeyboardMenuPosition());
+    return true;
+  }
+  return QTreeWidget::event(event);
+}
+
+void NodeTree::keyPressEvent(QKeyEvent* event) {
+  // Not every platform makes a context menu event of these keys.
+  if (event->key() == Qt::Key_Menu ||
+      (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
+    emit customContextMenuRequested(KeyboardMenuPosition());
+    return;
+  }
+  QTreeWidget::keyPressEvent(event);
+}
+
+QPoint NodeTree::KeyboardMenuPosition() {
+  // Under the current node's label; the tree's corner when no node is in view.
+  QTreeWidgetItem* current = currentItem();
+  if (current == nullptr || current->isHidden()) return QPoint(0, 0);
+  scrollToItem(current);
+  const QRect label = visualItemRect(current);
+  if (!viewport()->rect().intersects(label)) return QPoint(0, 0);
+  return label.bottomLeft();
 }
 
 void NodeTree::SetDragObjectFactory(std::function<QMimeData*()> factory) {

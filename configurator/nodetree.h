@@ -42,6 +42,9 @@ class NodeTree : public QTreeWidget {
   QTreeWidgetItem* ItemAt(const Position& position) const;
 
  protected:
+  // The menu key and Shift+F10 ask for the context menu at the current node.
+  bool event(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void startDrag(Qt::DropActions supportedActions) override;
   // A tree without the focus shows its selection in a quieter colour, so that the tree the
   // keys go to stands out.
@@ -50,6 +53,8 @@ class NodeTree : public QTreeWidget {
 
  private:
   void ShowSelectionAs(bool focused);
+  // Where a context menu asked for from the keyboard shows, in the viewport's coordinates.
+  QPoint KeyboardMenuPosition();
 
   std::function<QMimeData*()> makeDragObject_;
 };

@@ -4,7 +4,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -54,56 +53,40 @@ PagePane::PagePane(QWidget* parent) : QWidget(parent) {
                       QStringLiteral("Отвязать апплет от камеры"), QIcon());
   removePage = MakeAction(this, "acRemoveHTMLFile", QStringLiteral("Убрать из списка"),
                           QStringLiteral("Убрать страницу из списка; файл остаётся"), QIcon());
-  toolBar_->addAction(addPages);
-  toolBar_->widgetForAction(addPages)->setObjectName("tbBtnOpenHTMLFiles");
-  toolBar_->addAction(edit);
-  toolBar_->widgetForAction(edit)->setObjectName("tbBtnEditApplet");
+  AddToolButton(toolBar_, addPages, "tbBtnOpenHTMLFiles");
+  AddToolButton(toolBar_, edit, "tbBtnEditApplet");
 
-  // The keys the tree takes, shown in the menu; the tree handles them itself.
-  edit->setShortcut(QKeySequence(Qt::Key_F2));
-  removePage->setShortcut(QKeySequence(Qt::Key_Delete));
-  for (QAction* action : {edit, removePage}) action->setShortcutContext(Qt::WidgetShortcut);
+  SetPaneKey(this, addPages, QKeySequence(Qt::Key_Insert));
+  SetPaneKey(this, edit, QKeySequence(Qt::Key_F2));
+  SetPaneKey(this, bind, QKeySequence(Qt::CTRL | Qt::Key_B));
+  SetPaneKey(this, unbind, QKeySequence(Qt::CTRL | Qt::Key_U));
+  SetPaneKey(this, removePage, QKeySequence(Qt::Key_Delete));
 
   menu_ = new QMenu(this);
   menu_->setObjectName("pmHTML");
-  menu_->addAction(addPages);
-  menu_->addAction(edit);
-  menu_->addAction(bind);
-  menu_->addAction(unbind);
-  menu_->addAction(removePage);
   connect(tree_, &QWidget::customContextMenuRequested, this, &PagePane::PopUpMenu);
-  tree_->installEventFilter(this);
 }
 
-bool PagePane::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != tree_ || event->type() != QEvent::KeyPress)
-    return QWidget::eventFilter(watched, event);
-  const std::optional<PagePlace> selected = tree_->Selected();
-  switch (static_cast<QKeyEvent*>(event)->key()) {
-    case Qt::Key_F2:
-      if (selected && selected->applet) tree_->editItem(tree_->currentItem(), 0);
-      return true;
-    case Qt::Key_Delete:
-      removePage->trigger();
-      return true;
-    default:
-      return false;
-  }
-}
+std::vector<QWidget*> PagePane::TabChain() const { return PaneTabChain(filter_, tree_, toolBar_); }
 
-void PagePane::AddWindowAction(QAction* action) {
-  menu_->addSeparator();
-  menu_->addAction(action);
-}
+void PagePane::AddWindowAction(QAction* action) { windowActions_.push_back(action); }
 
 void PagePane::PopUpMenu(const QPoint& position) {
   menu_->setFont(window()->font());
   // An applet can be bound from here; unbound when it names a server or a camera; a
-  // page can be taken out of the list.
+  // page can be taken out of the list. The menu holds only those items: a hidden action
+  // would lose its key too, and the keys work whatever the menu showed last.
   const std::optional<PagePlace> selected = tree_->Selected();
   const bool applet = selected && selected->applet;
-  bind->setVisible(applet);
-  unbind->setVisible(applet && appletIsBound && appletIsBound(*selected));
-  removePage->setVisible(selected && !selected->applet);
+  menu_->clear();
+  menu_->addAction(addPages);
+  menu_->addAction(edit);
+  if (applet) menu_->addAction(bind);
+  if (applet && appletIsBound && appletIsBound(*selected)) menu_->addAction(unbind);
+  if (selected && !selected->applet) menu_->addAction(removePage);
+  for (QAction* action : windowActions_) {
+    menu_->addSeparator();
+    menu_->addAction(action);
+  }
   menu_->popup(tree_->viewport()->mapToGlobal(position));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <vector>
 
 #include "configurator/pagetree.h"
 
@@ -11,7 +12,9 @@ class QToolBar;
 
 // The page side of the window: the two pictures that lead from the cameras to the pages,
 // and a group with a filter field, the page tree, its toolbar and its context menu. The
-// actions are the pane's; the window connects what they do.
+// actions are the pane's; the window connects what they do. Their keys work while the
+// focus is in the pane: Insert adds pages, F2 edits, Ctrl+B binds an applet to a camera,
+// Ctrl+U unbinds it, Delete takes a page out of the list.
 class PagePane : public QWidget {
   Q_OBJECT
 
@@ -23,6 +26,8 @@ class PagePane : public QWidget {
 
   // Adds an action of the whole window (Сохранить) at the end of the context menu.
   void AddWindowAction(QAction* action);
+  // The pane's controls in the order Tab takes.
+  std::vector<QWidget*> TabChain() const;
 
   QAction* addPages = nullptr;
   QAction* edit = nullptr;
@@ -34,12 +39,10 @@ class PagePane : public QWidget {
   // a camera, so that it can be unbound.
   std::function<bool(const PagePlace&)> appletIsBound;
 
- protected:
-  // F2 edits the selected applet's name, Delete takes the selected page out of the list.
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
   void PopUpMenu(const QPoint& position);
+
+  std::vector<QAction*> windowActions_;
 
   QLineEdit* filter_ = nullptr;
   PageTree* tree_ = nullptr;

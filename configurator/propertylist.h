@@ -11,6 +11,11 @@ class QTableWidget;
 // that are read-only, chosen from the list "Да"/"Нет" (no typing), or typed freely.
 // Rows are addressed by position from 1. Emits Changed for every change of a value,
 // whether the user or the program made it.
+//
+// Moving through the table changes nothing. A switch changes on Space (the other value),
+// on its first letter (Д or Y, Н or N), or on a choice in its list, which F2, Enter,
+// Alt+Down or a click on the value opens. A free text is edited on typing, F2, Enter or
+// a double click.
 class PropertyList : public QObject {
   Q_OBJECT
 
@@ -35,6 +40,12 @@ class PropertyList : public QObject {
  signals:
   void Changed();
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
+  // Opens the pick list of `row` (from 0) for a choice.
+  void OpenList(int row);
+
   QTableWidget* table_;
 };

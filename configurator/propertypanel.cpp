@@ -50,6 +50,7 @@ void PropertyPanel::Clear() {
 }
 
 void PropertyPanel::ShowApplet(const AppletValues& values) {
+  toldRefusal_.reset();
   filling_ = true;
   list_->Clear();
   for (size_t index = 0; index < kAppletRowCount; ++index) {
@@ -143,21 +144,35 @@ bool PropertyPanel::CommitApplet(SiteDocument* document, AppletAddress address, 
     case CommitOutcome::kEmptySizeDropped:
       return false;
     case CommitOutcome::kSizeNotInteger:
-      messages.Show(window(), QStringLiteral("Ожидается целочисленный параметр"), error,
-                    MessageIcon::kWarning);
-      TakeFocus();
-      return false;
     case CommitOutcome::kSizeNotPositive:
-      messages.Show(window(),
-                    commit.invalidRow == AppletRow::kWidth
-                        ? QStringLiteral("Ширина окна должна быть больше нуля.")
-                        : QStringLiteral("Высота окна должна быть больше нуля."),
-                    error, MessageIcon::kWarning);
-      TakeFocus();
+      RefuseSize(commit, origin, messages);
       return false;
     case CommitOutcome::kWritten:
       break;
   }
+  toldRefusal_.reset();
   document->SetApplet(address, commit.applet);
   return true;
+}
+
+void PropertyPanel::RefuseSize(const AppletCommit& commit, CommitOrigin origin,
+                               MessageSeam& messages) {
+  // The panel commits again on every value changed, and the refused size is still there
+  // to mend: what was told once is not told again from here. A commit the administrator
+  // asked for elsewhere (leaving the applet, saving) tells it again.
+  const Refusal refusal{commit.invalidRow, Value(commit.invalidRow)};
+  if (origin == CommitOrigin::kPanel && toldRefusal_ == refusal) return;
+  toldRefusal_ = refusal;
+  QString text;
+  if (commit.outcome == CommitOutcome::kSizeNotInteger) {
+    text = QStringLiteral("Ожидается целочисленый параметр");
+  } else {
+    text = commit.invalidRow == AppletRow::kWidth
+               ? QStringLiteral("Ширина окна должна быть больше нуля.")
+               : QStringLiteral("Высота окна должна быть больше нуля.");
+  }
+  messages.Show(window(), text, QStringLiteral("Ошибка"), MessageIcon::kWarning);
+  // The refused text stays in its row, the current cell, to be mended there.
+  table_->setCurrentCell(static_cast<int>(commit.invalidRow), 1);
+  TakeFocus();
 }

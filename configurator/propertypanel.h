@@ -2,6 +2,7 @@
 
 #include <QGroupBox>
 #include <QString>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -57,7 +58,19 @@ class PropertyPanel : public QGroupBox {
   void Edited();
 
  private:
+  // A size refused as typed in its row.
+  struct Refusal {
+    AppletRow row;
+    QString text;
+    bool operator==(const Refusal&) const = default;
+  };
+
+  // Tells why a size of `commit` was refused, unless the panel itself asks again about
+  // the refusal it told last; the row becomes the current cell.
+  void RefuseSize(const AppletCommit& commit, CommitOrigin origin, MessageSeam& messages);
+
   QTableWidget* table_ = nullptr;
   PropertyList* list_ = nullptr;
   bool filling_ = false;
+  std::optional<Refusal> toldRefusal_;  // the refusal told last for the applet shown
 };

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
+#include <QSet>
 #include <QTimer>
 #include <set>
 
@@ -15,21 +16,40 @@ SiteWatcher::SiteWatcher(QObject* parent)
   settle_->setSingleShot(true);
   settle_->setInterval(200);
   connect(watcher_, &QFileSystemWatcher::directoryChanged, settle_, qOverload<>(&QTimer::start));
+  connect(watcher_, &QFileSystemWatcher::fileChanged, settle_, qOverload<>(&QTimer::start));
   connect(settle_, &QTimer::timeout, this, &SiteWatcher::FilesMayHaveChanged);
 }
 
 void SiteWatcher::Watch(const SiteDocument& document) {
-  std::set<QString> folders{QFileInfo(PathText(document.configurationPath())).absolutePath(),
+  const QString configuration =
+      QFileInfo(PathText(document.configurationPath())).absoluteFilePath();
+  std::set<QString> folders{QFileInfo(configuration).absolutePath(),
                             QDir(PathText(document.webRoot())).absolutePath()};
+  QStringList files{configuration};
   for (const DocumentPage& page : document.pages()) {
-    if (page.origin == PageOrigin::kAdded) {
-      folders.insert(QFileInfo(PathText(page.path)).absolutePath());
-    }
+    const QFileInfo file(PathText(page.path));
+    if (page.origin == PageOrigin::kAdded) folders.insert(file.absolutePath());
+    files << file.absoluteFilePath();
   }
-  const QStringList watched = watcher_->directories();
+  if (files.size() > kFileLimit) files.resize(kFileLimit);
+
+  const QStringList watchedFolders = watcher_->directories();
   for (const QString& folder : folders) {
-    if (!watched.contains(folder) && QFileInfo(folder).isDir()) watcher_->addPath(folder);
+    if (!watchedFolders.contains(folder) && QFileInfo(folder).isDir()) watcher_->addPath(folder);
   }
+  const QSet<QString> wanted(files.begin(), files.end());
+  const QStringList watchedFiles = watcher_->files();
+  QStringList gone;
+  for (const QString& file : watchedFiles) {
+    if (!wanted.contains(file)) gone << file;
+  }
+  if (!gone.isEmpty()) watcher_->removePaths(gone);
+  const QSet<QString> watched(watchedFiles.begin(), watchedFiles.end());
+  QStringList added;
+  for (const QString& file : files) {
+    if (!watched.contains(file) && QFileInfo(file).isFile()) added << file;
+  }
+  if (!added.isEmpty()) watcher_->addPaths(added);
 }
 
 void SiteWatcher::LookSoon() { settle_->start(); }

@@ -8,7 +8,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QProgressDialog>
@@ -21,8 +20,10 @@
 
 #include "configurator/addedpages.h"
 #include "configurator/ansitext.h"
+#include "configurator/elidedlabel.h"
 #include "configurator/formfont.h"
 #include "configurator/labeldelegate.h"
+#include "configurator/latinmnemonics.h"
 #include "configurator/messagetexts.h"
 #include "configurator/mydragobject.h"
 #include "configurator/pathtext.h"
@@ -121,9 +122,8 @@ QLayout* TwndMain::BuildButtons() {
   btnAbout_->setObjectName("btnAbout");
   btnApply_->setEnabled(false);
   // What the window learnt of the files meanwhile: read again, or changed outside.
-  status_ = new QLabel;
+  status_ = new ElidedLabel;
   status_->setObjectName("lblStatus");
-  status_->setWordWrap(true);
   auto* buttons = new QHBoxLayout;
   for (QPushButton* button : {btnSave_, btnApply_, btnCancel_, btnAbout_}) {
     button->setAutoDefault(false);
@@ -134,6 +134,9 @@ QLayout* TwndMain::BuildButtons() {
   connect(btnApply_, &QPushButton::clicked, this, &TwndMain::btnApplyClick);
   connect(btnCancel_, &QPushButton::clicked, this, &TwndMain::btnCancelClick);
   connect(btnAbout_, &QPushButton::clicked, this, &TwndMain::btnAboutClick);
+  // The same keys press them in a Latin layout: Alt+U, Alt+C, Alt+J, Alt+G.
+  auto* latin = new LatinMnemonics(this);
+  for (QPushButton* button : {btnSave_, btnApply_, btnCancel_, btnAbout_}) latin->Add(button);
   // Ctrl+S saves from anywhere in the window; the context menus show it.
   auto* save = new QAction(QStringLiteral("Сохранить"), this);
   save->setObjectName("acSave");
@@ -189,11 +192,13 @@ void TwndMain::BuildLayout() {
   layout->setContentsMargins(4, 4, 4, 4);
   layout->addWidget(MakeWindowHeader(kExplanation));
   layout->addWidget(body, 1);
-  // Tab goes from each tree's filter to the tree, to the panel, to the buttons.
-  QWidget* chain[] = {cameras_->filter(), cameras_->tree(), pages_->filter(),
-                      pages_->tree(),     panel_->table(),  btnSave_,
-                      btnApply_,          btnCancel_,       btnAbout_};
-  for (size_t index = 0; index + 1 < std::size(chain); ++index) {
+  // Tab goes from each tree's filter to the tree and its tool buttons, to the panel, to
+  // the buttons.
+  std::vector<QWidget*> chain = cameras_->TabChain();
+  const std::vector<QWidget*> pageChain = pages_->TabChain();
+  chain.insert(chain.end(), pageChain.begin(), pageChain.end());
+  chain.insert(chain.end(), {panel_->table(), btnSave_, btnApply_, btnCancel_, btnAbout_});
+  for (size_t index = 0; index + 1 < chain.size(); ++index) {
     setTabOrder(chain[index], chain[index + 1]);
   }
   connect(panel_, &PropertyPanel::Edited, this, [this] {
@@ -321,7 +326,7 @@ void TwndMain::LoadPages() {
     return !progress.wasCanceled();
   });
   if (!completed) {
-    status_->setText(
+    status_->SetFullText(
         QStringLiteral("Загрузка страниц прервана: показаны страницы, прочитанные "
                        "до этого."));
   }
@@ -332,9 +337,11 @@ void TwndMain::LoadPages() {
 
 void TwndMain::ShowOutsideChanges() {
   const std::vector<OutsideChange> changes = document_.CheckOutsideChanges();
+  // A file replaced by a rename lost its watch; a page may have come or gone.
+  watcher_->Watch(document_);
   if (changes.empty()) return;
   ShowDocument();
-  status_->setText(OutsideChangesStatus(changes));
+  status_->SetFullText(OutsideChangesStatus(changes));
 }
 
 bool TwndMain::SaveAll() {
@@ -364,7 +371,7 @@ bool TwndMain::SaveAll() {
   if (report.Complete()) {
     RememberPages(document_.PagesToRemember());
     watcher_->Watch(document_);
-    status_->clear();
+    status_->SetFullText(QString());
   }
   return report.Complete();
 }

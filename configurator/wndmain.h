@@ -16,8 +16,8 @@
 #include "configurator/sitewatcher.h"
 #include "configurator/storabletext.h"
 
+class ElidedLabel;
 class QDialog;
-class QLabel;
 class QPushButton;
 class TMyDragObject;
 class TwndCredentials;
@@ -125,7 +125,7 @@ class TwndMain : public QWidget {
   CameraPane* cameras_ = nullptr;
   PagePane* pages_ = nullptr;
   PropertyPanel* panel_ = nullptr;
-  QLabel* status_ = nullptr;
+  ElidedLabel* status_ = nullptr;  // one line, what the window learnt of the files
   QPushButton* btnSave_ = nullptr;
   QPushButton* btnApply_ = nullptr;
   QPushButton* btnCancel_ = nullptr;

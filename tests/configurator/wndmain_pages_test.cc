@@ -31,6 +31,7 @@
 #include "configurator/wndmain.h"
 #include "labeleditor.h"
 #include "platform/file.h"
+#include "platform/integertext.h"
 #include "recordingseam.h"
 #include "site/pagetext.h"
 #include "support/filetext.h"
@@ -114,6 +115,8 @@ class Fixture {
     window_->SetMessageSeam(std::make_unique<RecordingSeam>(&messages_, &answers_));
     window_->show();
     window_->FormActivate();
+    // The administrator's keys go to the active window, whose shortcuts then work.
+    QApplication::setActiveWindow(window_.get());
   }
 
   void Write(const std::string& name, const std::string& bytes) {
@@ -129,6 +132,11 @@ class Fixture {
   QTreeWidget* pages() { return window_->findChild<QTreeWidget*>("tvHTML"); }
   QTreeWidget* cameras() { return window_->findChild<QTreeWidget*>("tvConfiguration"); }
   QTableWidget* panel() { return window_->findChild<QTableWidget*>("vleItemProperties"); }
+  // The editor open on the panel's current cell, or null.
+  template <typename Editor>
+  Editor* PanelEditor() {
+    return qobject_cast<Editor*>(panel()->indexWidget(panel()->currentIndex()));
+  }
   PropertyList& properties() { return window_->properties(); }
   bool applyEnabled() { return window_->findChild<QPushButton*>("btnApply")->isEnabled(); }
   void ClickApply() {
@@ -136,6 +144,10 @@ class Fixture {
   }
   std::vector<RecordedMessage>& messages() { return messages_; }
   std::deque<MessageAnswer>& answers() { return answers_; }
+  // Whether the context menu `menu` holds `action` as it was last shown.
+  bool InMenu(const char* menu, QAction* action) {
+    return window_->findChild<QMenu*>(menu)->actions().contains(action);
+  }
   void ShowRealMessageBoxes() {
     window_->SetMessageSeam(std::make_unique<ClosingBoxSeam>(&messages_));
   }
@@ -309,7 +321,7 @@ class WndMainPagesTest : public QObject {
     Fixture fixture;
     TreeNode* applet = fixture.Applet(0, 0);
     fixture.pages()->setCurrentItem(applet);
-    const QString notInteger = QString::fromUtf8("Ожидается целочисленный параметр");
+    const QString notInteger = QString::fromUtf8("Ожидается целочисленый параметр");
     const QString notPositive = QString::fromUtf8("Ширина окна должна быть больше нуля.");
     struct Case {
       const char* typed;
@@ -337,6 +349,133 @@ class WndMainPagesTest : public QObject {
     }
   }
 
+  // Moving through the property table, with its cursor or over a pick list left open,
+  // changes no value; a switch changes only on a key that chooses.
+  void MovingThroughThePanelChangesNothing() {
+    Fixture fixture;
+    QVERIFY(QTest::qWaitForWindowActive(&fixture.window()));
+    TreeNode* entrance = fixture.Applet(0, 0);
+    fixture.pages()->setCurrentItem(entrance);
+    const QString shown = fixture.Panel();
+    fixture.panel()->setFocus();
+    fixture.panel()->setCurrentCell(0, 0);
+    const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+      QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    };
+    std::vector<Qt::Key> moves;
+    for (const Qt::Key across : {Qt::Key_Right, Qt::Key_Left}) {
+      moves.push_back(across);
+      moves.insert(moves.end(), 7, Qt::Key_Down);
+      moves.insert(moves.end(), 7, Qt::Key_Up);
+      moves.insert(moves.end(), {Qt::Key_PageDown, Qt::Key_PageUp, Qt::Key_End, Qt::Key_Home});
+    }
+    for (const Qt::Key key : moves) {
+      press(key);
+      QVERIFY2(fixture.Panel() == shown, qPrintable(QKeySequence(key).toString()));
+      QVERIFY(fixture.panel()->findChild<QComboBox*>() == nullptr);
+    }
+    QVERIFY(!fixture.applyEnabled());
+
+    // A pick list opened and closed without a choice keeps its value under the arrows,
+    // which move on through the table.
+    const int statistic = static_cast<int>(AppletRow::kStatistic);
+    fixture.panel()->setCurrentCell(statistic, 1);
+    press(Qt::Key_F2);
+    auto* list = fixture.PanelEditor<QComboBox>();
+    QVERIFY(list != nullptr);
+    QVERIFY(list->view()->isVisible());
+    list->hidePopup();
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Up, Qt::Key_PageDown}) {
+      list->setFocus();
+      press(key);
+      QCOMPARE(fixture.Panel(), shown);
+    }
+    press(Qt::Key_Tab);  // and Tab leaves the table
+    QCOMPARE(QApplication::focusWidget()->objectName(), QString("btnSave"));
+    QVERIFY(!fixture.applyEnabled());
+
+    // What chooses: Space, the first letter, a choice in the opened list.
+    fixture.panel()->setFocus();
+    const struct {
+      Qt::Key key;
+      QString text;
+      const char* expected;
+    } choices[] = {{Qt::Key_Space, " ", "Нет"},
+                   {Qt::Key_Space, " ", "Да"},
+                   {Qt::Key_N, "n", "Нет"},
+                   {static_cast<Qt::Key>(u'Д'), QString::fromUtf8("д"), "Да"}};
+    for (const auto& choice : choices) {
+      fixture.panel()->setCurrentCell(statistic, 0);
+      QTest::sendKeyEvent(QTest::Click, fixture.panel(), choice.key, choice.text, Qt::NoModifier);
+      QCOMPARE(fixture.properties().Value(AppletRow::kStatistic),
+               QString::fromUtf8(choice.expected));
+      QCOMPARE(fixture.Record(entrance).Statistic, QByteArray(choice.expected) == "Да");
+      QCOMPARE(fixture.applyEnabled(), !fixture.Record(entrance).Statistic);
+    }
+    fixture.panel()->setCurrentCell(static_cast<int>(AppletRow::kFullScreen), 1);
+    press(Qt::Key_Down, Qt::AltModifier);
+    list = fixture.PanelEditor<QComboBox>();
+    QVERIFY(list != nullptr && list->view()->isVisible());
+    list->setCurrentIndex(0);
+    emit list->activated(0);
+    QVERIFY(fixture.Record(entrance).FullScreen);
+    QVERIFY(fixture.messages().empty());
+  }
+
+  // A size refused as typed is told once; the row keeps the text, as the current cell,
+  // until it is mended. Asking to leave the applet tells it again.
+  void ARefusedSizeIsToldOnceOnItsRow() {
+    Fixture fixture;
+    QVERIFY(QTest::qWaitForWindowActive(&fixture.window()));
+    TreeNode* entrance = fixture.Applet(0, 0);
+    fixture.pages()->setCurrentItem(entrance);
+    const int width = static_cast<int>(AppletRow::kWidth);
+    const auto type = [&](const char* text) {
+      fixture.panel()->setFocus();
+      fixture.panel()->setCurrentCell(width, 0);
+      QTest::keyClick(fixture.panel(), Qt::Key_F2);
+      auto* editor = fixture.PanelEditor<QLineEdit>();
+      QVERIFY(editor != nullptr);
+      editor->selectAll();
+      QTest::keyClicks(editor, text);
+      QTest::keyClick(editor, Qt::Key_Return);
+      QApplication::processEvents();
+    };
+    type("3a0");
+    QCOMPARE(fixture.messages().size(), size_t{1});
+    // The message as the administrators know it, "целочисленый" with one "н".
+    QCOMPARE(fixture.messages()[0].text, QString::fromUtf8("Ожидается целочисленый параметр"));
+
+    QCOMPARE(fixture.messages()[0].caption, QString::fromUtf8("Ошибка"));
+    QVERIFY(fixture.messages()[0].icon == MessageIcon::kWarning);
+    QCOMPARE(fixture.panel()->currentRow(), width);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(fixture.panel()));
+    QCOMPARE(fixture.properties().Value(AppletRow::kWidth), QString("3a0"));
+
+    // Moving, and the panel committing again for another value, tell nothing more.
+    for (const Qt::Key key :
+         {Qt::Key_Down, Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Space}) {
+      QTest::keyClick(QApplication::focusWidget(), key);
+    }
+    QCOMPARE(fixture.properties().Value(AppletRow::kStatistic), QString::fromUtf8("Нет"));
+    QCOMPARE(fixture.messages().size(), size_t{1});
+    QCOMPARE(fixture.properties().Value(AppletRow::kWidth), QString("3a0"));
+    QCOMPARE(fixture.Record(entrance).Width, std::string("352"));
+
+    // Leaving the applet is refused with the message again.
+    fixture.pages()->setCurrentItem(fixture.Applet(0, 1));
+    QCOMPARE(fixture.pages()->currentItem(), static_cast<QTreeWidgetItem*>(entrance));
+    QCOMPARE(fixture.messages().size(), size_t{2});
+    QCOMPARE(fixture.panel()->currentRow(), width);
+
+    // A hexadecimal size is an integer: taken, with the switch changed meanwhile.
+    type("0x10");
+    QCOMPARE(fixture.messages().size(), size_t{2});
+    QCOMPARE(ConvertInteger(fixture.Record(entrance).Width), std::optional<int32_t>(16));
+    QVERIFY(!fixture.Record(entrance).Statistic);
+    QVERIFY(fixture.applyEnabled());
+  }
+
   void EmptiedWidthKeepsThePageTreeButNotTheCameraTree() {
     Fixture fixture;
     TreeNode* applet = fixture.Applet(0, 0);
@@ -348,7 +487,7 @@ class WndMainPagesTest : public QObject {
     fixture.pages()->setCurrentItem(fixture.Applet(0, 1));
     QCOMPARE(fixture.pages()->currentItem(), static_cast<QTreeWidgetItem*>(applet));
     QCOMPARE(fixture.messages().size(), size_t{1});
-    QCOMPARE(fixture.messages()[0].text, QString::fromUtf8("Ожидается целочисленный параметр"));
+    QCOMPARE(fixture.messages()[0].text, QString::fromUtf8("Ожидается целочисленый параметр"));
     QVERIFY(fixture.pages()->selectedItems() == QList<QTreeWidgetItem*>{applet});
 
     // The camera tree takes the focus: the empty width is dropped silently.
@@ -396,8 +535,8 @@ class WndMainPagesTest : public QObject {
 
     // Choosing a switch from its list commits the applet, which brings the warning.
     fixture.panel()->setFocus();
-    // Making the row current opens its pick list.
     fixture.panel()->setCurrentCell(static_cast<int>(AppletRow::kStatistic), 1);
+    fixture.panel()->editItem(fixture.panel()->currentItem());
     auto* list = fixture.panel()->findChild<QComboBox*>();
     QVERIFY(list != nullptr);
     list->setFocus();
@@ -473,7 +612,7 @@ class WndMainPagesTest : public QObject {
     QCOMPARE(fixture.window().PanelNode(), dropped);
     QVERIFY(fixture.Record(other) == otherBefore);
     QCOMPARE(fixture.messages().size(), size_t{1});
-    QCOMPARE(fixture.messages()[0].text, QString::fromUtf8("Ожидается целочисленный параметр"));
+    QCOMPARE(fixture.messages()[0].text, QString::fromUtf8("Ожидается целочисленый параметр"));
   }
 
   void RefusesEveryOtherDrop() {
@@ -638,6 +777,7 @@ class WndMainPagesTest : public QObject {
 
     // Delete takes the page out of the tree, its file stays; once saved, it is forgotten.
     fixture.pages()->setCurrentItem(fixture.Page(3));
+    fixture.pages()->setFocus();
     QTest::keyClick(fixture.pages(), Qt::Key_Delete);
     QCOMPARE(fixture.pages()->topLevelItemCount(), 3);
     QVERIFY(std::filesystem::exists(fixture.Path("d.htm")));
@@ -694,7 +834,7 @@ class WndMainPagesTest : public QObject {
     fixture.pages()->setCurrentItem(entrance);
     emit fixture.pages()->customContextMenuRequested(fixture.Center(entrance));
     QAction* unbind = fixture.window().findChild<QAction*>("acUnbindApplet");
-    QVERIFY(unbind->isVisible());
+    QVERIFY(fixture.InMenu("pmHTML", unbind));
     unbind->trigger();
     QCOMPARE(fixture.Record(entrance).Server, std::string());
     QCOMPARE(fixture.Panel().section('\n', 0, 1), QString::fromUtf8("Адрес сервера=\nПередатчик="));
@@ -841,7 +981,7 @@ class WndMainPagesTest : public QObject {
     fixture.pages()->setCurrentItem(entrance);
     emit fixture.pages()->customContextMenuRequested(fixture.Center(entrance));
     QAction* bind = fixture.window().findChild<QAction*>("acBindApplet");
-    QVERIFY(bind->isVisible());
+    QVERIFY(fixture.InMenu("pmHTML", bind));
     bind->trigger();
     QCOMPARE(offered, (QStringList{QString::fromUtf8("Привязать камеру к апплету «Entrance»"),
                                    "127.0.0.1", QString::fromUtf8("Вход")}));
@@ -855,7 +995,7 @@ class WndMainPagesTest : public QObject {
     QCOMPARE(fixture.Record(entrance).Sender, std::string("Yard"));
     fixture.pages()->setCurrentItem(fixture.Page(0));
     emit fixture.pages()->customContextMenuRequested(fixture.Center(fixture.Page(0)));
-    QVERIFY(!bind->isVisible());
+    QVERIFY(!fixture.InMenu("pmHTML", bind));
   }
 
   void FiltersNarrowTheTrees() {
@@ -970,9 +1110,10 @@ class WndMainPagesTest : public QObject {
     QVERIFY(platform::ReplaceFile(fixture.Path("www/b.htm"), testsupport::PageBytesOf(pageB)).ok());
     QVERIFY(platform::ReplaceFile(fixture.Path("www/a.htm"), testsupport::PageBytesOf(pageA)).ok());
 
+    // The status line may cut the text short; its tooltip holds all of it.
     auto* status = fixture.window().findChild<QLabel*>("lblStatus");
-    QTRY_VERIFY_WITH_TIMEOUT(status->text().contains("b.htm"), 5000);
-    QVERIFY2(status->text().contains("a.htm"), qPrintable(status->text()));
+    QTRY_VERIFY_WITH_TIMEOUT(status->toolTip().contains("b.htm"), 5000);
+    QVERIFY2(status->toolTip().contains("a.htm"), qPrintable(status->toolTip()));
     QCOMPARE(fixture.Record(fixture.Applet(1, 0)).Width, std::string("800"));
     QVERIFY(fixture.Record(fixture.Applet(0, 0)).FullScreen);
 
@@ -982,6 +1123,22 @@ class WndMainPagesTest : public QObject {
                   u"\"is_full_screen\" value=\"true\"");
     QCOMPARE(testsupport::Printable(testsupport::UnitsOf(fixture.Read("www/a.htm"))),
              testsupport::Printable(pageA));
+  }
+
+  // A page another program replaces, then writes in place, is read again each time: once
+  // it has read the new file, the window watches it.
+  void APageIsReadAgainAfterEachOutsideChange() {
+    Fixture fixture;
+    // The window also looks when it is activated again; here only the watch may tell.
+    QVERIFY(QTest::qWaitForWindowActive(&fixture.window()));
+    QTest::qWait(300);
+    std::u16string pageB = kPageB;
+    pageB.replace(pageB.find(u"\"640\""), 5, u"\"800\"");
+    QVERIFY(platform::ReplaceFile(fixture.Path("www/b.htm"), testsupport::PageBytesOf(pageB)).ok());
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.Record(fixture.Applet(1, 0)).Width, std::string("800"), 5000);
+    pageB.replace(pageB.find(u"\"800\""), 5, u"\"900\"");
+    fixture.Write("www/b.htm", testsupport::PageBytesOf(pageB));
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.Record(fixture.Applet(1, 0)).Width, std::string("900"), 5000);
   }
 
   // What the window and another program both changed: stream.ini asks first, then the
@@ -1042,9 +1199,10 @@ class WndMainPagesTest : public QObject {
     QVERIFY(!fixture.window().isVisible());
     QVERIFY(fixture.Read("config/ini/stream.ini").find("sender1=Gate") != std::string::npos);
   }
-  // Tab goes through filter, tree, filter, tree, panel and the buttons, and leaves the
-  // panel's table at once; Enter edits a value there; Alt and a letter press a button;
-  // the context menus show the keys.
+  // Tab goes through each pane's filter, tree and tool buttons, the panel and the buttons,
+  // and leaves the panel's table at once; Enter edits a value there; Alt and a letter
+  // press a button; Shift+F10 or the menu key opens a tree's context menu at its current
+  // node, and the menus show the keys.
   void TheKeyboardReachesEveryControl() {
     Fixture fixture;
     QVERIFY(QTest::qWaitForWindowActive(&fixture.window()));
@@ -1053,21 +1211,21 @@ class WndMainPagesTest : public QObject {
     fixture.Change(fixture.Applet(0, 1), [](TNodeApplet& applet) { applet.Width = "1"; });
     fixture.window().findChild<QWidget*>("editConfigurationFilter")->setFocus();
     QStringList chain;
-    for (int step = 0; step < 10; ++step) {
+    for (int step = 0; step < 17; ++step) {
       chain << QApplication::focusWidget()->objectName();
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
-    QCOMPARE(chain.join(' '), QString("editConfigurationFilter tvConfiguration editHTMLFilter "
-                                      "tvHTML vleItemProperties btnSave btnApply btnCancel "
-                                      "btnAbout editConfigurationFilter"));
+    QCOMPARE(chain.join(' '),
+             QString("editConfigurationFilter tvConfiguration tbBtnAddServer tbBtnAddSender "
+                     "tbBtnEdit tbBtnDelete tbBtnSetAuthentication editHTMLFilter tvHTML "
+                     "tbBtnOpenHTMLFiles tbBtnEditApplet vleItemProperties btnSave btnApply "
+                     "btnCancel btnAbout editConfigurationFilter"));
 
     const struct {
       const char* button;
       char16_t letter;
     } mnemonics[] = {
         {"btnSave", u'Г'}, {"btnApply", u'С'}, {"btnCancel", u'О'}, {"btnAbout", u'П'}};
-    // (The offscreen platform delivers no Alt+letter presses; the button's own shortcut
-    // is what a real keyboard reaches.)
     for (const auto& [button, letter] : mnemonics) {
       QCOMPARE(fixture.window().findChild<QPushButton*>(button)->shortcut(),
                QKeySequence(QKeyCombination(Qt::AltModifier, static_cast<Qt::Key>(letter))));
@@ -1076,17 +1234,91 @@ class WndMainPagesTest : public QObject {
     fixture.panel()->setFocus();
     fixture.panel()->setCurrentCell(static_cast<int>(AppletRow::kWidth), 1);
     QTest::keyClick(fixture.panel(), Qt::Key_Return);
-    QVERIFY(fixture.panel()->viewport()->findChild<QLineEdit*>() != nullptr);
+    QVERIFY(fixture.PanelEditor<QLineEdit>() != nullptr);
+    QTest::keyClick(fixture.PanelEditor<QLineEdit>(), Qt::Key_Escape);
 
-    const auto shortcuts = [&](const char* menu) {
+    // The keys a menu shows are those of the items it shows.
+    const auto shownKeys = [](QMenu* menu) {
       QStringList shown;
-      for (QAction* item : fixture.window().findChild<QMenu*>(menu)->actions()) {
-        if (!item->shortcut().isEmpty()) shown << item->shortcut().toString();
+      for (QAction* item : menu->actions()) {
+        if (item->isVisible() && !item->shortcut().isEmpty()) {
+          shown << item->shortcut().toString();
+        }
       }
       return shown.join(' ');
     };
-    QCOMPARE(shortcuts("pmConfiguration"), QString("F2 F2 Del Ctrl+S"));
-    QCOMPARE(shortcuts("pmHTML"), QString("F2 Del Ctrl+S"));
+    const struct {
+      QTreeWidget* tree;
+      QTreeWidgetItem* current;
+      QKeyCombination key;
+      const char* menu;
+      const char* keys;
+    } menus[] = {
+        {fixture.cameras(), fixture.cameras()->topLevelItem(1), Qt::SHIFT | Qt::Key_F10,
+         "pmConfiguration", "Ctrl+Ins Ins F2 Del Ctrl+L Ctrl+S"},
+        {fixture.cameras(), fixture.cameras()->topLevelItem(0)->child(1),
+         QKeyCombination(Qt::Key_Menu), "pmConfiguration", "F2 Del Ctrl+S"},
+        {fixture.pages(), fixture.Applet(0, 0), QKeyCombination(Qt::Key_Menu), "pmHTML",
+         "Ins F2 Ctrl+B Ctrl+U Ctrl+S"},
+        {fixture.pages(), fixture.Page(1), Qt::SHIFT | Qt::Key_F10, "pmHTML", "Ins F2 Del Ctrl+S"},
+    };
+    for (const auto& test : menus) {
+      test.tree->setCurrentItem(test.current);
+      test.tree->setFocus();
+      QTest::keyClick(test.tree, test.key.key(), test.key.keyboardModifiers());
+      auto* menu = fixture.window().findChild<QMenu*>(test.menu);
+      QVERIFY2(menu->isVisible(), test.keys);
+      const QPoint below = test.tree->visualItemRect(test.current).bottomLeft();
+      QCOMPARE(menu->pos(), test.tree->viewport()->mapToGlobal(below));
+      QCOMPARE(shownKeys(menu), QString(test.keys));
+      menu->hide();
+    }
+  }
+
+  // The keys of a tree's actions work while the focus is in its pane, on a tool button
+  // beside the tree too.
+  void TheTreeKeysRunTheirActions() {
+    Fixture fixture;
+    QVERIFY(QTest::qWaitForWindowActive(&fixture.window()));
+    QStringList ran;
+    fixture.window().SetDialogRunner([&](QDialog& dialog) {
+      ran << dialog.metaObject()->className();
+      return int{QDialog::Rejected};
+    });
+    fixture.window().SetPageChooser([&] {
+      ran << "page chooser";
+      return QStringList();
+    });
+    const auto press = [](const char* control, QTreeWidget* tree, QTreeWidgetItem* current,
+                          QKeyCombination key) {
+      tree->setCurrentItem(current);
+      auto* focus = tree->window()->findChild<QWidget*>(control);
+      focus->setFocus();
+      QTest::keyClick(focus, key.key(), key.keyboardModifiers());
+    };
+    QTreeWidget* cameras = fixture.cameras();
+    QTreeWidget* pages = fixture.pages();
+
+    press("tvConfiguration", cameras, cameras->topLevelItem(1), QKeyCombination(Qt::Key_Insert));
+    QCOMPARE(cameras->topLevelItem(1)->childCount(), 2);
+    QVERIFY(testsupport::TypeLabel(cameras, "Gate"));
+    press("tbBtnDelete", cameras, cameras->topLevelItem(1), Qt::CTRL | Qt::Key_Insert);
+    QCOMPARE(cameras->topLevelItemCount(), 3);
+    QVERIFY(testsupport::TypeLabel(cameras, "10.0.0.1"));
+    press("tvConfiguration", cameras, cameras->topLevelItem(0), Qt::CTRL | Qt::Key_L);
+
+    // A page's menu, which shows no binding, leaves the keys of binding working.
+    press("tvHTML", pages, fixture.Page(0), Qt::SHIFT | Qt::Key_F10);
+    fixture.window().findChild<QMenu*>("pmHTML")->hide();
+    press("tvHTML", pages, fixture.Applet(0, 2), Qt::CTRL | Qt::Key_B);
+    press("tvHTML", pages, fixture.Applet(0, 0), Qt::CTRL | Qt::Key_U);
+    QCOMPARE(fixture.Record(fixture.Applet(0, 0)).Server, std::string());
+    press("tbBtnEditApplet", pages, fixture.Page(0), QKeyCombination(Qt::Key_Insert));
+    QCOMPARE(ran, (QStringList{"TwndCredentials", "TwndBind", "page chooser"}));
+
+    // A key of one pane does nothing in the other.
+    press("tvHTML", cameras, cameras->topLevelItem(0), Qt::CTRL | Qt::Key_L);
+    QCOMPARE(ran.size(), 3);
   }
 
   // The trees are filled when the window is shown, before it is ever activated.

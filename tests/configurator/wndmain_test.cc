@@ -19,6 +19,7 @@
 #include <fstream>
 #include <functional>
 
+#include "configurator/elidedlabel.h"
 #include "configurator/wndcredentials.h"
 #include "labeleditor.h"
 #include "recordingseam.h"
@@ -49,6 +50,8 @@ class Fixture {
     window_->SetMessageSeam(std::make_unique<RecordingSeam>(&messages_, &answers_));
     window_->show();
     window_->FormActivate();
+    // The administrator's keys go to the active window, whose shortcuts then work.
+    QApplication::setActiveWindow(window_.get());
   }
 
   TwndMain& window() { return *window_; }
@@ -433,6 +436,64 @@ class WndMainTest : public QObject {
     }
   }
 
+  // Alt and the underlined letter press a button in the Russian layout; Alt and the Latin
+  // letter on the same key do in a Latin layout. Neither types the letter into the field
+  // that has the focus.
+  void AltAndALetterPressTheButtonsInEitherLayout() {
+    const struct {
+      const char* button;
+      Qt::Key key;
+      const char* text;
+    } presses[] = {
+        {"btnSave", Qt::Key_U, "u"},   {"btnSave", static_cast<Qt::Key>(u'Г'), "г"},
+        {"btnApply", Qt::Key_C, "c"},  {"btnApply", static_cast<Qt::Key>(u'С'), "с"},
+        {"btnCancel", Qt::Key_J, "j"}, {"btnCancel", static_cast<Qt::Key>(u'О'), "о"},
+        {"btnAbout", Qt::Key_G, "g"},  {"btnAbout", static_cast<Qt::Key>(u'П'), "п"},
+    };
+    for (const auto& press : presses) {
+      Fixture fixture(kTwoServers);
+      fixture.Rename(fixture.tree()->topLevelItem(0)->child(1), "Gate");  // Сохранить is on
+      fixture.window().SetDialogRunner([](QDialog&) { return int{QDialog::Rejected}; });
+      QSignalSpy clicked(static_cast<QPushButton*>(fixture.button(press.button)),
+                         &QPushButton::clicked);
+      auto* field = static_cast<QLineEdit*>(fixture.button("editConfigurationFilter"));
+      field->setFocus();
+      QTest::sendKeyEvent(QTest::Click, field, press.key, QString::fromUtf8(press.text),
+                          Qt::AltModifier);
+      QTRY_COMPARE(clicked.count(), 1);
+      QVERIFY2(field->text().isEmpty(), press.text);
+    }
+  }
+
+  // A long status stays on one line, cut short to the width it has, with the whole text
+  // in its tooltip: the trees keep their height, and a wider window shows more of it.
+  void ALongStatusStaysOnOneLine() {
+    Fixture fixture(kTwoServers);
+    auto* status = fixture.window().findChild<ElidedLabel*>("lblStatus");
+    status->SetFullText("a.htm");
+    QApplication::processEvents();
+    const int lineHeight = status->height();
+    const int treeHeight = fixture.tree()->height();
+    QStringList pages;
+    for (int page = 0; page < 60; ++page) pages << QString("page%1.htm").arg(page);
+    const QString whole =
+        QString::fromUtf8("Другая программа изменила %1: прочитано заново.").arg(pages.join(", "));
+    status->SetFullText(whole);
+    QApplication::processEvents();
+    QCOMPARE(status->height(), lineHeight);
+    QCOMPARE(fixture.tree()->height(), treeHeight);
+    QCOMPARE(status->toolTip(), whole);
+    QVERIFY2(status->text().endsWith(QChar(0x2026)), qPrintable(status->text()));
+    QVERIFY(status->fontMetrics().horizontalAdvance(status->text()) <=
+            status->contentsRect().width());
+
+    const qsizetype shown = status->text().size();
+    fixture.window().resize(fixture.window().size() + QSize(300, 0));
+    QApplication::processEvents();
+    QVERIFY(status->text().size() > shown);
+    QCOMPARE(status->height(), lineHeight);
+  }
+
   void MissingConfigurationIsReportedThenTheWindowCloses() {
     Fixture fixture(std::nullopt);
     QCOMPARE(fixture.messages().size(), size_t{1});
@@ -469,6 +530,29 @@ class WndMainTest : public QObject {
     QTest::keyClick(fixture.tree(), Qt::Key_Escape);
     QVERIFY(!fixture.window().isVisible());
     QVERIFY(fixture.messages().empty());
+  }
+
+  // Escape in a filter that holds text clears it, and the tree shows whole again; in an
+  // empty filter it closes (asking first when something is unsaved).
+  void EscapeClearsAFilterBeforeItCloses() {
+    for (const char* control : {"editConfigurationFilter", "editHTMLFilter"}) {
+      Fixture fixture(kTwoServers);
+      fixture.Rename(fixture.tree()->topLevelItem(0)->child(1), "Gate");
+      auto* filter = static_cast<QLineEdit*>(fixture.button(control));
+      filter->setFocus();
+      QTest::keyClicks(filter, "192");
+      QTest::keyClick(filter, Qt::Key_Escape);
+      QVERIFY2(filter->text().isEmpty(), control);
+      QVERIFY2(fixture.window().isVisible(), control);
+      QVERIFY(!fixture.tree()->topLevelItem(0)->isHidden());
+      QVERIFY(fixture.messages().empty());
+
+      fixture.answers().push_back(MessageAnswer::kNo);
+      QTest::keyClick(filter, Qt::Key_Escape);
+      QCOMPARE(fixture.messages().size(), size_t{1});
+      QCOMPARE(fixture.messages()[0].text, QString::fromUtf8("Сохранить изменения?"));
+      QVERIFY2(!fixture.window().isVisible(), control);
+    }
   }
 };
 
