@@ -614,6 +614,45 @@ class WndMainPagesTest : public QObject {
     QCOMPARE(fixture.messages()[0].text, QString::fromUtf8("Ожидается целочисленый параметр"));
   }
 
+  // Binding an applet with anonymous access to a camera of a server without login and
+  // password warns at once, naming the server; any other binding says nothing.
+  void BindingWarnsOfAServerWithoutAccount() {
+    Fixture fixture;
+    QTreeWidgetItem* store = fixture.cameras()->topLevelItem(1)->child(0);  // no account
+    TreeNode* anonymous = fixture.Applet(0, 1);                             // anonymous on
+    std::unique_ptr<TMyDragObject> dragged(fixture.DragFromCameras(fixture.Center(store)));
+    QVERIFY(fixture.Drag(dragged.get(), fixture.Center(anonymous), /*drop=*/true));
+    QCOMPARE(fixture.Record(anonymous).Server, std::string("192.0.2.10"));
+    QCOMPARE(fixture.messages().size(), size_t{1});
+    QCOMPARE(fixture.messages()[0].text,
+             QString::fromUtf8("У сервера «192.0.2.10» не указаны логин и пароль для анонимного "
+                               "доступа: апплет «Апплет0» не сможет показывать камеру, пока они "
+                               "не указаны или анонимный доступ не выключен."));
+    QCOMPARE(fixture.messages()[0].caption, fixture.window().windowTitle());
+    QVERIFY(fixture.messages()[0].icon == MessageIcon::kWarning);
+
+    const struct {
+      TreeNode* applet;
+      const char* server;
+      const char* camera;
+    } silent[] = {
+        {anonymous, "127.0.0.1", "Yard"},               // a server with its account
+        {fixture.Applet(0, 2), "192.0.2.10", "Склад"},  // anonymous access off
+    };
+    for (const auto& bind : silent) {
+      fixture.messages().clear();
+      fixture.window().SetDialogRunner([&](QDialog& dialog) {
+        return static_cast<TwndBind&>(dialog).Choose(bind.server, QString::fromUtf8(bind.camera))
+                   ? int{QDialog::Accepted}
+                   : int{QDialog::Rejected};
+      });
+      fixture.pages()->setCurrentItem(bind.applet);
+      fixture.window().findChild<QAction*>("acBindApplet")->trigger();
+      QCOMPARE(fixture.Record(bind.applet).Server, std::string(bind.server));
+      QVERIFY2(fixture.messages().empty(), bind.server);
+    }
+  }
+
   void RefusesEveryOtherDrop() {
     Fixture fixture;
     TreeNode* applet = fixture.Applet(0, 2);
