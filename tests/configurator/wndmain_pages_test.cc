@@ -418,6 +418,17 @@ class WndMainPagesTest : public QObject {
     list->setCurrentIndex(0);
     emit list->activated(0);
     QVERIFY(fixture.Record(entrance).FullScreen);
+
+    // A click on a switch's value opens its list, and chooses nothing yet.
+    const int anonymous = static_cast<int>(AppletRow::kAnonymousAccess);
+    const QString before = fixture.Panel();
+    QTest::mouseClick(
+        fixture.panel()->viewport(), Qt::LeftButton, {},
+        fixture.panel()->visualItemRect(fixture.panel()->item(anonymous, 1)).center());
+    list = fixture.PanelEditor<QComboBox>();
+    QVERIFY(list != nullptr && list->view()->isVisible());
+    QCOMPARE(fixture.panel()->currentRow(), anonymous);
+    QCOMPARE(fixture.Panel(), before);
     QVERIFY(fixture.messages().empty());
   }
 
@@ -429,15 +440,15 @@ class WndMainPagesTest : public QObject {
     TreeNode* entrance = fixture.Applet(0, 0);
     fixture.pages()->setCurrentItem(entrance);
     const int width = static_cast<int>(AppletRow::kWidth);
-    const auto type = [&](const char* text) {
+    // Typed on the row's key, the text goes to its value: the first key opens the editor.
+    const auto type = [&](const QString& text) {
       fixture.panel()->setFocus();
       fixture.panel()->setCurrentCell(width, 0);
-      QTest::keyClick(fixture.panel(), Qt::Key_F2);
-      auto* editor = fixture.PanelEditor<QLineEdit>();
-      QVERIFY(editor != nullptr);
-      editor->selectAll();
-      QTest::keyClicks(editor, text);
-      QTest::keyClick(editor, Qt::Key_Return);
+      for (const QChar letter : text) {
+        QTest::keyClick(QApplication::focusWidget(), letter.toLatin1());
+      }
+      QVERIFY(fixture.PanelEditor<QLineEdit>() != nullptr);
+      QTest::keyClick(fixture.PanelEditor<QLineEdit>(), Qt::Key_Return);
       QApplication::processEvents();
     };
     type("3a0");
