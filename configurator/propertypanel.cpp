@@ -32,8 +32,8 @@ PropertyPanel::PropertyPanel(QWidget* parent)
                            static_cast<int>(kAppletRowCount) *
                                table_->verticalHeader()->defaultSectionSize() +
                            2 * table_->frameWidth());
-  // Tab leaves the table for the next control; Enter or F2 edits the current value (any
-  // key edits, as set for the values).
+  // Tab leaves the table for the next control; the arrows only move (PropertyList says
+  // which keys change a value).
   table_->setTabKeyNavigation(false);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(table_);

@@ -563,9 +563,20 @@ bool TwndMain::BindApplet(QTreeWidgetItem* applet, const QString& server, const 
   pages_->tree()->setCurrentItem(applet);
   const std::optional<PagePlace> place = pages_->tree()->PlaceOf(applet);
   if (pages_->tree()->currentItem() != applet || !place || !place->applet) return false;
-  document_.Bind({place->page, *place->applet}, ToAnsi(server), ToAnsi(camera));
+  const AppletAddress address{place->page, *place->applet};
+  document_.Bind(address, ToAnsi(server), ToAnsi(camera));
   pages_->tree()->RefreshPictures(document_);
   ShowProperties(applet);
+  // Without the server's login and password the viewer cannot show the camera
+  // anonymously; the administrator learns it at the bind, not at a later commit.
+  if (document_.applet(address).applet.AnonymousAccess &&
+      document_.AccountOf(ToAnsi(server)) == ServerAccount::kIncomplete) {
+    ShowMessage(QStringLiteral("У сервера «%1» не указаны логин и пароль для анонимного доступа: "
+                               "апплет «%2» не сможет показывать камеру, пока они не указаны или "
+                               "анонимный доступ не выключен.")
+                    .arg(server, applet->text(0)),
+                kCaption, MessageIcon::kWarning);
+  }
   return true;
 }
 

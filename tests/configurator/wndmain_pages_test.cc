@@ -419,6 +419,17 @@ class WndMainPagesTest : public QObject {
     list->setCurrentIndex(0);
     emit list->activated(0);
     QVERIFY(fixture.Record(entrance).FullScreen);
+
+    // A click on a switch's value opens its list, and chooses nothing yet.
+    const int anonymous = static_cast<int>(AppletRow::kAnonymousAccess);
+    const QString before = fixture.Panel();
+    QTest::mouseClick(
+        fixture.panel()->viewport(), Qt::LeftButton, {},
+        fixture.panel()->visualItemRect(fixture.panel()->item(anonymous, 1)).center());
+    list = fixture.PanelEditor<QComboBox>();
+    QVERIFY(list != nullptr && list->view()->isVisible());
+    QCOMPARE(fixture.panel()->currentRow(), anonymous);
+    QCOMPARE(fixture.Panel(), before);
     QVERIFY(fixture.messages().empty());
   }
 
@@ -430,15 +441,15 @@ class WndMainPagesTest : public QObject {
     TreeNode* entrance = fixture.Applet(0, 0);
     fixture.pages()->setCurrentItem(entrance);
     const int width = static_cast<int>(AppletRow::kWidth);
-    const auto type = [&](const char* text) {
+    // Typed on the row's key, the text goes to its value: the first key opens the editor.
+    const auto type = [&](const QString& text) {
       fixture.panel()->setFocus();
       fixture.panel()->setCurrentCell(width, 0);
-      QTest::keyClick(fixture.panel(), Qt::Key_F2);
-      auto* editor = fixture.PanelEditor<QLineEdit>();
-      QVERIFY(editor != nullptr);
-      editor->selectAll();
-      QTest::keyClicks(editor, text);
-      QTest::keyClick(editor, Qt::Key_Return);
+      for (const QChar letter : text) {
+        QTest::keyClick(QApplication::focusWidget(), letter.toLatin1());
+      }
+      QVERIFY(fixture.PanelEditor<QLineEdit>() != nullptr);
+      QTest::keyClick(fixture.PanelEditor<QLineEdit>(), Qt::Key_Return);
       QApplication::processEvents();
     };
     type("3a0");
@@ -613,6 +624,45 @@ class WndMainPagesTest : public QObject {
     QVERIFY(fixture.Record(other) == otherBefore);
     QCOMPARE(fixture.messages().size(), size_t{1});
     QCOMPARE(fixture.messages()[0].text, QString::fromUtf8("Ожидается целочисленый параметр"));
+  }
+
+  // Binding an applet with anonymous access to a camera of a server without login and
+  // password warns at once, naming the server; any other binding says nothing.
+  void BindingWarnsOfAServerWithoutAccount() {
+    Fixture fixture;
+    QTreeWidgetItem* store = fixture.cameras()->topLevelItem(1)->child(0);  // no account
+    TreeNode* anonymous = fixture.Applet(0, 1);                             // anonymous on
+    std::unique_ptr<TMyDragObject> dragged(fixture.DragFromCameras(fixture.Center(store)));
+    QVERIFY(fixture.Drag(dragged.get(), fixture.Center(anonymous), /*drop=*/true));
+    QCOMPARE(fixture.Record(anonymous).Server, std::string("192.0.2.10"));
+    QCOMPARE(fixture.messages().size(), size_t{1});
+    QCOMPARE(fixture.messages()[0].text,
+             QString::fromUtf8("У сервера «192.0.2.10» не указаны логин и пароль для анонимного "
+                               "доступа: апплет «Апплет0» не сможет показывать камеру, пока они "
+                               "не указаны или анонимный доступ не выключен."));
+    QCOMPARE(fixture.messages()[0].caption, fixture.window().windowTitle());
+    QVERIFY(fixture.messages()[0].icon == MessageIcon::kWarning);
+
+    const struct {
+      TreeNode* applet;
+      const char* server;
+      const char* camera;
+    } silent[] = {
+        {anonymous, "127.0.0.1", "Yard"},               // a server with its account
+        {fixture.Applet(0, 2), "192.0.2.10", "Склад"},  // anonymous access off
+    };
+    for (const auto& bind : silent) {
+      fixture.messages().clear();
+      fixture.window().SetDialogRunner([&](QDialog& dialog) {
+        return static_cast<TwndBind&>(dialog).Choose(bind.server, QString::fromUtf8(bind.camera))
+                   ? int{QDialog::Accepted}
+                   : int{QDialog::Rejected};
+      });
+      fixture.pages()->setCurrentItem(bind.applet);
+      fixture.window().findChild<QAction*>("acBindApplet")->trigger();
+      QCOMPARE(fixture.Record(bind.applet).Server, std::string(bind.server));
+      QVERIFY2(fixture.messages().empty(), bind.server);
+    }
   }
 
   void RefusesEveryOtherDrop() {
