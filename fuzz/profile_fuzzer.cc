@@ -61,8 +61,8 @@ void CheckKeys(const Profile& read, const Profile& written, std::string_view sec
 
 // The CGI programs' reader against the profile: the sections, every section's cameras
 // as senderlist lists them, and the credentials seekgate looks up.
-void CheckStreamIniReader(const Profile& profile, std::string_view text, size_t namesAtOnce) {
-  const platform::StreamIniReader reader(text, namesAtOnce);
+void CheckStreamIniReader(const Profile& profile, std::string_view text) {
+  const platform::StreamIniReader reader(text);
   std::vector<std::string_view> sections;
   reader.ForEachSection([&sections](std::string_view name) {
     sections.push_back(name);
@@ -94,6 +94,8 @@ void CheckStreamIniReader(const Profile& profile, std::string_view text, size_t 
     }
   });
   Require(listed == expected, "the reader lists the same cameras");
+  Require(reader.DistinctSectionCount() == listedNames.size(),
+          "the reader counts each section name once");
 
   for (std::string_view section : sections) {
     for (std::string_view key : {"Login", "Password", "sender0"}) {
@@ -108,8 +110,7 @@ void CheckStreamIniReader(const Profile& profile, std::string_view text, size_t 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   const Profile read{std::string(input)};
-  CheckStreamIniReader(read, input, 2);
-  CheckStreamIniReader(read, input, platform::StreamIniReader::kNamesAtOnce);
+  CheckStreamIniReader(read, input);
 
   // Written as it is and read back: every line is kept, so nothing differs, and
   // writing the second reading gives the same text again.

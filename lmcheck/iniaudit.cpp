@@ -10,8 +10,10 @@
 #include <utility>
 
 #include "platform/file.h"
+#include "platform/foldednameindex.h"
 #include "platform/profileline.h"
 #include "platform/streamini.h"
+#include "platform/streaminireader.h"
 #include "platform/textcase.h"
 
 namespace {
@@ -62,8 +64,16 @@ constexpr size_t kProblemsListedPerKind = 1000;
 // bounded by the servers and one section's keys.
 class LineChecker {
  public:
-  LineChecker(const std::string& path, std::vector<Problem>* problems, StreamIniServers* servers)
-      : path_(path), problems_(problems), servers_(servers) {}
+  // `servers` is the text's count of servers, for which room is made at once: a list
+  // grown server by server would hold its old copy beside the new one at each growth,
+  // three times the memory of the servers at worst.
+  LineChecker(const std::string& path, size_t servers, std::vector<Problem>* problems,
+              StreamIniServers* serverList)
+      : path_(path), problems_(problems), servers_(serverList) {
+    servers_->servers.reserve(servers);
+    serverNames_.Reserve(servers);
+    firstLines_.reserve(servers);
+  }
 
   void Check(const platform::ProfileLine& line, size_t number) {
     if (line.kind == platform::ProfileLine::Kind::kSection) return StartSection(line.name, number);
@@ -136,28 +146,13 @@ class LineChecker {
   // The position of the server of the first section named `name` (letter case aside),
   // added with `number` as its line when there is none yet (and `*added` set).
   size_t FindOrAddServer(std::string_view name, size_t number, bool* added) {
-    std::vector<TConfServer>& servers = servers_->servers;
-    if ((servers.size() + 1) * 2 > serverSlots_.size()) {
-      // Twice as many slots, the servers placed anew.
-      std::vector<size_t> slots(std::max<size_t>(16, serverSlots_.size() * 2), 0);
-      for (size_t position = 0; position < servers.size(); ++position) {
-        size_t slot = platform::HashIgnoringCase(servers[position].Address) & (slots.size() - 1);
-        while (slots[slot] != 0) slot = (slot + 1) & (slots.size() - 1);
-        slots[slot] = position + 1;
-      }
-      serverSlots_ = std::move(slots);
+    const platform::FoldedNameIndex::Entry entry = serverNames_.FindOrAdd(name);
+    if (entry.added) {
+      servers_->servers.push_back(TConfServer{std::string(name), {}, {}, {}});
+      firstLines_.push_back(number);
+      *added = true;
     }
-    const size_t mask = serverSlots_.size() - 1;
-    size_t slot = platform::HashIgnoringCase(name) & mask;
-    for (; serverSlots_[slot] != 0; slot = (slot + 1) & mask) {
-      const size_t position = serverSlots_[slot] - 1;
-      if (platform::EqualIgnoringCase(servers[position].Address, name)) return position;
-    }
-    serverSlots_[slot] = servers.size() + 1;
-    servers.push_back(TConfServer{std::string(name), {}, {}, {}});
-    firstLines_.push_back(number);
-    *added = true;
-    return servers.size() - 1;
+    return entry.position;
   }
 
   void CheckKey(const platform::ProfileLine& line, size_t number) {
@@ -229,10 +224,9 @@ class LineChecker {
       return platform::EqualIgnoringCase(left, right);
     }
   };
-  // The servers by name, letter case aside: an open-addressing table of positions in the
-  // server list plus one (0: a free slot), at most half full. A million sections cost a
-  // few bytes each here, where a map would take a node each.
-  std::vector<size_t> serverSlots_;
+  // The servers by name, letter case aside, in the order of the server list. A million
+  // sections cost a few bytes each here, where a map would take a node each.
+  platform::FoldedNameIndex serverNames_;
   // The line of each server's first section.
   std::vector<size_t> firstLines_;
   // The spellings of merged sections already noted for their first section's server.
@@ -266,8 +260,10 @@ StreamIniServers AuditStreamIni(const std::string& iniDirectory, SiteReport* rep
   StreamIniServers servers;
   {
     // The checker's maps of names go before the report's copy of the servers is made.
-    LineChecker checker(path, &report->problems, &servers);
-    platform::ProfileLineReader reader(read.content.text());
+    const std::string_view text = read.content.text();
+    LineChecker checker(path, platform::StreamIniReader(text).DistinctSectionCount(),
+                        &report->problems, &servers);
+    platform::ProfileLineReader reader(text);
     platform::ProfileLine line;
     for (size_t number = 1; reader.Next(&line); ++number) checker.Check(line, number);
     checker.Finish();

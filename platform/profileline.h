@@ -45,9 +45,10 @@ inline std::string_view TrimProfileBlanks(std::string_view text) {
 }
 
 // Reads the lines of a text one after another, without storing them: a line ends at
-// the first CR or LF, and CR LF ends it once. The CGI programs read every line of
-// stream.ini through here on every request, so the usual short line is handled in
-// place.
+// the first CR or LF, and CR LF ends it once, so CR LF, LF, CR and any mix of them read
+// alike. Each byte is looked at once whatever the line ends and lengths are, so a
+// reading takes time linear in the text. The CGI programs read every line of
+// stream.ini through here on every request.
 class ProfileLineReader {
  public:
   explicit ProfileLineReader(std::string_view text, size_t position = 0)
@@ -62,22 +63,13 @@ class ProfileLineReader {
 
   // Where the next line starts.
   size_t position() const { return position_; }
-  // Goes on from `position`, which must be the start of a line.
-  void Seek(size_t position) {
-    position_ = position;
-    nextLineFeed_ = 0;
-  }
 
  private:
   // The line that starts at position_, without its line end; moves past it.
   std::string_view TakeLine();
-  // The end of a line found longer than a few dozen bytes, from `from` on.
-  size_t LongLineEnd(size_t from);
 
   std::string_view text_;
   size_t position_;
-  // The next LF at or after position_ (or the end), once a long line needed it.
-  size_t nextLineFeed_ = 0;
 };
 
 // The first CR or LF in data[from, limit), or limit.
@@ -116,12 +108,7 @@ inline size_t FindLineEnd(const char* data, size_t from, size_t limit) {
 inline std::string_view ProfileLineReader::TakeLine() {
   const char* data = text_.data();
   const size_t size = text_.size();
-  // Short lines are the rule: their end is looked for a few bytes at a time within
-  // the first few dozen bytes, a longer line's with memchr (LongLineEnd).
-  constexpr size_t kShortLine = 64;
-  const size_t quickEnd = std::min(size, position_ + kShortLine);
-  size_t end = FindLineEnd(data, position_, quickEnd);
-  if (end == quickEnd && end < size) end = LongLineEnd(end);
+  const size_t end = FindLineEnd(data, position_, size);
   const std::string_view line(data + position_, end - position_);
   position_ = end;
   if (position_ < size) {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/foldednameindex.h"
 #include "platform/profileline.h"
 #include "platform/streamini.h"
 #include "platform/textcase.h"
@@ -16,11 +17,10 @@ namespace {
 
 constexpr size_t kNone = std::string_view::npos;
 
-// A section header or a key met in the text: where its line starts, and its name.
-// For a key, also whether it is a camera key, and its number when it is named
-// "sender<number>" in any letter case (see NumberedKey).
+// A section header or a key met in the text: its name. For a key, also whether it is a
+// camera key, and its number when it is named "sender<number>" in any letter case (see
+// NumberedKey).
 struct Occurrence {
-  size_t line = 0;
   std::string_view name;
   bool camera = false;
   size_t number = kNone;
@@ -52,7 +52,6 @@ bool NextSection(std::string_view text, size_t* position, Occurrence* section) {
     ProfileLine line;
     reader.Next(&line);
     if (line.kind == ProfileLine::Kind::kSection) {
-      section->line = lineStart;
       section->name = line.name;
       *position = reader.position();
       return true;
@@ -152,7 +151,6 @@ bool ClassifyKey(std::string_view name, Occurrence* key) {
         // The rest of the line after the "=" is the value.
         ProfileLineReader reader(text, static_cast<size_t>(equals + 1 - text.data()));
         *value = ProfileValueAsRead(reader.NextText());
-        key->line = start;
         key->name = std::string_view(line, static_cast<size_t>(equals - line));
         key->camera = true;
         key->number = KeyNumber(digits, line[kWord.size()], number);
@@ -165,7 +163,6 @@ bool ClassifyKey(std::string_view name, Occurrence* key) {
     reader.Next(&read);
     if (read.kind == ProfileLine::Kind::kSection) break;
     if (read.kind == ProfileLine::Kind::kKey && ClassifyKey(read.name, key)) {
-      key->line = start;
       key->name = read.name;
       *value = read.value;
       *position = reader.position();
@@ -177,163 +174,45 @@ bool ClassifyKey(std::string_view name, Occurrence* key) {
   return false;
 }
 
-// Names told apart ignoring letter case: an open-addressing table of positions into a
-// list of occurrences, with each name's hash, at most half full.
-class NameTable {
+// The keys of one section told apart, letter case aside, as lookups tell them: a key
+// whose name came before in its section is never read. Kept from one section to the
+// next, so that a file of many small sections allocates nothing for each.
+class SectionKeys {
  public:
-  // Empties the table for up to `names` names.
-  void Reset(size_t names) {
-    slots_.assign(std::bit_ceil(std::max<size_t>(16, names * 2)), Slot{});
-    count_ = 0;
+  // Whether `key` is the first of its name in the section; notes it.
+  bool IsFirst(const Occurrence& key) {
+    if (key.number == kNone) return names_.FindOrAdd(key.name).added;
+    uint64_t& word = numbers_[key.number / 64];
+    const uint64_t bit = uint64_t{1} << (key.number % 64);
+    if ((word & bit) != 0) return false;
+    word |= bit;
+    wordsUsed_ = std::max(wordsUsed_, key.number / 64 + 1);
+    return true;
   }
 
-  // The position in `occurrences` of the first occurrence named like
-  // occurrences[index]; adds it when it is the first.
-  size_t FindOrAdd(const std::vector<Occurrence>& occurrences, size_t index) {
-    if ((count_ + 1) * 2 > slots_.size()) Grow();
-    const std::string_view name = occurrences[index].name;
-    const size_t hash = HashIgnoringCase(name);
-    Slot* slot = Locate(occurrences, name, hash);
-    if (slot->entry != 0) return slot->entry - 1;
-    *slot = Slot{hash, index + 1};
-    ++count_;
-    return index;
-  }
-
-  // The position of the occurrence named `name`, or kNone.
-  size_t Find(const std::vector<Occurrence>& occurrences, std::string_view name) {
-    const size_t entry = Locate(occurrences, name, HashIgnoringCase(name))->entry;
-    return entry == 0 ? kNone : entry - 1;
+  // Forgets the keys of the section before, at the cost of its own keys alone.
+  void Clear() {
+    std::memset(numbers_, 0, wordsUsed_ * sizeof numbers_[0]);
+    wordsUsed_ = 0;
+    names_.Clear();
   }
 
  private:
-  struct Slot {
-    size_t hash = 0;
-    size_t entry = 0;  // position in the occurrences plus one; 0: free
-  };
-
-  Slot* Locate(const std::vector<Occurrence>& occurrences, std::string_view name, size_t hash) {
-    const size_t mask = slots_.size() - 1;
-    for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-      Slot& candidate = slots_[slot];
-      if (candidate.entry == 0 ||
-          (candidate.hash == hash &&
-           EqualIgnoringCase(occurrences[candidate.entry - 1].name, name))) {
-        return &candidate;
-      }
-    }
-  }
-
-  void Grow() {
-    std::vector<Slot> old;
-    old.swap(slots_);
-    slots_.assign(old.size() * 2, Slot{});
-    const size_t mask = slots_.size() - 1;
-    for (const Slot& entry : old) {
-      if (entry.entry == 0) continue;
-      size_t slot = entry.hash & mask;
-      while (slots_[slot].entry != 0) slot = (slot + 1) & mask;
-      slots_[slot] = entry;
-    }
-  }
-
-  std::vector<Slot> slots_;
-  size_t count_ = 0;
-};
-
-// Finds, for each of `chunk`, the line of the first occurrence of its name from
-// `regionStart` on. Occurrences before the chunk's first are found again with `next`,
-// which reads them from a position (as NextSection does).
-template <typename Next>
-void ResolveOrigins(size_t regionStart, const std::vector<Occurrence>& chunk, Next next,
-                    NameTable* table, std::vector<size_t>* origins) {
-  table->Reset(chunk.size());
-  std::vector<size_t> first(chunk.size());
-  for (size_t index = 0; index < chunk.size(); ++index) {
-    first[index] = table->FindOrAdd(chunk, index);
-  }
-  // A name met before the chunk: its first occurrence there is the origin.
-  std::vector<size_t> earlier(chunk.size(), kNone);
-  size_t position = regionStart;
-  Occurrence occurrence;
-  while (position < chunk.front().line && next(&position, &occurrence) &&
-         occurrence.line < chunk.front().line) {
-    const size_t found = table->Find(chunk, occurrence.name);
-    if (found != kNone && earlier[found] == kNone) earlier[found] = occurrence.line;
-  }
-  origins->resize(chunk.size());
-  for (size_t index = 0; index < chunk.size(); ++index) {
-    const size_t origin = earlier[first[index]];
-    (*origins)[index] = origin != kNone ? origin : chunk[first[index]].line;
-  }
-}
-
-// The position after the header line that starts at `header`.
-size_t BodyStart(std::string_view text, size_t header) {
-  ProfileLineReader reader(text, header);
-  ProfileLine line;
-  reader.Next(&line);
-  return reader.position();
-}
-
-// What walking the keys of a section needs, kept from one section to the next.
-struct KeyScratch {
-  uint64_t numbers[kNumbersTold / 64];  // the numbered keys met in the section, a bit each
-  std::vector<Occurrence> keys;         // the other keys met, told apart by the table
-  std::vector<std::string_view> values;
-  std::vector<size_t> origins;
-  NameTable table;
+  uint64_t numbers_[kNumbersTold / 64] = {};  // the numbered keys met, a bit each
+  size_t wordsUsed_ = 0;                      // numbers_ is zero from here on
+  FoldedNameIndex names_;                     // the other keys met
 };
 
 // Calls `visit` (bool(std::string_view camera)) with the camera keys of the section
-// whose header line starts at `header`, each key name once, until it returns false.
+// whose body starts at `body`, each key name once, until it returns false.
 template <typename Visit>
-void ForEachCameraAt(std::string_view text, size_t header, size_t namesAtOnce, KeyScratch* scratch,
-                     Visit visit) {
-  const size_t bodyStart = BodyStart(text, header);
-  auto nextKey = [text](size_t* position, Occurrence* key) {
-    std::string_view ignored;
-    return NextCandidateKey(text, position, key, &ignored);
-  };
-  // A key is listed when no key before it in the section has its name: told apart
-  // as the keys come (up to namesAtOnce of them besides the numbered ones), then a
-  // chunk at a time.
-  std::vector<Occurrence>& keys = scratch->keys;
-  keys.clear();
-  std::memset(scratch->numbers, 0, sizeof scratch->numbers);
-  size_t position = bodyStart;
+void ForEachCameraAt(std::string_view text, size_t body, SectionKeys* keys, Visit visit) {
+  keys->Clear();
+  size_t position = body;
   Occurrence key;
   std::string_view value;
-  size_t named = 0;  // keys.size(), kept at hand
-  while (named < namesAtOnce && NextCandidateKey(text, &position, &key, &value)) {
-    if (key.number != kNone) {
-      uint64_t& word = scratch->numbers[key.number / 64];
-      const uint64_t bit = uint64_t{1} << (key.number % 64);
-      if ((word & bit) != 0) continue;
-      word |= bit;
-    } else {
-      if (named == 0) scratch->table.Reset(16);
-      keys.push_back(key);
-      const size_t index = named++;
-      if (scratch->table.FindOrAdd(keys, index) != index) continue;
-    }
-    if (key.camera && !visit(value)) return;
-  }
-  while (keys.size() == namesAtOnce) {
-    keys.clear();
-    scratch->values.clear();
-    while (keys.size() < namesAtOnce && NextCandidateKey(text, &position, &key, &value)) {
-      keys.push_back(key);
-      scratch->values.push_back(value);
-    }
-    if (keys.empty()) return;
-    ResolveOrigins(bodyStart, keys, nextKey, &scratch->table, &scratch->origins);
-    for (size_t index = 0; index < keys.size(); ++index) {
-      if (scratch->origins[index] == keys[index].line && keys[index].camera &&
-          !visit(scratch->values[index])) {
-        return;
-      }
-    }
+  while (NextCandidateKey(text, &position, &key, &value)) {
+    if (keys->IsFirst(key) && key.camera && !visit(value)) return;
   }
 }
 
@@ -352,70 +231,58 @@ size_t StreamIniReader::FindSection(std::string_view name) const {
   size_t position = 0;
   Occurrence section;
   while (NextSection(text_, &position, &section)) {
-    if (EqualIgnoringCase(section.name, name)) return section.line;
+    if (EqualIgnoringCase(section.name, name)) return position;
   }
   return kNone;
 }
 
 void StreamIniReader::ForEachCameraOf(std::string_view section,
                                       const std::function<bool(std::string_view)>& visit) const {
-  const size_t header = FindSection(section);
-  if (header == kNone) return;
-  KeyScratch scratch;
-  ForEachCameraAt(text_, header, namesAtOnce_, &scratch, visit);
+  const size_t body = FindSection(section);
+  if (body == kNone) return;
+  SectionKeys keys;
+  ForEachCameraAt(text_, body, &keys, visit);
+}
+
+size_t StreamIniReader::DistinctSectionCount() const {
+  FoldedNameIndex names;
+  size_t position = 0;
+  Occurrence section;
+  while (NextSection(text_, &position, &section)) names.FindOrAdd(section.name);
+  return names.size();
 }
 
 void StreamIniReader::ForEachCameraBatch(
     const std::function<void(std::span<const Camera>)>& take) const {
-  auto nextSection = [this](size_t* position, Occurrence* section) {
-    return NextSection(text_, position, section);
-  };
   Camera batch[kCamerasAtOnce];
   size_t batchSize = 0;
-  // Sections a chunk at a time: the first section of each name lists its cameras.
-  std::vector<Occurrence> sections;
-  std::vector<size_t> origins;
-  NameTable table;
-  KeyScratch scratch;
+  // The first section of each name lists its cameras; a later one of the same name
+  // lists nothing again, so that each server is listed once and the answer stays
+  // within about the size of the file.
+  FoldedNameIndex listed;
+  SectionKeys keys;
   size_t position = 0;
   Occurrence section;
-  while (position < text_.size()) {
-    // The next names not met yet in this chunk, each at its first occurrence here: a
-    // repeat within the chunk is dropped at once, so that a header repeated millions of
-    // times fills no chunk and costs no further pass over the text.
-    sections.clear();
-    table.Reset(namesAtOnce_);
-    while (sections.size() < namesAtOnce_ && NextSection(text_, &position, &section)) {
-      sections.push_back(section);
-      if (table.FindOrAdd(sections, sections.size() - 1) != sections.size() - 1) {
-        sections.pop_back();
+  while (NextSection(text_, &position, &section)) {
+    if (!listed.FindOrAdd(section.name).added) continue;
+    const std::string_view name = section.name;
+    ForEachCameraAt(text_, position, &keys, [&](std::string_view camera) {
+      batch[batchSize++] = Camera{name, camera};
+      if (batchSize == kCamerasAtOnce) {
+        take(std::span<const Camera>(batch, batchSize));
+        batchSize = 0;
       }
-    }
-    if (sections.empty()) break;
-    ResolveOrigins(0, sections, nextSection, &table, &origins);
-    for (size_t index = 0; index < sections.size(); ++index) {
-      // A section whose name came before lists nothing again: each server is listed
-      // once, so the answer stays within about the size of the file.
-      if (origins[index] != sections[index].line) continue;
-      const std::string_view name = sections[index].name;
-      ForEachCameraAt(text_, origins[index], namesAtOnce_, &scratch, [&](std::string_view camera) {
-        batch[batchSize++] = Camera{name, camera};
-        if (batchSize == kCamerasAtOnce) {
-          take(std::span<const Camera>(batch, batchSize));
-          batchSize = 0;
-        }
-        return true;
-      });
-    }
+      return true;
+    });
   }
   if (batchSize > 0) take(std::span<const Camera>(batch, batchSize));
 }
 
 std::string_view StreamIniReader::GetString(std::string_view section, std::string_view key) const {
-  const size_t header = FindSection(section);
-  if (header == kNone) return {};
+  const size_t body = FindSection(section);
+  if (body == kNone) return {};
   key = TrimProfileBlanks(key);
-  ProfileLineReader reader(text_, BodyStart(text_, header));
+  ProfileLineReader reader(text_, body);
   ProfileLine line;
   while (reader.Next(&line) && line.kind != ProfileLine::Kind::kSection) {
     if (line.kind == ProfileLine::Kind::kKey && EqualIgnoringCase(line.name, key)) {

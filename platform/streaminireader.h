@@ -9,19 +9,14 @@ namespace platform {
 
 // stream.ini as the CGI programs read it: every answer comes straight from the file's
 // text, without records per line, so that the memory a request needs beside the text
-// stays small whatever the file holds (blank lines, long lines, many sections, many
-// keys). Each answer equals the one Profile gives for the same text: sections in file
-// order, and for every section the keys of the first section of its name (letter case
-// ignored), each key name once.
+// stays small whatever the file holds (blank lines, long lines, any line ends, many
+// sections, many keys), and the time linear in the text. Each answer equals the one
+// Profile gives for the same text: sections in file order, and for every section the
+// keys of the first section of its name (letter case ignored), each key name once.
 class StreamIniReader {
  public:
-  // Names are told apart this many at a time; more names cost another pass over the
-  // text before them for each such many, never more memory.
-  static constexpr size_t kNamesAtOnce = 1 << 16;
-
-  // `text` must outlive the reader and the views it gives. `namesAtOnce` is for tests.
-  explicit StreamIniReader(std::string_view text, size_t namesAtOnce = kNamesAtOnce)
-      : text_(text), namesAtOnce_(namesAtOnce) {}
+  // `text` must outlive the reader and the views it gives.
+  explicit StreamIniReader(std::string_view text) : text_(text) {}
 
   // Calls `visit` with the name of each section in file order (Profile::SectionNames)
   // until it returns false.
@@ -46,16 +41,18 @@ class StreamIniReader {
   static constexpr size_t kCamerasAtOnce = 256;
   void ForEachCameraBatch(const std::function<void(std::span<const Camera> cameras)>& take) const;
 
+  // How many servers the text names: its section names, letter case aside, each once.
+  size_t DistinctSectionCount() const;
+
   // The value Profile::GetString(section, key) gives; empty when there is none.
   std::string_view GetString(std::string_view section, std::string_view key) const;
 
  private:
-  // Where the first section whose name equals `name` ignoring letter case starts, or
-  // npos.
+  // Where the body of the first section whose name equals `name` ignoring letter case
+  // starts (the line after its header), or npos.
   size_t FindSection(std::string_view name) const;
 
   std::string_view text_;
-  size_t namesAtOnce_;
 };
 
 }  // namespace platform

@@ -3,62 +3,22 @@
 #include <string_view>
 
 #include "platform/file.h"
+#include "platform/foldednameindex.h"
 #include "platform/profile.h"
 #include "platform/profileline.h"
 #include "platform/streamini.h"
+#include "platform/streaminireader.h"
 #include "platform/textcase.h"
-
-namespace {
-
-// Names told apart letter case aside, as views into a text that outlives the set: an
-// open-addressing table of positions in `names`, at most half full.
-class NameSet {
- public:
-  void Clear() {
-    names_.clear();
-    slots_.assign(16, 0);
-  }
-
-  // Adds `name`; false when a name equal to it but for letter case is there already.
-  bool Insert(std::string_view name) {
-    if ((names_.size() + 1) * 2 > slots_.size()) Grow();
-    size_t* slot = Locate(name, platform::HashIgnoringCase(name));
-    if (*slot != 0) return false;
-    names_.push_back(name);
-    *slot = names_.size();
-    return true;
-  }
-
- private:
-  size_t* Locate(std::string_view name, size_t hash) {
-    const size_t mask = slots_.size() - 1;
-    for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-      if (slots_[slot] == 0 || platform::EqualIgnoringCase(names_[slots_[slot] - 1], name)) {
-        return &slots_[slot];
-      }
-    }
-  }
-
-  void Grow() {
-    slots_.assign(slots_.size() * 2, 0);
-    const size_t mask = slots_.size() - 1;
-    for (size_t index = 0; index < names_.size(); ++index) {
-      size_t slot = platform::HashIgnoringCase(names_[index]) & mask;
-      while (slots_[slot] != 0) slot = (slot + 1) & mask;
-      slots_[slot] = index + 1;
-    }
-  }
-
-  std::vector<std::string_view> names_;
-  std::vector<size_t> slots_ = std::vector<size_t>(16, 0);
-};
-
-}  // namespace
 
 std::vector<TConfServer> ServersOfText(std::string_view text) {
   std::vector<TConfServer> servers;
-  NameSet sections;
-  NameSet keys;
+  // Room for every server at once: a list grown server by server would hold its old
+  // copy beside the new one at each growth.
+  const size_t serverCount = platform::StreamIniReader(text).DistinctSectionCount();
+  servers.reserve(serverCount);
+  platform::FoldedNameIndex sections;
+  sections.Reserve(serverCount);
+  platform::FoldedNameIndex keys;
   // Whether the lines read belong to a server being filled: not before the first
   // section, nor in a section whose name came before.
   bool filling = false;
@@ -68,14 +28,15 @@ std::vector<TConfServer> ServersOfText(std::string_view text) {
     if (line.kind == platform::ProfileLine::Kind::kSection) {
       // A name repeated (letter case aside) reads the first section's keys again: it is
       // the same server, listed once, however often a damaged file repeats its header.
-      filling = sections.Insert(line.name);
+      filling = sections.FindOrAdd(line.name).added;
       if (!filling) continue;
       servers.push_back(TConfServer{std::string(line.name), {}, {}, {}});
       keys.Clear();
       continue;
     }
     // A key repeated in its section is never read: the first of its name counts.
-    if (line.kind != platform::ProfileLine::Kind::kKey || !filling || !keys.Insert(line.name)) {
+    if (line.kind != platform::ProfileLine::Kind::kKey || !filling ||
+        !keys.FindOrAdd(line.name).added) {
       continue;
     }
     TConfServer& server = servers.back();
@@ -89,9 +50,9 @@ std::vector<TConfServer> ServersOfText(std::string_view text) {
 
 std::vector<TConfServer> ServersOfProfile(const platform::Profile& profile) {
   std::vector<TConfServer> servers;
-  NameSet listed;
+  platform::FoldedNameIndex listed;
   for (std::string_view section : profile.SectionNames()) {
-    if (!listed.Insert(section)) continue;
+    if (!listed.FindOrAdd(section).added) continue;
     TConfServer server;
     server.Address = section;
     for (const platform::Profile::Key& key : profile.Keys(section)) {

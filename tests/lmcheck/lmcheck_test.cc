@@ -624,7 +624,7 @@ INSTANTIATE_TEST_SUITE_P(
                       }},
         // Memory runs out: lmcheck says so and exits with 2, it does not abort.
         LargeSiteCase{"OutOfMemory", [] { return ManySections(1000000); }, nullptr, 2, nullptr,
-                      std::uint64_t{256} << 20, "lmcheck: out of memory"}),
+                      std::uint64_t{128} << 20, "lmcheck: out of memory"}),
     [](const testing::TestParamInfo<LargeSiteCase>& info) { return info.param.name; });
 
 struct StatusCase {

@@ -36,6 +36,13 @@ std::string CamerasFromProfile(const Profile& profile) {
   return list;
 }
 
+size_t CountDistinct(const std::vector<std::string_view>& names) {
+  std::vector<std::string> folded;
+  for (std::string_view name : names) folded.push_back(platform::FoldCase(name));
+  std::sort(folded.begin(), folded.end());
+  return static_cast<size_t>(std::unique(folded.begin(), folded.end()) - folded.begin());
+}
+
 std::string CamerasFromReader(const StreamIniReader& reader) {
   std::string list;
   reader.ForEachCameraBatch([&list](std::span<const StreamIniReader::Camera> cameras) {
@@ -89,14 +96,13 @@ const std::vector<std::string> kTexts = {
     "[last]\r\nsender0=no line end",
 };
 
-// Every answer equals Profile's, also when names are told apart one or two at a time,
-// so that every further chunk looks back at the text before it.
+// Every answer equals Profile's.
 TEST(StreamIniReaderTest, AnswersAsProfileDoes) {
   for (const std::string& text : kTexts) {
     const Profile profile{text};
-    for (size_t namesAtOnce : {size_t{1}, size_t{2}, size_t{3}, StreamIniReader::kNamesAtOnce}) {
-      SCOPED_TRACE("text: " + text + "\nnames at once: " + std::to_string(namesAtOnce));
-      const StreamIniReader reader(text, namesAtOnce);
+    {
+      SCOPED_TRACE("text: " + text);
+      const StreamIniReader reader(text);
       EXPECT_EQ(CamerasFromReader(reader), CamerasFromProfile(profile));
 
       std::vector<std::string_view> sections;
@@ -105,6 +111,7 @@ TEST(StreamIniReaderTest, AnswersAsProfileDoes) {
         return true;
       });
       EXPECT_EQ(sections, profile.SectionNames());
+      EXPECT_EQ(reader.DistinctSectionCount(), CountDistinct(sections));
       std::vector<std::string> names = {"absent", "A", " a ", "S", "spaced", "\xE2\xF5\xEE\xE4"};
       names.insert(names.end(), sections.begin(), sections.end());
       for (const std::string& name : names) {
@@ -136,11 +143,9 @@ TEST(StreamIniReaderTest, FoldsEveryLetterAtEveryPositionOfABlock) {
       const Profile profile{text};
       const std::string expected = "[" + upperName + "]1";
       EXPECT_EQ(CamerasFromProfile(profile), expected);
-      for (size_t namesAtOnce : {size_t{1}, StreamIniReader::kNamesAtOnce}) {
-        const StreamIniReader reader(text, namesAtOnce);
-        EXPECT_EQ(CamerasFromReader(reader), expected) << "names at once: " << namesAtOnce;
-        EXPECT_EQ(reader.GetString(lowerName, "sender" + lowerName), "1");
-      }
+      const StreamIniReader reader(text);
+      EXPECT_EQ(CamerasFromReader(reader), expected);
+      EXPECT_EQ(reader.GetString(lowerName, "sender" + lowerName), "1");
     }
   }
 }
@@ -155,9 +160,9 @@ TEST(StreamIniReaderTest, StopsWhenTold) {
   EXPECT_EQ(cameras, 1);
 }
 
-// Many sections and keys, with names repeated far apart: the chunks must still find
-// the first of each name however far back it lies.
-TEST(StreamIniReaderTest, FindsFirstOccurrencesAcrossChunks) {
+// Many sections and keys, with names repeated far apart and in other letter case: the
+// first of each name is found however far back it lies.
+TEST(StreamIniReaderTest, FindsFirstOccurrencesFarBack) {
   std::string text;
   for (int round = 0; round < 3; ++round) {
     for (int server = 0; server < 40; ++server) {
@@ -165,14 +170,13 @@ TEST(StreamIniReaderTest, FindsFirstOccurrencesAcrossChunks) {
       for (int camera = 0; camera < 5; ++camera) {
         text += "sender" + std::to_string((camera + round) % 7) + "=c" + std::to_string(round) +
                 std::to_string(server) + "\r\n";
+        text += "Camera" + std::to_string(camera) + "Sender=n" + std::to_string(round) + "\r\n";
       }
     }
   }
-  const Profile profile{text};
-  for (size_t namesAtOnce : {size_t{1}, size_t{7}, size_t{64}}) {
-    EXPECT_EQ(CamerasFromReader(StreamIniReader(text, namesAtOnce)), CamerasFromProfile(profile))
-        << "names at once: " << namesAtOnce;
-  }
+  const StreamIniReader reader(text);
+  EXPECT_EQ(CamerasFromReader(reader), CamerasFromProfile(Profile{text}));
+  EXPECT_EQ(reader.DistinctSectionCount(), 40u);
 }
 
 }  // namespace

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/hugepages.h"
+
+namespace platform {
+
+// Names told apart ignoring letter case (as FoldCase folds it), each with its position
+// in the order the names were added. The names are views: the texts they point into
+// must outlive the index. Finding and adding take constant time on average whatever
+// the names are; the memory is the names' views plus a table of 8 bytes a slot, at most
+// half full. Holds fewer than 2^32 names.
+class FoldedNameIndex {
+ public:
+  static constexpr size_t kAbsent = static_cast<size_t>(-1);
+
+  struct Entry {
+    size_t position;  // of the name equal to the one looked for, letter case aside
+    bool added;       // whether that name was added just now
+  };
+  // The position of the name equal to `name` but for letter case; `name` is added, at
+  // position size(), when there is none.
+  Entry FindOrAdd(std::string_view name);
+
+  // The position of the name equal to `name` but for letter case, or kAbsent.
+  size_t Find(std::string_view name) const;
+
+  // The name added at `position`, as it was given.
+  std::string_view name(size_t position) const { return names_[position]; }
+  size_t size() const { return names_.size(); }
+
+  // Makes room for `names` names, so that adding them grows nothing.
+  void Reserve(size_t names);
+
+  // Empties the index. It costs no more than the names added since the last Clear, so a
+  // reader may clear it for every section however large an earlier one was.
+  void Clear();
+
+ private:
+  struct Slot {
+    uint32_t hash = 0;
+    uint32_t entry = 0;  // the name's position plus one; 0: a free slot
+  };
+
+  // The slot that holds the name equal to `name`, or the free slot where it belongs.
+  size_t Locate(std::string_view name, uint32_t hash) const;
+  void Rehash(size_t slots);
+
+  // Both may grow to many megabytes, read at random: huge pages spare most of the page
+  // faults and address-cache misses that would otherwise take most of the time.
+  std::vector<std::string_view, HugePageAllocator<std::string_view>> names_;
+  std::vector<Slot, HugePageAllocator<Slot>> slots_ =
+      std::vector<Slot, HugePageAllocator<Slot>>(kFewestSlots);
+  static constexpr size_t kFewestSlots = 16;
+};
+
+}  // namespace platform
