@@ -1,8 +1,10 @@
-// Runs the three readers of stream.ini over files that a script gone wrong or an attacker
+// Runs the readers of stream.ini over files that a script gone wrong or an attacker
 // could leave: senderlist (as a web server starts it), lmcheck, and the configurator's
 // reader (this program again, in a fresh process, calling LoadConfiguration). Each run
 // is timed and its peak memory measured; the goals are a few seconds and a small
-// multiple of the file's size, whatever the file holds.
+// multiple of the file's size, whatever the file holds. Then the readers, seekgate too,
+// over files of one shape at two sizes or of one content with each form of line end:
+// the time must follow the size alone.
 //
 //   build/bin/hostile_bench
 //
@@ -80,6 +82,71 @@ const HostileFile kFiles[] = {
     {"16 MiB of binary junk", BinaryJunk},
 };
 
+// The same 16 MiB of servers and cameras, lines longer than a short line, each line
+// ended by `ends[n % count]`.
+std::string ServersEndedWith(const char* const* ends, size_t count) {
+  std::string text;
+  for (size_t line = 0; text.size() < (16u << 20); ++line) {
+    if (line % 51 == 0) {
+      text += "[server" + std::to_string(line / 51) + "]";
+    } else {
+      text += "sender" + std::to_string(line % 51 - 1) +
+              "=the camera over the north gate of the car park, number " + std::to_string(line);
+    }
+    text += ends[line % count];
+  }
+  return text;
+}
+
+std::string EndedWithCrLf() {
+  static const char* const kEnds[] = {"\r\n"};
+  return ServersEndedWith(kEnds, 1);
+}
+std::string EndedWithLf() {
+  static const char* const kEnds[] = {"\n"};
+  return ServersEndedWith(kEnds, 1);
+}
+std::string EndedWithCr() {
+  static const char* const kEnds[] = {"\r"};
+  return ServersEndedWith(kEnds, 1);
+}
+std::string EndedInTurn() {
+  static const char* const kEnds[] = {"\r\n", "\n", "\r"};
+  return ServersEndedWith(kEnds, 3);
+}
+
+// Distinct sections of one camera each up to `mebibytes`.
+std::string DistinctSections(size_t mebibytes) {
+  std::string text;
+  for (size_t section = 0; text.size() < (mebibytes << 20) - 64; ++section) {
+    text += "[s" + std::to_string(section) + "]\r\nsender0=c" + std::to_string(section) + "\r\n";
+  }
+  return text;
+}
+std::string DistinctSections16() { return DistinctSections(16); }
+std::string DistinctSections64() { return DistinctSections(64); }
+
+// A file read against another: its time may be at most `factor` times the other's.
+struct Growth {
+  const char* name;
+  std::string (*make)();
+  const char* against;  // the name of the file it is held against; nullptr: none
+  double factor;
+};
+
+// Each form of line end within 1.5 times CR LF; four times the distinct sections within
+// 4.5 times the time (linear, with room for the larger file's caches and tables).
+const Growth kGrowths[] = {
+    {"16 MiB, CR LF", EndedWithCrLf, nullptr, 0},
+    {"16 MiB, LF", EndedWithLf, "16 MiB, CR LF", 1.5},
+    {"16 MiB, CR", EndedWithCr, "16 MiB, CR LF", 1.5},
+    {"16 MiB, all three in turn", EndedInTurn, "16 MiB, CR LF", 1.5},
+    {"distinct sections, 16 MiB", DistinctSections16, nullptr, 0},
+    {"distinct sections, 64 MiB", DistinctSections64, "distinct sections, 16 MiB", 4.5},
+};
+// Each reading of the comparisons is the median of this many runs.
+constexpr int kGrowthRuns = 5;
+
 struct Reading {
   double seconds = 0;
   double peakMebibytes = 0;
@@ -104,6 +171,77 @@ int LoadOnly(const char* configurationDirectory) {
 
 }  // namespace
 
+// The readers of a stream.ini in `folder`.
+struct Reader {
+  const char* name;
+  e2e::ChildRun run;
+};
+std::vector<Reader> ReadersOf(const e2e::CgiFolder& folder, const std::string& self,
+                              bool withSeekgate) {
+  e2e::ChildRun lmcheck;
+  lmcheck.arguments = {LMCHECK_PATH, "--ini-dir=" + folder.path().string(),
+                       "--web-root=" + folder.path().string(), "--json"};
+  e2e::ChildRun configurator;
+  configurator.arguments = {self, "--load", folder.path().string()};
+  std::vector<Reader> readers = {
+      {"senderlist", e2e::CgiRun(SENDERLIST_PATH, folder.path(), "server_name=x")},
+      {"lmcheck", lmcheck},
+      {"configurator", configurator},
+  };
+  // A server the file does not name: seekgate reads the whole file, then answers 207
+  // without touching the network.
+  if (withSeekgate) {
+    readers.insert(
+        readers.begin() + 1,
+        {"seekgate", e2e::CgiRun(SEEKGATE_PATH, folder.path(),
+                                 "server_name=absent&sender_name=c&is_anonymous_access="
+                                 "true&descriptor=1&command=5&nav_type=change_direction")});
+  }
+  return readers;
+}
+
+// Runs every reader over the files of kGrowths and holds each file's time against the
+// one it is compared with: processor time, the median of kGrowthRuns runs, so that a
+// busy machine moves both alike.
+bool CompareGrowths(const std::string& self) {
+  std::printf("\n%-32s %-14s %9s %12s  %s\n", "file", "reader", "cpu s", "against", "goal");
+  std::vector<std::pair<std::string, double>> seconds;  // "<file>/<reader>" -> seconds
+  bool allMet = true;
+  for (const Growth& growth : kGrowths) {
+    const std::string text = growth.make();
+    const e2e::CgiFolder folder(text);
+    for (Reader& reader : ReadersOf(folder, self, true)) {
+      reader.run.timeout = std::chrono::seconds(300);
+      reader.run.standardError = "/dev/null";
+      std::vector<double> runs;
+      for (int run = 0; run < kGrowthRuns; ++run) {
+        const e2e::ChildResult result = e2e::RunChild(reader.run);
+        runs.push_back(result.userSeconds + result.systemSeconds);
+      }
+      const double median = bench::Median(runs);
+      seconds.emplace_back(std::string(growth.name) + "/" + reader.name, median);
+      std::printf("%-32s %-14s %8.3fs", growth.name, reader.name, median);
+      if (growth.against == nullptr) {
+        std::printf("\n");
+        std::fflush(stdout);
+        continue;
+      }
+      double base = 0;
+      for (const auto& [key, value] : seconds) {
+        if (key == std::string(growth.against) + "/" + reader.name) base = value;
+      }
+      // Below a hundredth of a second a ratio tells the clock's ticks, not the reader.
+      const double ratio = median / std::max(base, 0.01);
+      const bool met = ratio <= growth.factor;
+      allMet &= met;
+      std::printf(" %11.2fx  %s (at most %.1fx %s)\n", ratio, met ? "met" : "MISSED", growth.factor,
+                  growth.against);
+      std::fflush(stdout);
+    }
+  }
+  return allMet;
+}
+
 int main(int argc, char** argv) try {
   if (argc == 3 && std::string(argv[1]) == "--load") return LoadOnly(argv[2]);
   const std::string self = fs::canonical("/proc/self/exe").string();
@@ -115,20 +253,7 @@ int main(int argc, char** argv) try {
     const std::string text = file.make();
     const e2e::CgiFolder folder(text);
     const double fileMebibytes = static_cast<double>(text.size()) / (1 << 20);
-    e2e::ChildRun lmcheck;
-    lmcheck.arguments = {LMCHECK_PATH, "--ini-dir=" + folder.path().string(),
-                         "--web-root=" + folder.path().string(), "--json"};
-    e2e::ChildRun configurator;
-    configurator.arguments = {self, "--load", folder.path().string()};
-    const struct {
-      const char* reader;
-      e2e::ChildRun run;
-    } readers[] = {
-        {"senderlist", e2e::CgiRun(SENDERLIST_PATH, folder.path(), "server_name=x")},
-        {"lmcheck", lmcheck},
-        {"configurator", configurator},
-    };
-    for (const auto& [reader, run] : readers) {
+    for (const auto& [reader, run] : ReadersOf(folder, self, false)) {
       const Reading reading = Run(run);
       // Over the limit, reading nothing is the goal: the memory of a process alone.
       const double allowedMebibytes =
@@ -142,6 +267,7 @@ int main(int argc, char** argv) try {
       std::fflush(stdout);
     }
   }
+  allMet &= CompareGrowths(self);
   return allMet ? 0 : 1;
 } catch (const std::exception& error) {
   std::fprintf(stderr, "hostile_bench: %s\n", error.what());

@@ -2,7 +2,8 @@
 // run as a web server runs a CGI program (a process whose standard output is read
 // through a pipe to its end), with the most memory each holds; then the reader's
 // time against the file's size, which must grow linearly. The goal: senderlist at
-// most 2.0 times cat.
+// most 1.10 times cat; the program ends with status 1 when it is missed, so that a
+// slower reader is seen the day it lands.
 //
 //   build/bin/senderlist_bench [repetitions]      (default 40)
 //
@@ -26,6 +27,8 @@
 namespace {
 
 constexpr int kServers = 2000;
+// The most senderlist may take against cat of the same file (the median paired ratio).
+constexpr double kGoalRatio = 1.10;
 constexpr int kCamerasPerServer = 50;
 // Sizes of the scaling run, in servers of 50 cameras each.
 constexpr int kScalingServers[] = {250, 500, 1000, 2000, 4000, 8000, 16000};
@@ -172,12 +175,12 @@ int Run(int repetitions) {
   PrintProcessRow("  its listing alone", inProcess, catRuns, listing.size());
   std::printf(
       "\nratio: the median of the time of each run against that of the run of cat made\n"
-      "right beside it (goal for senderlist: at most 2.00x);\n"
+      "right beside it (goal for senderlist: at most %.2fx);\n"
       "faults: page faults of fresh memory per run; user, system: processor time per run;\n"
       "peak memory: the most the process held resident (median of %d runs). \"its listing\n"
       "alone\": the same work repeated inside this benchmark, where the memory is no\n"
       "longer fresh.\n\n",
-      kMemoryRuns);
+      kGoalRatio, kMemoryRuns);
 
   std::printf("platform::StreamIniReader listing growing files (best of %d each)\n\n", repetitions);
   std::printf("%8s %8s %9s %10s %10s %10s %9s %9s\n", "servers", "MB", "lines", "listing", "per MB",
@@ -208,6 +211,13 @@ int Run(int repetitions) {
   std::printf(
       "\nvs first: time per MB against that of the smallest file (1.00x: linear);\n"
       "vs half: time against that of the file half the size (2.00x: linear)\n");
+  const double ratio = PairedRatio(senderlistRuns.seconds, catRuns.seconds);
+  if (ratio > kGoalRatio) {
+    std::printf(
+        "\nsenderlist_bench: goal missed: senderlist took %.2fx cat (goal: at most %.2fx)\n", ratio,
+        kGoalRatio);
+    return 1;
+  }
   return 0;
 }
 

@@ -94,8 +94,15 @@ void CheckStreamIniReader(const Profile& profile, std::string_view text) {
     }
   });
   Require(listed == expected, "the reader lists the same cameras");
-  Require(reader.DistinctSectionCount() == listedNames.size(),
-          "the reader counts each section name once");
+  const platform::StreamIniReader::SectionServers servers = reader.ServersOfSections();
+  Require(servers.servers == listedNames.size(), "the reader counts each section name once");
+  Require(servers.serverOfSection.size() == sections.size(), "the reader numbers every section");
+  for (size_t section = 0; section < sections.size(); ++section) {
+    const uint32_t server = servers.serverOfSection[section];
+    Require(server < listedNames.size() &&
+                platform::EqualIgnoringCase(listedNames[server], sections[section]),
+            "each section's server is the one of its name");
+  }
 
   for (std::string_view section : sections) {
     for (std::string_view key : {"Login", "Password", "sender0"}) {

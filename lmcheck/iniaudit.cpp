@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "platform/file.h"
-#include "platform/foldednameindex.h"
+#include "platform/hugepages.h"
 #include "platform/profileline.h"
 #include "platform/streamini.h"
 #include "platform/streaminireader.h"
@@ -64,15 +64,21 @@ constexpr size_t kProblemsListedPerKind = 1000;
 // bounded by the servers and one section's keys.
 class LineChecker {
  public:
-  // `servers` is the text's count of servers, for which room is made at once: a list
-  // grown server by server would hold its old copy beside the new one at each growth,
-  // three times the memory of the servers at worst.
-  LineChecker(const std::string& path, size_t servers, std::vector<Problem>* problems,
-              StreamIniServers* serverList)
-      : path_(path), problems_(problems), servers_(serverList) {
-    servers_->servers.reserve(servers);
-    serverNames_.Reserve(servers);
-    firstLines_.reserve(servers);
+  // `sectionServers` are the text's, as StreamIniReader numbers them; room is made for
+  // all servers at once: a list grown server by server would hold its old copy beside
+  // the new one at each growth, three times the memory of the servers at worst.
+  LineChecker(const std::string& path, platform::StreamIniReader::SectionServers sectionServers,
+              std::vector<Problem>* problems, StreamIniServers* servers)
+      : path_(path),
+        problems_(problems),
+        servers_(servers),
+        sectionServers_(std::move(sectionServers)) {
+    const size_t count = sectionServers_.servers;
+    servers_->servers.reserve(count);
+    // Hundreds of megabytes for millions of servers: huge pages spare most of the
+    // page faults of filling them.
+    platform::AdviseHugePages(servers_->servers.data(), count * sizeof(TConfServer));
+    firstLines_.reserve(count);
   }
 
   void Check(const platform::ProfileLine& line, size_t number) {
@@ -143,16 +149,16 @@ class LineChecker {
     });
   }
 
-  // The position of the server of the first section named `name` (letter case aside),
-  // added with `number` as its line when there is none yet (and `*added` set).
+  // The position of the server of the next section, named `name`, added with `number`
+  // as its line when it is the first section of its server (and `*added` set).
   size_t FindOrAddServer(std::string_view name, size_t number, bool* added) {
-    const platform::FoldedNameIndex::Entry entry = serverNames_.FindOrAdd(name);
-    if (entry.added) {
+    const size_t server = sectionServers_.serverOfSection[sectionNumber_++];
+    if (server == servers_->servers.size()) {
       servers_->servers.push_back(TConfServer{std::string(name), {}, {}, {}});
       firstLines_.push_back(number);
       *added = true;
     }
-    return entry.position;
+    return server;
   }
 
   void CheckKey(const platform::ProfileLine& line, size_t number) {
@@ -224,9 +230,9 @@ class LineChecker {
       return platform::EqualIgnoringCase(left, right);
     }
   };
-  // The servers by name, letter case aside, in the order of the server list. A million
-  // sections cost a few bytes each here, where a map would take a node each.
-  platform::FoldedNameIndex serverNames_;
+  // The server of each section, and the sections met so far.
+  platform::StreamIniReader::SectionServers sectionServers_;
+  size_t sectionNumber_ = 0;
   // The line of each server's first section.
   std::vector<size_t> firstLines_;
   // The spellings of merged sections already noted for their first section's server.
@@ -261,7 +267,7 @@ StreamIniServers AuditStreamIni(const std::string& iniDirectory, SiteReport* rep
   {
     // The checker's maps of names go before the report's copy of the servers is made.
     const std::string_view text = read.content.text();
-    LineChecker checker(path, platform::StreamIniReader(text).DistinctSectionCount(),
+    LineChecker checker(path, platform::StreamIniReader(text).ServersOfSections(),
                         &report->problems, &servers);
     platform::ProfileLineReader reader(text);
     platform::ProfileLine line;

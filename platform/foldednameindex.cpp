@@ -7,9 +7,12 @@
 
 namespace platform {
 
-FoldedNameIndex::Entry FoldedNameIndex::FindOrAdd(std::string_view name) {
+uint32_t FoldedNameIndex::HashOf(std::string_view name) {
+  return static_cast<uint32_t>(HashIgnoringCase(name));
+}
+
+FoldedNameIndex::Entry FoldedNameIndex::FindOrAdd(std::string_view name, uint32_t hash) {
   if ((names_.size() + 1) * 4 > slots_.size() * 3) Rehash(slots_.size() * 2);
-  const uint32_t hash = static_cast<uint32_t>(HashIgnoringCase(name));
   Slot& slot = slots_[Locate(name, hash)];
   if (slot.entry != 0) return {slot.entry - size_t{1}, false};
   names_.push_back(name);
@@ -18,7 +21,7 @@ FoldedNameIndex::Entry FoldedNameIndex::FindOrAdd(std::string_view name) {
 }
 
 size_t FoldedNameIndex::Find(std::string_view name) const {
-  const Slot& slot = slots_[Locate(name, static_cast<uint32_t>(HashIgnoringCase(name)))];
+  const Slot& slot = slots_[Locate(name, HashOf(name))];
   return slot.entry == 0 ? kAbsent : slot.entry - size_t{1};
 }
 

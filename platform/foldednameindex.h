@@ -24,7 +24,18 @@ class FoldedNameIndex {
   };
   // The position of the name equal to `name` but for letter case; `name` is added, at
   // position size(), when there is none.
-  Entry FindOrAdd(std::string_view name);
+  Entry FindOrAdd(std::string_view name) { return FindOrAdd(name, HashOf(name)); }
+
+  // The same with `hash`, which must be HashOf(name).
+  Entry FindOrAdd(std::string_view name, uint32_t hash);
+
+  // The hash of `name` as the index keeps it.
+  static uint32_t HashOf(std::string_view name);
+
+  // Starts fetching from memory the slot where the name of `hash` would be looked for.
+  // A table of millions of names is far larger than the processor's caches: a caller
+  // that knows the next few names may fetch their slots while it reads them.
+  void Prefetch(uint32_t hash) const { __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]); }
 
   // The position of the name equal to `name` but for letter case, or kAbsent.
   size_t Find(std::string_view name) const;

@@ -216,6 +216,57 @@ void ForEachCameraAt(std::string_view text, size_t body, SectionKeys* keys, Visi
   }
 }
 
+// The sections of a text in file order, each with the server its name is: the entry of
+// its name in an index of the names met before. The sections are read a few ahead of
+// their lookups and their slots fetched from memory meanwhile: with millions of names
+// the index is far larger than the caches, and a lookup that waits for memory costs
+// more than reading a few headers.
+class SectionServerWalk {
+ public:
+  // `text` and `names` must outlive the walk; `names` holds the names met so far.
+  SectionServerWalk(std::string_view text, FoldedNameIndex* names) : text_(text), names_(names) {}
+
+  // The next section: its name, where its body starts, and its name's entry in the
+  // index (added when the name is new). False after the last section.
+  bool Next(std::string_view* name, size_t* body, FoldedNameIndex::Entry* entry) {
+    while (count_ < kAhead && !ended_) {
+      Pending& pending = ring_[(first_ + count_) % kAhead];
+      Occurrence section;
+      if (!NextSection(text_, &position_, &section)) {
+        ended_ = true;
+        break;
+      }
+      pending = Pending{section.name, position_, FoldedNameIndex::HashOf(section.name)};
+      names_->Prefetch(pending.hash);
+      ++count_;
+    }
+    if (count_ == 0) return false;
+    const Pending& pending = ring_[first_];
+    first_ = (first_ + 1) % kAhead;
+    --count_;
+    *name = pending.name;
+    *body = pending.body;
+    *entry = names_->FindOrAdd(pending.name, pending.hash);
+    return true;
+  }
+
+ private:
+  static constexpr size_t kAhead = 8;
+  struct Pending {
+    std::string_view name;
+    size_t body;
+    uint32_t hash;
+  };
+
+  std::string_view text_;
+  FoldedNameIndex* names_;
+  Pending ring_[kAhead];
+  size_t first_ = 0;  // the oldest pending section in ring_
+  size_t count_ = 0;
+  size_t position_ = 0;  // where NextSection goes on
+  bool ended_ = false;
+};
+
 }  // namespace
 
 void StreamIniReader::ForEachSection(const std::function<bool(std::string_view)>& visit) const {
@@ -244,12 +295,18 @@ void StreamIniReader::ForEachCameraOf(std::string_view section,
   ForEachCameraAt(text_, body, &keys, visit);
 }
 
-size_t StreamIniReader::DistinctSectionCount() const {
+StreamIniReader::SectionServers StreamIniReader::ServersOfSections() const {
+  SectionServers answer;
   FoldedNameIndex names;
-  size_t position = 0;
-  Occurrence section;
-  while (NextSection(text_, &position, &section)) names.FindOrAdd(section.name);
-  return names.size();
+  SectionServerWalk walk(text_, &names);
+  std::string_view name;
+  size_t body = 0;
+  FoldedNameIndex::Entry entry;
+  while (walk.Next(&name, &body, &entry)) {
+    answer.serverOfSection.push_back(static_cast<uint32_t>(entry.position));
+  }
+  answer.servers = names.size();
+  return answer;
 }
 
 void StreamIniReader::ForEachCameraBatch(
@@ -260,13 +317,14 @@ void StreamIniReader::ForEachCameraBatch(
   // lists nothing again, so that each server is listed once and the answer stays
   // within about the size of the file.
   FoldedNameIndex listed;
+  SectionServerWalk walk(text_, &listed);
   SectionKeys keys;
-  size_t position = 0;
-  Occurrence section;
-  while (NextSection(text_, &position, &section)) {
-    if (!listed.FindOrAdd(section.name).added) continue;
-    const std::string_view name = section.name;
-    ForEachCameraAt(text_, position, &keys, [&](std::string_view camera) {
+  std::string_view name;
+  size_t body = 0;
+  FoldedNameIndex::Entry entry;
+  while (walk.Next(&name, &body, &entry)) {
+    if (!entry.added) continue;
+    ForEachCameraAt(text_, body, &keys, [&](std::string_view camera) {
       batch[batchSize++] = Camera{name, camera};
       if (batchSize == kCamerasAtOnce) {
         take(std::span<const Camera>(batch, batchSize));

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -41,8 +43,15 @@ class StreamIniReader {
   static constexpr size_t kCamerasAtOnce = 256;
   void ForEachCameraBatch(const std::function<void(std::span<const Camera> cameras)>& take) const;
 
-  // How many servers the text names: its section names, letter case aside, each once.
-  size_t DistinctSectionCount() const;
+  // The servers the sections name: each distinct section name (letter case aside) is a
+  // server, numbered in the order of its first section. A reader that walks every line
+  // meets the sections in the same order and takes each one's server from here, without
+  // looking its name up again, and can make room for all servers at once.
+  struct SectionServers {
+    std::vector<uint32_t> serverOfSection;  // for each section in file order
+    size_t servers = 0;
+  };
+  SectionServers ServersOfSections() const;
 
   // The value Profile::GetString(section, key) gives; empty when there is none.
   std::string_view GetString(std::string_view section, std::string_view key) const;

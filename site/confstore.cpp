@@ -4,6 +4,7 @@
 
 #include "platform/file.h"
 #include "platform/foldednameindex.h"
+#include "platform/hugepages.h"
 #include "platform/profile.h"
 #include "platform/profileline.h"
 #include "platform/streamini.h"
@@ -12,12 +13,13 @@
 
 std::vector<TConfServer> ServersOfText(std::string_view text) {
   std::vector<TConfServer> servers;
-  // Room for every server at once: a list grown server by server would hold its old
-  // copy beside the new one at each growth.
-  const size_t serverCount = platform::StreamIniReader(text).DistinctSectionCount();
-  servers.reserve(serverCount);
-  platform::FoldedNameIndex sections;
-  sections.Reserve(serverCount);
+  // The server of every section, and room for all at once: a list grown server by
+  // server would hold its old copy beside the new one at each growth.
+  const platform::StreamIniReader::SectionServers sectionServers =
+      platform::StreamIniReader(text).ServersOfSections();
+  servers.reserve(sectionServers.servers);
+  platform::AdviseHugePages(servers.data(), sectionServers.servers * sizeof(TConfServer));
+  size_t section = 0;
   platform::FoldedNameIndex keys;
   // Whether the lines read belong to a server being filled: not before the first
   // section, nor in a section whose name came before.
@@ -28,7 +30,7 @@ std::vector<TConfServer> ServersOfText(std::string_view text) {
     if (line.kind == platform::ProfileLine::Kind::kSection) {
       // A name repeated (letter case aside) reads the first section's keys again: it is
       // the same server, listed once, however often a damaged file repeats its header.
-      filling = sections.FindOrAdd(line.name).added;
+      filling = sectionServers.serverOfSection[section++] == servers.size();
       if (!filling) continue;
       servers.push_back(TConfServer{std::string(line.name), {}, {}, {}});
       keys.Clear();

@@ -36,11 +36,18 @@ std::string CamerasFromProfile(const Profile& profile) {
   return list;
 }
 
-size_t CountDistinct(const std::vector<std::string_view>& names) {
-  std::vector<std::string> folded;
-  for (std::string_view name : names) folded.push_back(platform::FoldCase(name));
-  std::sort(folded.begin(), folded.end());
-  return static_cast<size_t>(std::unique(folded.begin(), folded.end()) - folded.begin());
+// The server of each section: the position of its folded name among the distinct ones.
+StreamIniReader::SectionServers ServersOf(const std::vector<std::string_view>& sections) {
+  StreamIniReader::SectionServers servers;
+  std::vector<std::string> distinct;
+  for (std::string_view name : sections) {
+    const std::string folded = platform::FoldCase(name);
+    const auto found = std::find(distinct.begin(), distinct.end(), folded);
+    servers.serverOfSection.push_back(static_cast<uint32_t>(found - distinct.begin()));
+    if (found == distinct.end()) distinct.push_back(folded);
+  }
+  servers.servers = distinct.size();
+  return servers;
 }
 
 std::string CamerasFromReader(const StreamIniReader& reader) {
@@ -111,7 +118,10 @@ TEST(StreamIniReaderTest, AnswersAsProfileDoes) {
         return true;
       });
       EXPECT_EQ(sections, profile.SectionNames());
-      EXPECT_EQ(reader.DistinctSectionCount(), CountDistinct(sections));
+      const StreamIniReader::SectionServers expected = ServersOf(sections);
+      const StreamIniReader::SectionServers servers = reader.ServersOfSections();
+      EXPECT_EQ(servers.serverOfSection, expected.serverOfSection);
+      EXPECT_EQ(servers.servers, expected.servers);
       std::vector<std::string> names = {"absent", "A", " a ", "S", "spaced", "\xE2\xF5\xEE\xE4"};
       names.insert(names.end(), sections.begin(), sections.end());
       for (const std::string& name : names) {
@@ -176,7 +186,10 @@ TEST(StreamIniReaderTest, FindsFirstOccurrencesFarBack) {
   }
   const StreamIniReader reader(text);
   EXPECT_EQ(CamerasFromReader(reader), CamerasFromProfile(Profile{text}));
-  EXPECT_EQ(reader.DistinctSectionCount(), 40u);
+  const StreamIniReader::SectionServers servers = reader.ServersOfSections();
+  EXPECT_EQ(servers.servers, 40u);
+  ASSERT_EQ(servers.serverOfSection.size(), 120u);
+  EXPECT_EQ(servers.serverOfSection[119], 39u);
 }
 
 }  // namespace
