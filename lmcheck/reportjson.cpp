@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -12,11 +13,10 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// Adds `key` with the bytes of `name` in hex to `json` when they are no UTF-8: the
-// readable text beside it has U+FFFD in their place, and a script needs the bytes to
-// find the file.
-void AddBytesUnlessUtf8(Json* json, std::string_view key, std::string_view name) {
-  if (IsValidUtf8(name)) return;
+// The bytes of `name` in lower-case hex when they are no UTF-8: the readable text then
+// has U+FFFD in their place, and a script needs the bytes to find the file.
+std::optional<std::string> HexUnlessUtf8(std::string_view name) {
+  if (IsValidUtf8(name)) return std::nullopt;
   static constexpr char kDigits[] = "0123456789abcdef";
   std::string hex;
   hex.reserve(name.size() * 2);
@@ -25,7 +25,7 @@ void AddBytesUnlessUtf8(Json* json, std::string_view key, std::string_view name)
     hex += kDigits[byte >> 4];
     hex += kDigits[byte & 15];
   }
-  (*json)[std::string(key)] = std::move(hex);
+  return hex;
 }
 
 // Takes the texts over: a camera name of 50 MB is not copied once more.
@@ -55,7 +55,9 @@ Json PageJson(const PageEntry& page) {
   Json applets = Json::array();
   for (const AppletEntry& applet : page.applets) applets.push_back(AppletJson(applet));
   Json json = {{"path", page.path}};
-  AddBytesUnlessUtf8(&json, "path_bytes", page.path);
+  if (std::optional<std::string> bytes = HexUnlessUtf8(page.path)) {
+    json["path_bytes"] = std::move(*bytes);
+  }
   json["encoding"] = PageEncodingName(*page.encoding);
   json["applets"] = std::move(applets);
   return json;
@@ -70,9 +72,9 @@ void AppendDumped(const Json& value, size_t indent, std::string* out, const Repo
   // The dump is well-formed UTF-8 (bytes of no character became U+FFFD), and outside its
   // strings it is ASCII without DEL: a DEL byte, or 0xC2 (always a lead byte here) with
   // 0x80-0x9F after it, is a character of a string.
+  const auto byte = [&text](size_t at) { return static_cast<unsigned char>(text[at]); };
   for (size_t position = 0; position < text.size(); ++position) {
     const char character = text[position];
-    const auto byte = [&text](size_t at) { return static_cast<unsigned char>(text[at]); };
     if (byte(position) == 0x7F) {
       *out += "\\u007f";
     } else if (byte(position) == 0xC2 && position + 1 < text.size() && byte(position + 1) <= 0x9F) {
@@ -122,12 +124,8 @@ void ReportJson(const SiteReport& report, const ReportSink& sink) {
   std::string out = "{\n  \"ini\": {\n    \"path\": ";
   AppendDumped(Json(report.iniPath), 4, &out, sink);
   out += ",\n    ";
-  Json pathBytes = Json::object();
-  AddBytesUnlessUtf8(&pathBytes, "path_bytes", report.iniPath);
-  if (!pathBytes.empty()) {
-    out += "\"path_bytes\": ";
-    AppendDumped(pathBytes["path_bytes"], 4, &out, sink);
-    out += ",\n    ";
+  if (const std::optional<std::string> bytes = HexUnlessUtf8(report.iniPath)) {
+    out += "\"path_bytes\": \"" + *bytes + "\",\n    ";
   }
   AppendArray(
       &out, "servers", report.servers, 4,
@@ -158,7 +156,9 @@ void ReportJson(const SiteReport& report, const ReportSink& sink) {
       &out, "problems", report.problems, 2,
       [](const Problem& problem) {
         Json json = {{"kind", ProblemKindName(problem.kind)}, {"file", problem.file}};
-        AddBytesUnlessUtf8(&json, "file_bytes", problem.file);
+        if (std::optional<std::string> bytes = HexUnlessUtf8(problem.file)) {
+          json["file_bytes"] = std::move(*bytes);
+        }
         json["message"] = problem.message;
         return std::optional<Json>(std::move(json));
       },
