@@ -115,7 +115,10 @@ std::string EscapeForLog(std::string_view text) {
   visible.reserve(text.size());
   for (char character : text) {
     const unsigned char byte = static_cast<unsigned char>(character);
-    if (byte < 0x20 || byte == 0x7F || byte == '\\') {
+    // C1 bytes too, though Windows-1251 gives most of them a character: a terminal of
+    // 8-bit controls takes 0x9B for the start of an escape sequence, and one of UTF-8
+    // takes 0xC2 0x9B so; escaped, the byte can start neither.
+    if (byte < 0x20 || (byte >= 0x7F && byte <= 0x9F) || byte == '\\') {
       static constexpr char kDigits[] = "0123456789ABCDEF";
       visible += "\\x";
       visible += kDigits[byte >> 4];

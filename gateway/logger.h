@@ -77,7 +77,8 @@ std::string NetworkLogTime(const std::tm& localTime);
 // unless the time is midnight exactly.
 std::string RequestTimeStamp(const std::tm& localTime);
 
-// `text` with every control character and the backslash written as \xNN, so that
-// text taken from a request or a video server can neither start a line of its own
-// in a log nor pass for such an escape.
+// `text` with every control character (C0, DEL, and the C1 bytes 0x80-0x9F) and the
+// backslash written as \xNN, so that text taken from a request or a video server can
+// neither start a line of its own in a log, nor pass for such an escape, nor steer the
+// terminal that later shows the log, whether it reads the bytes as 8-bit or as UTF-8.
 std::string EscapeForLog(std::string_view text);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -258,6 +259,9 @@ StreamIniServers AuditStreamIni(const std::string& iniDirectory, SiteReport* rep
   const std::string path = platform::StreamIniPath(iniDirectory);
   report->iniPath = path;
   const platform::ReadResult read = platform::ReadRegularFile(path, platform::kStreamIniSizeLimit);
+  // Memory running out says nothing about the file: lmcheck stops as on any allocation
+  // that fails, rather than report the site's stream.ini as unreadable.
+  if (read.status.outOfMemory()) throw std::bad_alloc();
   if (!read.status.ok()) {
     report->problems.push_back({ProblemKind::kIniUnreadable, path, UnreadableMessage(read)});
     return {};

@@ -23,5 +23,6 @@ struct StreamIniServers {
 // merge, repeated keys, camera names repeated or empty, and the keys and lines the
 // configurator's next save drops. Fills the report's iniPath and problems; the servers
 // it returns (none when the file cannot be read) go into the report once the pages and
-// the servers have been checked against them.
+// the servers have been checked against them. Memory running out, while reading the file
+// too, throws std::bad_alloc: it is no finding about the file.
 StreamIniServers AuditStreamIni(const std::string& iniDirectory, SiteReport* report);

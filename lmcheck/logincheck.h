@@ -30,7 +30,8 @@ struct SessionSetting {
 // sends the tagged first line, the login and the password, reads the reply line and
 // closes; no stream is attached and no command is sent. Each session keeps the
 // gateway's bounds (the name lookup, each connection attempt and each wait 10 seconds,
-// the whole session 24 seconds); several run at a time. One entry per attempt, in order.
+// the whole session 24 seconds); several run at a time, on as many threads as the system
+// gives (on the calling thread when it gives none). One entry per attempt, in order.
 std::vector<OnlineEntry> TryLogins(const std::vector<LoginAttempt>& attempts,
                                    const SessionSetting& setting = {});
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "lmcheck/pageaudit.h"
 #include "lmcheck/reportjson.h"
 #include "lmcheck/reporttext.h"
+#include "lmcheck/visibletext.h"
 #include "platform/configuratorsettings.h"
 #include "platform/file.h"
 #include "platform/filesystempath.h"
@@ -56,8 +58,10 @@ Colour OutputColour() {
   return colours ? Colour::kTerminal : Colour::kNone;
 }
 
+// Says why lmcheck cannot run. The message names folders and files, from the command
+// line or the settings, which are shown escaped like the report's names.
 int CannotRun(const std::string& message) {
-  std::fprintf(stderr, "lmcheck: %s\n", message.c_str());
+  std::fprintf(stderr, "lmcheck: %s\n", VisibleText(message).c_str());
   return kCannotRun;
 }
 
@@ -69,7 +73,7 @@ int Run(int argc, char* argv[]) {
       platform::WriteToStandardOutput(kHelpText);
       return kNoProblems;
     case CommandLineAction::kUsageError:
-      std::fprintf(stderr, "lmcheck: %s\n%s\n", commandLine.error.c_str(), kUsageLine);
+      std::fprintf(stderr, "lmcheck: %s\n%s\n", VisibleText(commandLine.error).c_str(), kUsageLine);
       return kCannotRun;
     case CommandLineAction::kRun:
       break;
@@ -106,12 +110,19 @@ int Run(int argc, char* argv[]) {
 
 int main(int argc, char* argv[]) {
   // A site too large for the memory at hand is a site lmcheck cannot audit: it says so
-  // and exits with its status for that, rather than aborting.
+  // and exits with its status for that, rather than aborting or reporting a file that
+  // could not be read for want of memory as a problem of the site.
   try {
     return Run(argc, argv);
   } catch (const std::bad_alloc&) {
     // A fixed text: making a message could fail the same way.
     std::fputs("lmcheck: out of memory: the site is too large to audit here\n", stderr);
+    return kCannotRun;
+  } catch (const std::system_error& error) {
+    // The system refused something else the audit needs (a thread, a lock): no finding
+    // about the site either.
+    std::fprintf(stderr, "lmcheck: the system refused a resource lmcheck needs: %s\n",
+                 error.what());
     return kCannotRun;
   }
 }

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -23,6 +24,7 @@ std::string IrregularKind(const std::string& path) {
   const std::filesystem::file_status status =
       std::filesystem::status(platform::FileSystemPath(path), error);
   if (error) {
+    if (error == std::errc::not_enough_memory) throw std::bad_alloc();
     if (error.value() == ELOOP) return "a symbolic link that loops";
     if (error.value() == ENOENT) return "a symbolic link to nothing";
     return "no file that can be examined (" + error.message() + ")";
@@ -133,7 +135,10 @@ void AuditPages(const std::string& webRoot, const StreamIniServers& servers, Sit
       continue;
     }
     CHTMLParser parser;
-    if (const platform::Status read = parser.LoadFile(page.path); !read.ok()) {
+    const platform::Status read = parser.LoadFile(page.path);
+    // As for stream.ini: no memory for the page is no finding about it.
+    if (read.outOfMemory()) throw std::bad_alloc();
+    if (!read.ok()) {
       report->problems.push_back(
           {ProblemKind::kPageUnreadable, page.path, UnreadableMessage(read)});
       report->pages.push_back(std::move(page));

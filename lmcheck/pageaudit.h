@@ -12,5 +12,6 @@
 // nor camera). Reports unreadable pages, applets bound to a server or camera that
 // `servers` do not hold, and anonymous applets whose server has no Login. Fills the
 // report's pages and problems. An entry named like a page that is no regular file (a
-// FIFO, a folder, a device, a broken or looping link) is an unreadable page too.
+// FIFO, a folder, a device, a broken or looping link) is an unreadable page too. Memory
+// running out, while reading a page too, throws std::bad_alloc.
 void AuditPages(const std::string& webRoot, const StreamIniServers& servers, SiteReport* report);

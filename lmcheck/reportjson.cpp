@@ -1,13 +1,32 @@
 #include "lmcheck/reportjson.h"
 
+#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
+
+#include "site/pageencoding.h"
 
 namespace {
 
 using Json = nlohmann::ordered_json;
+
+// The bytes of `name` in lower-case hex when they are no UTF-8: the readable text then
+// has U+FFFD in their place, and a script needs the bytes to find the file.
+std::optional<std::string> HexUnlessUtf8(std::string_view name) {
+  if (IsValidUtf8(name)) return std::nullopt;
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string hex;
+  hex.reserve(name.size() * 2);
+  for (const char character : name) {
+    const unsigned char byte = static_cast<unsigned char>(character);
+    hex += kDigits[byte >> 4];
+    hex += kDigits[byte & 15];
+  }
+  return hex;
+}
 
 // Takes the texts over: a camera name of 50 MB is not copied once more.
 Json ServerJson(ServerEntry server) {
@@ -35,19 +54,38 @@ Json AppletJson(const AppletEntry& applet) {
 Json PageJson(const PageEntry& page) {
   Json applets = Json::array();
   for (const AppletEntry& applet : page.applets) applets.push_back(AppletJson(applet));
-  return {{"path", page.path},
-          {"encoding", PageEncodingName(*page.encoding)},
-          {"applets", std::move(applets)}};
+  Json json = {{"path", page.path}};
+  if (std::optional<std::string> bytes = HexUnlessUtf8(page.path)) {
+    json["path_bytes"] = std::move(*bytes);
+  }
+  json["encoding"] = PageEncodingName(*page.encoding);
+  json["applets"] = std::move(applets);
+  return json;
 }
 
 // Appends `value` to `out` as dump(2) writes it at a nesting of `indent` spaces, handing
-// `out` to `sink` whenever it makes a piece.
+// `out` to `sink` whenever it makes a piece. Every control character is escaped: the
+// dump escapes C0, and DEL and C1 (U+0080-U+009F) are escaped here, so that no text of
+// the report reaches a terminal that shows it raw.
 void AppendDumped(const Json& value, size_t indent, std::string* out, const ReportSink& sink) {
   const std::string text = value.dump(2, ' ', false, Json::error_handler_t::replace);
-  // JSON strings hold no raw line breaks: each one is the dump's own.
-  for (const char character : text) {
-    *out += character;
-    if (character == '\n') out->append(indent, ' ');
+  // The dump is well-formed UTF-8 (bytes of no character became U+FFFD), and outside its
+  // strings it is ASCII without DEL: a DEL byte, or 0xC2 (always a lead byte here) with
+  // 0x80-0x9F after it, is a character of a string.
+  const auto byte = [&text](size_t at) { return static_cast<unsigned char>(text[at]); };
+  for (size_t position = 0; position < text.size(); ++position) {
+    const char character = text[position];
+    if (byte(position) == 0x7F) {
+      *out += "\\u007f";
+    } else if (byte(position) == 0xC2 && position + 1 < text.size() && byte(position + 1) <= 0x9F) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(byte(++position)));
+      *out += escaped;
+    } else {
+      *out += character;
+      // JSON strings hold no raw line breaks: each one is the dump's own.
+      if (character == '\n') out->append(indent, ' ');
+    }
     if (out->size() >= kReportPieceSize) {
       sink(*out);
       out->clear();
@@ -86,6 +124,9 @@ void ReportJson(const SiteReport& report, const ReportSink& sink) {
   std::string out = "{\n  \"ini\": {\n    \"path\": ";
   AppendDumped(Json(report.iniPath), 4, &out, sink);
   out += ",\n    ";
+  if (const std::optional<std::string> bytes = HexUnlessUtf8(report.iniPath)) {
+    out += "\"path_bytes\": \"" + *bytes + "\",\n    ";
+  }
   AppendArray(
       &out, "servers", report.servers, 4,
       [](const TConfServer& server) {
@@ -114,9 +155,12 @@ void ReportJson(const SiteReport& report, const ReportSink& sink) {
   AppendArray(
       &out, "problems", report.problems, 2,
       [](const Problem& problem) {
-        return std::optional<Json>({{"kind", ProblemKindName(problem.kind)},
-                                    {"file", problem.file},
-                                    {"message", problem.message}});
+        Json json = {{"kind", ProblemKindName(problem.kind)}, {"file", problem.file}};
+        if (std::optional<std::string> bytes = HexUnlessUtf8(problem.file)) {
+          json["file_bytes"] = std::move(*bytes);
+        }
+        json["message"] = problem.message;
+        return std::optional<Json>(std::move(json));
       },
       sink);
   out += "\n}\n";

@@ -5,12 +5,15 @@
 #include "lmcheck/sitereport.h"
 
 // The report as one JSON document, keys in this order:
-//   {"ini": {"path", "servers": [{"address", "login", "cameras"}]},
-//    "pages": [{"path", "encoding", "applets": [{"caption", "server", "sender", "width",
-//      "height", "statistic", "full_screen", "anonymous", "binding"}]}],
+//   {"ini": {"path", "path_bytes"?, "servers": [{"address", "login", "cameras"}]},
+//    "pages": [{"path", "path_bytes"?, "encoding", "applets": [{"caption", "server",
+//      "sender", "width", "height", "statistic", "full_screen", "anonymous",
+//      "binding"}]}],
 //    "online": [{"server", "result", "detail"}],     (only when the servers were asked)
-//    "problems": [{"kind", "file", "message"}]}
+//    "problems": [{"kind", "file", "file_bytes"?, "message"}]}
 // A page that could not be read is not among "pages"; its problem names it. Bytes of a
-// path that are no UTF-8 become U+FFFD.
+// path that are no UTF-8 become U+FFFD; such a path alone has "path_bytes" (or
+// "file_bytes"): all its bytes in lower-case hex. Every control character of a text (C0,
+// DEL and C1) is written as \u00XX.
 // Hands the text to `sink`, a piece at a time.
 void ReportJson(const SiteReport& report, const ReportSink& sink);

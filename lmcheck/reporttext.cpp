@@ -1,9 +1,9 @@
 #include "lmcheck/reporttext.h"
 
-#include <cstdio>
 #include <string_view>
 #include <utility>
 
+#include "lmcheck/visibletext.h"
 #include "site/pageencoding.h"
 
 namespace {
@@ -14,38 +14,8 @@ constexpr std::string_view kRed = "\x1b[31m";
 constexpr std::string_view kBold = "\x1b[1m";
 constexpr std::string_view kPlain = "\x1b[0m";
 
-// `text` with its control characters as \xNN: C0 and DEL, C1 (U+0080-U+009F, which a
-// terminal may take for the start of an escape sequence, as it takes 0x9B raw) and every
-// byte that starts no well-formed UTF-8 character. Paths are the file system's bytes and
-// need not be UTF-8 at all.
-std::string Visible(std::string_view text) {
-  std::string visible;
-  visible.reserve(text.size());
-  auto escape = [&visible](unsigned value) {
-    char escaped[8];
-    std::snprintf(escaped, sizeof escaped, "\\x%02X", value);
-    visible += escaped;
-  };
-  while (!text.empty()) {
-    char32_t character = 0;
-    const size_t length = ReadUtf8Character(text, &character);
-    if (length == 0) {
-      escape(static_cast<unsigned char>(text.front()));
-      text.remove_prefix(1);
-      continue;
-    }
-    if (character < 0x20 || (character >= 0x7F && character <= 0x9F)) {
-      escape(static_cast<unsigned>(character));
-    } else {
-      visible += text.substr(0, length);
-    }
-    text.remove_prefix(length);
-  }
-  return visible;
-}
-
 // A name or a value: visible, and "(none)" when empty.
-std::string Shown(std::string_view value) { return value.empty() ? "(none)" : Visible(value); }
+std::string Shown(std::string_view value) { return value.empty() ? "(none)" : VisibleText(value); }
 
 class TextWriter {
  public:
@@ -97,12 +67,12 @@ std::string_view BindingColour(Binding binding) {
 }
 
 void WriteServers(const SiteReport& report, TextWriter& out) {
-  out.Heading("stream.ini: " + Visible(report.iniPath));
+  out.Heading("stream.ini: " + VisibleText(report.iniPath));
   if (report.servers.empty()) out << "  no servers\n";
   for (const TConfServer& read : report.servers) {
     const ServerEntry server = ShownServer(read);
     out << "  " << Shown(server.address) << (server.login ? "  (login)" : "  (no login)") << '\n';
-    for (const std::string& camera : server.cameras) out << "    " << Visible(camera) << '\n';
+    for (const std::string& camera : server.cameras) out << "    " << VisibleText(camera) << '\n';
   }
 }
 
@@ -110,7 +80,7 @@ void WritePages(const SiteReport& report, TextWriter& out) {
   out.Heading("Pages:");
   if (report.pages.empty()) out << "  no pages\n";
   for (const PageEntry& page : report.pages) {
-    out << "  " << Visible(page.path) << "  ";
+    out << "  " << VisibleText(page.path) << "  ";
     if (!page.encoding) {
       out.Coloured(kRed, "unreadable");
       out << '\n';
@@ -118,10 +88,10 @@ void WritePages(const SiteReport& report, TextWriter& out) {
     }
     out << PageEncodingName(*page.encoding) << '\n';
     for (const AppletEntry& applet : page.applets) {
-      out << "    " << Visible(applet.caption) << ": " << Shown(applet.server) << " / "
+      out << "    " << VisibleText(applet.caption) << ": " << Shown(applet.server) << " / "
           << Shown(applet.sender) << "  ";
       out.Coloured(BindingColour(applet.binding), BindingName(applet.binding));
-      out << "  " << Visible(applet.width) << "x" << Visible(applet.height);
+      out << "  " << VisibleText(applet.width) << "x" << VisibleText(applet.height);
       if (applet.anonymous) out << "  anonymous";
       if (applet.statistic) out << "  statistic";
       if (applet.fullScreen) out << "  full screen";
@@ -134,10 +104,10 @@ void WriteOnline(const std::vector<OnlineEntry>& online, TextWriter& out) {
   out.Heading("Servers asked:");
   if (online.empty()) out << "  no server has a login and a camera\n";
   for (const OnlineEntry& entry : online) {
-    out << "  " << Visible(entry.server) << "  ";
+    out << "  " << VisibleText(entry.server) << "  ";
     out.Coloured(entry.result == LoginResult::kAccepted ? kGreen : kRed,
                  LoginResultName(entry.result));
-    out << "  " << Visible(entry.detail) << '\n';
+    out << "  " << VisibleText(entry.detail) << '\n';
   }
 }
 
@@ -148,9 +118,9 @@ void WriteProblems(const SiteReport& report, TextWriter& out) {
   }
   out.Heading("Problems (" + std::to_string(report.problems.size()) + "):");
   for (const Problem& problem : report.problems) {
-    out << Visible(problem.file) << ": ";
+    out << VisibleText(problem.file) << ": ";
     out.Coloured(kRed, ProblemKindName(problem.kind));
-    out << ": " << Visible(problem.message) << '\n';
+    out << ": " << VisibleText(problem.message) << '\n';
   }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cerrno>
+
 namespace platform {
 
 // What went wrong with a file, when something did.
@@ -31,6 +33,10 @@ class Status {
     return failure_ != FileFailure::kNone && failure_ != FileFailure::kCannotWrite &&
            failure_ != FileFailure::kWriteFailed;
   }
+
+  // Whether it failed because the system had no memory to spare (ENOMEM): a fault of
+  // the moment, not of the file.
+  bool outOfMemory() const { return systemError_ == ENOMEM; }
 
   bool operator==(const Status&) const = default;
 

@@ -8,16 +8,6 @@ constexpr char16_t kReplacement = 0xFFFD;
 
 bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
-bool IsValidUtf8(std::string_view bytes) {
-  for (size_t position = 0; position < bytes.size();) {
-    char32_t ignored = 0;
-    const size_t length = ReadUtf8Character(bytes.substr(position), &ignored);
-    if (length == 0) return false;
-    position += length;
-  }
-  return true;
-}
-
 void AppendUtf8(char32_t codePoint, std::string* bytes) {
   if (codePoint < 0x80) {
     bytes->push_back(static_cast<char>(codePoint));
@@ -68,6 +58,16 @@ size_t ReadUtf8Character(std::string_view bytes, char32_t* codePoint) {
   if (value < least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0;
   *codePoint = value;
   return length;
+}
+
+bool IsValidUtf8(std::string_view bytes) {
+  for (size_t position = 0; position < bytes.size();) {
+    char32_t ignored = 0;
+    const size_t length = ReadUtf8Character(bytes.substr(position), &ignored);
+    if (length == 0) return false;
+    position += length;
+  }
+  return true;
 }
 
 PageEncoding DetectPageEncoding(std::string_view bytes) {

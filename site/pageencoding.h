@@ -43,6 +43,9 @@ class DecodedPage {
 // short).
 size_t ReadUtf8Character(std::string_view bytes, char32_t* codePoint);
 
+// Whether `bytes` are well-formed UTF-8 throughout, as ReadUtf8Character reads it.
+bool IsValidUtf8(std::string_view bytes);
+
 // `units` in `encoding`; nothing when the encoding cannot hold one of its characters (a
 // character outside Windows-1251, or a lone surrogate in UTF-8).
 std::optional<std::string> EncodePageText(std::u16string_view units, PageEncoding encoding);

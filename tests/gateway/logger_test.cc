@@ -127,12 +127,32 @@ TEST(LoggerTest, FormatsTimes) {
   EXPECT_EQ(RequestTimeStamp(MakeTime(2009, 2, 3, 0, 0, 1)), "02/03/09 00:00:01");
 }
 
+struct EscapeCase {
+  std::string text;
+  std::string logged;
+};
+
 TEST(LoggerTest, ControlCharactersAndTheBackslashBecomeVisible) {
-  EXPECT_EQ(EscapeForLog("plain \xC2\xF5\xEE\xE4 text"), "plain \xC2\xF5\xEE\xE4 text");
-  EXPECT_EQ(EscapeForLog("a\r\nforged line"), "a\\x0D\\x0Aforged line");
-  EXPECT_EQ(EscapeForLog(std::string("\0\x1F\x7F", 3)), "\\x00\\x1F\\x7F");
-  // A client that writes an escape itself cannot pass it for one of ours.
-  EXPECT_EQ(EscapeForLog("fake\\x0Aline"), "fake\\x5Cx0Aline");
+  static const EscapeCase kCases[] = {
+      // Windows-1251 letters stay as they are ("Вход", "Ворота").
+      {"plain \xC2\xF5\xEE\xE4 text", "plain \xC2\xF5\xEE\xE4 text"},
+      {"\xC2\xEE\xF0\xEE\xF2\xE0", "\xC2\xEE\xF0\xEE\xF2\xE0"},
+      {"a\r\nforged line", "a\\x0D\\x0Aforged line"},
+      {std::string("\0\x1F\x7F", 3), "\\x00\\x1F\\x7F"},
+      // A client that writes an escape itself cannot pass it for one of ours.
+      {"fake\\x0Aline", "fake\\x5Cx0Aline"},
+      // C1 raw (an 8-bit terminal's CSI), and as UTF-8 U+009B (a UTF-8 terminal's).
+      {"c1\x9B"
+       "2J",
+       "c1\\x9B2J"},
+      {"utf8\xC2\x9B"
+       "2J",
+       "utf8\xC2\\x9B2J"},
+      {"\x80\x98\x9F\xA0", "\\x80\\x98\\x9F\xA0"},
+  };
+  for (const EscapeCase& escapeCase : kCases) {
+    EXPECT_EQ(EscapeForLog(escapeCase.text), escapeCase.logged) << escapeCase.text;
+  }
 }
 
 // A folder in a log's place is left as it is, and nothing waits on it.

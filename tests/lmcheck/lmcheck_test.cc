@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -415,6 +416,99 @@ TEST(LmcheckReport, ShowsControlsAndBytesOfNoCharacterInNamesAsEscapes) {
   }
 }
 
+// A text of the site, and how the JSON report writes it.
+struct JsonTextCase {
+  std::string bytes;    // a camera name (Windows-1251) or a page's file name, as stored
+  std::string written;  // the JSON string in the report, quotes included
+};
+
+// The bytes of `hex` ("2f77..."), as a script would decode a "path_bytes" field.
+std::string BytesOfHex(const std::string& hex) {
+  std::string bytes;
+  for (size_t at = 0; at + 1 < hex.size(); at += 2) {
+    bytes += static_cast<char>(std::stoi(hex.substr(at, 2), nullptr, 16));
+  }
+  return bytes;
+}
+
+// Every control character is written as \u00XX: C0, DEL and C1, which a terminal showing
+// the JSON raw would obey as it obeys 0x9B. Windows-1251 has no character for 0x98 and
+// reads as U+0098; its other bytes of 0x80-0x9F are characters and stay as they are. A
+// path whose bytes are no UTF-8 reads with U+FFFD in their place, and its bytes come in
+// "path_bytes" (or "file_bytes" for a problem), so that a script can find the file.
+TEST(LmcheckReport, EscapesEveryControlInJsonAndGivesTheBytesOfPathsThatAreNoUtf8) {
+  const std::vector<JsonTextCase> cameras = {
+      {"a\x98"
+       "b",
+       "\"a\\u0098b\""},
+      {"del\x7F", "\"del\\u007f\""},
+      {"esc\x1B[2J", "\"esc\\u001b[2J\""},
+      {"\xC2\xF5\xEE\xE4\x85\x96", "\"\xD0\x92\xD1\x85\xD0\xBE\xD0\xB4\xE2\x80\xA6\xE2\x80\x93\""},
+  };
+  const std::vector<JsonTextCase> pages = {
+      {"c1\xC2\x9B"
+       "2J.htm",
+       "/c1\\u009b2J.htm\""},
+      {"next\xC2\x85line.htm", "/next\\u0085line.htm\""},
+      {"nbsp\xC2\xA0.htm", "/nbsp\xC2\xA0.htm\""},
+      {"stray\xFF.htm", "/stray\xEF\xBF\xBD.htm\""},
+  };
+  Site site;
+  std::string ini = "[127.0.0.1]\r\n";
+  for (size_t n = 0; n < cameras.size(); ++n) {
+    ini += "sender" + std::to_string(n) + "=" + cameras[n].bytes + "\r\n";
+  }
+  // stream.ini in a folder whose name is no UTF-8 either.
+  const std::string iniFolder = site.path().string() + "/ini\xFE";
+  WriteFile(iniFolder + "/ini/stream.ini", ini);
+  // Each page has a problem, which names its file.
+  const std::string page = Ansi(Page(Applet(u"Gone", u"192.0.2.7", u"Вход", u"false")));
+  for (const JsonTextCase& pageCase : pages) site.WritePage(pageCase.bytes, page);
+
+  const LmcheckRun run =
+      RunLmcheck(site, {"--json", "--web-root", site.WebRoot(), "--ini-dir", iniFolder});
+
+  EXPECT_EQ(run.exitCode, 1) << run.errors;
+  for (const JsonTextCase& textCase : cameras) {
+    EXPECT_NE(run.output.find(textCase.written), std::string::npos) << textCase.written << "\n"
+                                                                    << run.output;
+  }
+  for (const JsonTextCase& textCase : pages) {
+    EXPECT_NE(run.output.find("\"path\": \"" + site.WebRoot() + textCase.written),
+              std::string::npos)
+        << textCase.written << "\n"
+        << run.output;
+  }
+  // No control character is left raw anywhere: no DEL, and no C1 as UTF-8 (0xC2 0x80-0x9F).
+  for (size_t at = 0; at < run.output.size(); ++at) {
+    const unsigned char byte = static_cast<unsigned char>(run.output[at]);
+    const bool c1 = byte == 0xC2 && at + 1 < run.output.size() &&
+                    static_cast<unsigned char>(run.output[at + 1]) <= 0x9F;
+    EXPECT_FALSE(byte == 0x7F || (byte < 0x20 && byte != '\n') || c1) << "at " << at << "\n"
+                                                                      << run.output;
+  }
+
+  // The bytes come back exactly: the paths that are no UTF-8, and only those, carry them.
+  const Json report = ParsedOutput(run);
+  EXPECT_EQ(BytesOfHex(report["ini"].value("path_bytes", "")), iniFolder + "/ini/stream.ini");
+  ASSERT_EQ(report["pages"].size(), pages.size()) << report.dump(2);
+  for (const Json& shown : report["pages"]) {
+    const std::string path = shown["path"];
+    const bool utf8 = path.find("\xEF\xBF\xBD") == std::string::npos;
+    EXPECT_EQ(shown.contains("path_bytes"), !utf8) << shown.dump();
+    if (utf8) {
+      EXPECT_TRUE(fs::exists(path)) << path;
+    } else {
+      EXPECT_EQ(BytesOfHex(shown.value("path_bytes", "")), site.WebRoot() + "/stray\xFF.htm");
+    }
+  }
+  std::vector<std::string> problemBytes;
+  for (const Json& problem : report["problems"]) {
+    if (problem.contains("file_bytes")) problemBytes.push_back(BytesOfHex(problem["file_bytes"]));
+  }
+  EXPECT_EQ(problemBytes, (std::vector<std::string>{site.WebRoot() + "/stray\xFF.htm"}));
+}
+
 // An entry named like a page that is no regular file: made in the web root as `name`.
 struct IrregularCase {
   std::string name;
@@ -519,6 +613,10 @@ TEST_P(LmcheckLargeSite, AnswersInFullOrExitsWithTwo) {
 
   ASSERT_EQ(result.exitCode, largeCase.expectedStatus) << errors;
   EXPECT_TRUE(errors.starts_with(largeCase.expectedError)) << errors;
+  // A site that cannot be audited gets no report: nothing of it is a finding.
+  if (largeCase.expectedStatus == 2) {
+    EXPECT_EQ(result.standardOutput, "");
+  }
   if (!largeCase.check) return;
   const Json report = ParsedOutput({result.exitCode, result.standardOutput, errors});
   largeCase.check(report, site);
@@ -624,7 +722,18 @@ INSTANTIATE_TEST_SUITE_P(
                       }},
         // Memory runs out: lmcheck says so and exits with 2, it does not abort.
         LargeSiteCase{"OutOfMemory", [] { return ManySections(1000000); }, nullptr, 2, nullptr,
-                      std::uint64_t{128} << 20, "lmcheck: out of memory"}),
+                      std::uint64_t{128} << 20, "lmcheck: out of memory"},
+        // No memory to read the file into: the same, not a finding that the site's file is
+        // unreadable.
+        LargeSiteCase{"StreamIniLargerThanTheMemory",
+                      [] { return "[s]\r\nsender0=c\r\n" + std::string(48 << 20, ' '); }, nullptr,
+                      2, nullptr, std::uint64_t{32} << 20, "lmcheck: out of memory"},
+        LargeSiteCase{"PageLargerThanTheMemory", [] { return Ansi(kCleanIni); },
+                      [] {
+                        return Ansi(Page(Applet(u"Yard", u"127.0.0.1", u"Двор", u"false"))) +
+                               std::string(kPageLimit - (1 << 20), ' ');
+                      },
+                      2, nullptr, std::uint64_t{20} << 20, "lmcheck: out of memory"}),
     [](const testing::TestParamInfo<LargeSiteCase>& info) { return info.param.name; });
 
 struct StatusCase {
@@ -689,7 +798,18 @@ INSTANTIATE_TEST_SUITE_P(
                    {"--web-root", "@SITE@/gone"},
                    true,
                    2,
-                   "lmcheck: the web root @SITE@/gone is no folder\n"}),
+                   "lmcheck: the web root @SITE@/gone is no folder\n"},
+        // Names from the command line reach the terminal escaped, as in the report.
+        StatusCase{"WebRootNamedWithControls",
+                   {"--web-root", "@SITE@/gone\x1b[2J\xC2\x9B\xFF"},
+                   true,
+                   2,
+                   "lmcheck: the web root @SITE@/gone\\x1B[2J\\x9B\\xFF is no folder\n"},
+        StatusCase{"UnknownOptionWithControls",
+                   {"--\x1b]0;title\x07"},
+                   true,
+                   2,
+                   "lmcheck: unknown option --\\x1B]0;title\\x07\n" + kUsage}),
     [](const testing::TestParamInfo<StatusCase>& info) { return info.param.name; });
 
 TEST(LmcheckHelp, NamesEveryOptionAndProblemKind) {
@@ -757,6 +877,42 @@ TEST(LmcheckOnline, AsksEveryServerWithALoginAndStopsAfterTheReply) {
   ASSERT_EQ(accepting.WaitForExit(10s), 0);
   EXPECT_EQ(accepting.RecordedBytes(), std::string("c@*17*@ommandarchstream ") + Ansi(u"Вход") +
                                            '\0' + "guest" + '\0' + "secret" + '\0');
+}
+
+// A thread that cannot be started (here: no address space for its stack) leaves the
+// sessions to the threads that did start, or to lmcheck's own: every server is still
+// asked, and nothing aborts.
+TEST(LmcheckOnline, AsksEveryServerWhenThreadsCannotStart) {
+  if (!kCanLimitAddressSpace) GTEST_SKIP();
+  std::vector<std::unique_ptr<VideoServer>> servers;
+  std::string ini;
+  for (int n = 0; n < 8; ++n) {
+    servers.push_back(
+        std::make_unique<VideoServer>(std::vector<std::string>{"--connections", "1"}));
+    ini += "[" + servers.back()->serverName() + "]\r\nLogin=guest\r\nsender0=cam\r\n";
+  }
+  Site site;
+  site.WriteIni(ini);
+
+  ChildRun run;
+  run.arguments = {LMCHECK_PATH,   "--online",  "--json",        "--web-root",
+                   site.WebRoot(), "--ini-dir", site.IniFolder()};
+  run.timeout = 60s;
+  // Room for the program and a thread or so, where eight sessions at once want eight
+  // stacks of 8 MiB.
+  run.addressSpaceLimit = std::uint64_t{16} << 20;
+  run.standardError = site.path() / "errors.txt";
+  const ChildResult result = RunChild(run);
+  const std::string errors = ReadFile(site.path() / "errors.txt");
+
+  ASSERT_EQ(result.exitCode, 0) << errors;
+  EXPECT_EQ(errors, "");
+  const Json report = ParsedOutput({result.exitCode, result.standardOutput, errors});
+  ASSERT_EQ(report["online"].size(), servers.size()) << report.dump(2);
+  for (size_t n = 0; n < servers.size(); ++n) {
+    EXPECT_EQ(report["online"][n]["server"], servers[n]->serverName());
+    EXPECT_EQ(report["online"][n]["result"], "accepted") << report["online"][n].dump();
+  }
 }
 
 // Without --online no server is asked and the report has no "online".
