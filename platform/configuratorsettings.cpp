@@ -324,28 +324,63 @@ bool StartsWith(std::u16string_view text, std::string_view prefix) {
   return true;
 }
 
-// What QVariant::toString() gives for a text value as QSettings reads it: "@@" stands
-// for a leading "@"; @ByteArray(...) holds bytes (each character as Latin-1, "?" for
-// what Latin-1 lacks) read back as UTF-8; @Invalid(), @Variant(...) and Qt's other
-// value types are no text.
-std::u16string TextOfValue(const std::u16string& text) {
+// The count of arguments QSettings splits from a value such as "@Rect(1 2 3 4)", from
+// the "(" at `open` on: an argument ends at every blank and at every ")", the last one
+// included, without the text being cut at an inner ")".
+size_t ArgumentCount(std::u16string_view text, size_t open) {
+  size_t count = 0;
+  for (size_t index = open + 1; index < text.size(); ++index) {
+    if (text[index] == u' ' || text[index] == u')') ++count;
+  }
+  return count;
+}
+
+// The bytes of a @ByteArray(...) value read back as text: each character as Latin-1
+// ("?" for what Latin-1 lacks), then the bytes as UTF-8.
+std::u16string TextOfBytes(std::u16string_view characters) {
+  std::string bytes;
+  bytes.reserve(characters.size());
+  for (const char16_t character : characters) {
+    bytes += character < 0x100 ? static_cast<char>(character) : '?';
+  }
+  std::u16string decoded;
+  Utf8Decoder decoder(&decoded);
+  decoder.Feed(bytes);
+  decoder.FinishWithReplacement();
+  return decoded;
+}
+
+// What QVariant::toString() gives for a text value as QSettings reads it, and the
+// value's kind. A value that starts with "@" and ends with ")" may be one of Qt's own
+// types; one whose shape does not fit its type (a @Rect of three numbers) stays text,
+// as does anything else starting with "@" but "@@", which stands for a leading "@".
+std::u16string TextOfValue(const std::u16string& text, QtIniValueKind* kind) {
+  *kind = QtIniValueKind::kText;
   if (!StartsWith(text, "@")) return text;
-  if (!text.empty() && text.back() == u')') {
-    if (StartsWith(text, "@ByteArray(")) {
-      std::string bytes;
-      for (size_t index = 11; index + 1 < text.size(); ++index) {
-        bytes += text[index] < 0x100 ? static_cast<char>(text[index]) : '?';
-      }
-      std::u16string decoded;
-      Utf8Decoder decoder(&decoded);
-      decoder.Feed(bytes);
-      decoder.FinishWithReplacement();
-      return decoded;
+  const std::u16string_view view = text;
+  if (text.back() == u')') {
+    if (StartsWith(text, "@ByteArray(")) return TextOfBytes(view.substr(11, view.size() - 12));
+    if (StartsWith(text, "@String(")) return std::u16string(view.substr(8, view.size() - 9));
+    if (StartsWith(text, "@Variant(") || StartsWith(text, "@DateTime(")) {
+      *kind = QtIniValueKind::kSerialized;
+      return {};
     }
-    for (const char* type : {"@Variant(", "@DateTime(", "@Rect(", "@Size(", "@Point("}) {
-      if (StartsWith(text, type)) return {};
+    struct Shape {
+      const char* prefix;
+      size_t arguments;
+    };
+    static constexpr Shape kShapes[] = {{"@Rect(", 4}, {"@Size(", 2}, {"@Point(", 2}};
+    for (const Shape& shape : kShapes) {
+      if (!StartsWith(text, shape.prefix)) continue;
+      const size_t open = std::string_view(shape.prefix).size() - 1;
+      if (ArgumentCount(view, open) != shape.arguments) break;
+      *kind = QtIniValueKind::kNoText;
+      return {};
     }
-    if (text == u"@Invalid()") return {};
+    if (text == u"@Invalid()") {
+      *kind = QtIniValueKind::kNoText;
+      return {};
+    }
   }
   if (StartsWith(text, "@@")) return text.substr(1);
   return text;
@@ -389,17 +424,22 @@ std::optional<std::string> FolderOf(const std::string& value) {
   return value;
 }
 
-std::optional<std::string> FirstFolder(const std::vector<std::string_view>& texts,
-                                       std::string_view key) {
-  for (const std::string_view text : texts) {
-    if (const std::optional<std::string> value = QtIniValue(text, key)) return FolderOf(*value);
-  }
-  return std::nullopt;
+// Takes the folder of `key` from `text` unless an earlier text held the key.
+void TakeFolder(std::string_view text, std::string_view key, bool* held,
+                std::optional<std::string>* folder) {
+  if (*held) return;
+  const std::optional<std::string> value = QtIniValue(text, key);
+  if (!value) return;
+  *held = true;
+  *folder = FolderOf(*value);
 }
 
 }  // namespace
 
-std::optional<std::string> QtIniValue(std::string_view text, std::string_view key) {
+std::optional<std::string> QtIniValue(std::string_view text, std::string_view key,
+                                      QtIniValueKind* kind) {
+  QtIniValueKind ignored;
+  if (kind == nullptr) kind = &ignored;
   // A UTF-8 byte order mark is no part of the first line.
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   // Keys before the first section are top-level, like those of [General].
@@ -425,17 +465,27 @@ std::optional<std::string> QtIniValue(std::string_view text, std::string_view ke
   }
   if (!found) return std::nullopt;
   // A list converts to no text.
-  if (shape == ValueShape::kList) return std::string();
-  return ToUtf8(TextOfValue(*found));
+  if (shape == ValueShape::kList) {
+    *kind = QtIniValueKind::kNoText;
+    return std::string();
+  }
+  return ToUtf8(TextOfValue(*found, kind));
+}
+
+ConfiguratorSettingsTexts::ConfiguratorSettingsTexts(std::string source) {
+  settings_.source = std::move(source);
+}
+
+void ConfiguratorSettingsTexts::Take(std::string_view text) {
+  TakeFolder(text, "http_video_path", &webRootHeld_, &settings_.webRoot);
+  TakeFolder(text, "http_video_ini_path", &iniDirectoryHeld_, &settings_.iniDirectory);
 }
 
 ConfiguratorSettings ConfiguratorSettingsFromTexts(const std::vector<std::string_view>& texts,
                                                    std::string source) {
-  ConfiguratorSettings settings;
-  settings.webRoot = FirstFolder(texts, "http_video_path");
-  settings.iniDirectory = FirstFolder(texts, "http_video_ini_path");
-  settings.source = std::move(source);
-  return settings;
+  ConfiguratorSettingsTexts settings(std::move(source));
+  for (const std::string_view text : texts) settings.Take(text);
+  return settings.settings();
 }
 
 }  // namespace platform

@@ -81,6 +81,24 @@ inline constexpr TextCase kTextCases[] = {
     {"[General]\nhttp_video_path=@Invalid()\nhttp_video_ini_path=@Rect(1 2 3 4)\n", nullptr,
      nullptr},
     {"[General]\nhttp_video_path=@srv\nhttp_video_ini_path=@Unknown(x)\n", "@srv", "@Unknown(x)"},
+    {"[General]\nhttp_video_path=@String(/s)\nhttp_video_ini_path=@@Invalid()\n", "/s",
+     "@Invalid()"},
+    {"[General]\nhttp_video_path=@String(/a,/b)\nhttp_video_ini_path=\"@String(/a,/b)\"\n", nullptr,
+     "/a,/b"},
+    {"[General]\nhttp_video_path=@ByteArray(\\xd0\\x9a)\nhttp_video_ini_path=@ByteArray(\\x41a)\n",
+     "\xD0\x9A", "?"},
+    {"[General]\nhttp_video_path=@Variant()\nhttp_video_ini_path=@DateTime(x)\n", nullptr, nullptr},
+    // A typed value counts only in its exact shape: the arguments of @Rect, @Size and
+    // @Point are counted at each blank and each ")", and any other count is text.
+    {"[General]\nhttp_video_path=@Size(1)2)\nhttp_video_ini_path=@Point( 1)\n", nullptr, nullptr},
+    {"[General]\nhttp_video_path=@Rect(1 2 3)\nhttp_video_ini_path=@Size( 1  2 )\n", "@Rect(1 2 3)",
+     "@Size( 1  2 )"},
+    {"[General]\nhttp_video_path=@Rect(a b c d)\nhttp_video_ini_path=@Size(1 2))\n", nullptr,
+     "@Size(1 2))"},
+    {"[General]\nhttp_video_path=@Invalid( )\nhttp_video_ini_path=@Point()\n", "@Invalid( )",
+     "@Point()"},
+    {"[General]\nhttp_video_path=@Rect(1 2 3 4\nhttp_video_ini_path=\"@Rect(1 2 3 4)\"\n",
+     "@Rect(1 2 3 4", nullptr},
 };
 
 // The text with its control bytes visible, for failure messages.
