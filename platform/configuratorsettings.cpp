@@ -1,5 +1,6 @@
 #include "platform/configuratorsettings.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -148,77 +149,150 @@ bool KeyNames(std::string_view written, std::string_view key) {
   return unescaped == key;
 }
 
-// Turns UTF-8 into UTF-16 as Qt's decoder does, fed piece by piece: a sequence cut
-// between two pieces is completed by the next one. A byte that cannot start or
-// continue a sequence becomes U+FFFD.
-class Utf8Decoder {
+// Appends `code` to `output` in UTF-16.
+void AppendUtf16(char32_t code, std::u16string* output) {
+  if (code < 0x10000) {
+    output->push_back(static_cast<char16_t>(code));
+    return;
+  }
+  code -= 0x10000;
+  output->push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
+  output->push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
+}
+
+// One UTF-8 sequence at the start of some bytes, judged as Qt judges it.
+struct Utf8Sequence {
+  enum class Outcome {
+    kCharacter,  // `length` bytes make `code`
+    kInvalid,    // the first byte starts no valid sequence
+    kCut,        // the bytes end before the sequence does, and nothing is wrong so far
+  };
+  Outcome outcome;
+  size_t length = 0;
+  char32_t code = 0;
+};
+
+bool IsContinuationByte(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+// The sequence at the start of `bytes`, which are not empty. Where the bytes end early,
+// only the continuation bytes there are checked; an overlong form, a surrogate or a
+// code past U+10FFFF is invalid.
+Utf8Sequence FirstSequence(std::string_view bytes) {
+  using Outcome = Utf8Sequence::Outcome;
+  const unsigned char lead = static_cast<unsigned char>(bytes[0]);
+  if (lead < 0x80) return {Outcome::kCharacter, 1, lead};
+  size_t length = 0;
+  char32_t lowest = 0;
+  char32_t code = 0;
+  if (lead <= 0xC1 || lead >= 0xF5) return {Outcome::kInvalid};
+  if (lead < 0xE0) {
+    length = 2;
+    lowest = 0x80;
+    code = lead & 0x1F;
+  } else if (lead < 0xF0) {
+    length = 3;
+    lowest = 0x800;
+    code = lead & 0x0F;
+  } else {
+    length = 4;
+    lowest = 0x10000;
+    code = lead & 0x07;
+  }
+  const size_t available = std::min(bytes.size(), length);
+  for (size_t index = 1; index < available; ++index) {
+    const unsigned char byte = static_cast<unsigned char>(bytes[index]);
+    if (!IsContinuationByte(byte)) return {Outcome::kInvalid};
+    code = (code << 6) | (byte & 0x3F);
+  }
+  if (available < length) return {Outcome::kCut};
+  if (code < lowest || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) {
+    return {Outcome::kInvalid};
+  }
+  return {Outcome::kCharacter, length, code};
+}
+
+// Turns UTF-8 into UTF-16 as Qt's stateful decoder (QStringDecoder) does when QSettings
+// feeds it a value piece by piece between escapes: a sequence cut between two pieces
+// is completed by the next one, a byte order mark as the first character is dropped,
+// and what stays incomplete at the end is dropped. An invalid sequence is one U+FFFD
+// for its first byte; one completed from an earlier piece that turns out invalid also
+// takes the first byte of the new piece with it, as Qt's decoder does.
+class PiecewiseUtf8Decoder {
  public:
-  explicit Utf8Decoder(std::u16string* output) : output_(output) {}
+  explicit PiecewiseUtf8Decoder(std::u16string* output) : output_(output) {}
 
   void Feed(std::string_view bytes) {
-    for (const char signedByte : bytes) Take(static_cast<unsigned char>(signedByte));
-  }
-
-  // A sequence left incomplete at the end is dropped, as QSettings drops it; a whole
-  // text decoded at once shows it as U+FFFD.
-  void FinishWithReplacement() {
-    if (needed_ > 0) output_->push_back(kReplacementCharacter);
-    needed_ = 0;
+    using Outcome = Utf8Sequence::Outcome;
+    if (bytes.empty()) return;
+    size_t index = 0;
+    if (!pending_.empty() || !started_) {
+      // The first sequence: the bytes held from before and the new ones.
+      const size_t taken = std::min(bytes.size(), 4 - pending_.size());
+      std::string first = pending_;
+      first.append(bytes.substr(0, taken));
+      const Utf8Sequence sequence = FirstSequence(first);
+      if (sequence.outcome == Outcome::kCut) {
+        pending_ = std::move(first);
+        return;
+      }
+      if (sequence.outcome == Outcome::kInvalid) {
+        output_->push_back(kReplacementCharacter);
+        index = 1;
+      } else {
+        if (started_ || sequence.code != 0xFEFF) AppendUtf16(sequence.code, output_);
+        index = sequence.length - pending_.size();
+      }
+      pending_.clear();
+      started_ = true;
+    }
+    while (index < bytes.size()) {
+      const unsigned char byte = static_cast<unsigned char>(bytes[index]);
+      if (byte < 0x80) {
+        output_->push_back(byte);
+        ++index;
+        continue;
+      }
+      const Utf8Sequence sequence = FirstSequence(bytes.substr(index));
+      if (sequence.outcome == Outcome::kCut) {
+        pending_ = std::string(bytes.substr(index));
+        return;
+      }
+      if (sequence.outcome == Outcome::kInvalid) {
+        output_->push_back(kReplacementCharacter);
+        ++index;
+        continue;
+      }
+      AppendUtf16(sequence.code, output_);
+      index += sequence.length;
+    }
   }
 
  private:
-  void Take(unsigned byte) {
-    if (needed_ > 0) {
-      if (byte >= lowest_ && byte <= highest_) {
-        code_ = (code_ << 6) | (byte & 0x3F);
-        lowest_ = 0x80;
-        highest_ = 0xBF;
-        if (--needed_ == 0) Emit(code_);
-        return;
-      }
-      needed_ = 0;
-      output_->push_back(kReplacementCharacter);
-    }
-    if (byte < 0x80) {
-      output_->push_back(static_cast<char16_t>(byte));
-      return;
-    }
-    lowest_ = 0x80;
-    highest_ = 0xBF;
-    if (byte >= 0xC2 && byte <= 0xDF) {
-      needed_ = 1;
-      code_ = byte & 0x1F;
-    } else if (byte >= 0xE0 && byte <= 0xEF) {
-      needed_ = 2;
-      code_ = byte & 0x0F;
-      if (byte == 0xE0) lowest_ = 0xA0;   // no overlong form
-      if (byte == 0xED) highest_ = 0x9F;  // no surrogate
-    } else if (byte >= 0xF0 && byte <= 0xF4) {
-      needed_ = 3;
-      code_ = byte & 0x07;
-      if (byte == 0xF0) lowest_ = 0x90;   // no overlong form
-      if (byte == 0xF4) highest_ = 0x8F;  // nothing past U+10FFFF
-    } else {
-      output_->push_back(kReplacementCharacter);
-    }
-  }
-
-  void Emit(char32_t code) {
-    if (code < 0x10000) {
-      output_->push_back(static_cast<char16_t>(code));
-      return;
-    }
-    code -= 0x10000;
-    output_->push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
-    output_->push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
-  }
-
   std::u16string* output_;
-  int needed_ = 0;
-  char32_t code_ = 0;
-  unsigned lowest_ = 0x80;
-  unsigned highest_ = 0xBF;
+  std::string pending_;   // the start of a sequence cut at the end of the last piece
+  bool started_ = false;  // whether a first character was decoded
 };
+
+// Turns UTF-8 bytes taken whole into UTF-16 as QString::fromUtf8 does: a byte order
+// mark opening them is dropped, and every byte that starts no whole valid sequence
+// (also each byte of one cut at the end) is one U+FFFD.
+std::u16string DecodeWholeUtf8(std::string_view bytes) {
+  using Outcome = Utf8Sequence::Outcome;
+  std::u16string output;
+  size_t index = 0;
+  if (bytes.starts_with("\xEF\xBB\xBF")) index = 3;
+  while (index < bytes.size()) {
+    const Utf8Sequence sequence = FirstSequence(bytes.substr(index));
+    if (sequence.outcome != Outcome::kCharacter) {
+      output.push_back(kReplacementCharacter);
+      ++index;
+      continue;
+    }
+    AppendUtf16(sequence.code, &output);
+    index += sequence.length;
+  }
+  return output;
+}
 
 enum class ValueShape { kText, kList };
 
@@ -233,7 +307,7 @@ ValueShape UnescapeValue(std::string_view written, std::u16string* text) {
   ValueShape shape = ValueShape::kText;
   bool inQuotes = false;
   bool currentIsQuoted = false;
-  Utf8Decoder decoder(text);
+  PiecewiseUtf8Decoder decoder(text);
   size_t index = 0;
   // Blanks at the end of an unquoted item are dropped, but not those an escape made.
   size_t chopLimit = 0;
@@ -336,18 +410,14 @@ size_t ArgumentCount(std::u16string_view text, size_t open) {
 }
 
 // The bytes of a @ByteArray(...) value read back as text: each character as Latin-1
-// ("?" for what Latin-1 lacks), then the bytes as UTF-8.
+// ("?" for what Latin-1 lacks), then the bytes as UTF-8 taken whole.
 std::u16string TextOfBytes(std::u16string_view characters) {
   std::string bytes;
   bytes.reserve(characters.size());
   for (const char16_t character : characters) {
     bytes += character < 0x100 ? static_cast<char>(character) : '?';
   }
-  std::u16string decoded;
-  Utf8Decoder decoder(&decoded);
-  decoder.Feed(bytes);
-  decoder.FinishWithReplacement();
-  return decoded;
+  return DecodeWholeUtf8(bytes);
 }
 
 // What QVariant::toString() gives for a text value as QSettings reads it, and the
