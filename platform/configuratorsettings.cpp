@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -104,49 +105,6 @@ bool NextIniLine(std::string_view data, size_t* position, IniLine* line) {
   line->text = data.substr(start, index - start);
   line->equals = equals == kNone ? kNone : equals - start;
   return !line->text.empty();
-}
-
-// Whether a key as written (trimmed) names `key`: "%XX" and "%UXXXX" stand for the
-// character of that hexadecimal code, a backslash for "/"; letter case counts.
-bool KeyNames(std::string_view written, std::string_view key) {
-  std::string unescaped;
-  size_t index = 0;
-  while (index < written.size()) {
-    const char byte = written[index];
-    if (byte == '\\') {
-      unescaped += '/';
-      ++index;
-      continue;
-    }
-    if (byte != '%' || index + 1 == written.size()) {
-      unescaped += byte;
-      ++index;
-      continue;
-    }
-    size_t firstDigit = index + 1;
-    size_t digits = 2;
-    if (written[firstDigit] == 'U') {
-      ++firstDigit;
-      digits = 4;
-    }
-    unsigned code = 0;
-    bool valid = firstDigit + digits <= written.size();
-    for (size_t digit = 0; valid && digit < digits; ++digit) {
-      const int value = HexDigitValue(written[firstDigit + digit]);
-      valid = value >= 0;
-      code = code * 16 + static_cast<unsigned>(value);
-    }
-    if (!valid) {
-      unescaped += '%';
-      ++index;
-      continue;
-    }
-    // The keys looked up are ASCII: any other character makes the name another one.
-    if (code == 0 || code >= 0x80) return false;
-    unescaped += static_cast<char>(code);
-    index = firstDigit + digits;
-  }
-  return unescaped == key;
 }
 
 // Appends `code` to `output` in UTF-16.
@@ -292,6 +250,74 @@ std::u16string DecodeWholeUtf8(std::string_view bytes) {
     index += sequence.length;
   }
   return output;
+}
+
+// The code of a "%XX" or "%UXXXX" escape's digits as QString::toUShort(&ok, 16) reads
+// them: blanks around them, a "+" and a "0x" before them are allowed; nothing when they
+// are no such number.
+std::optional<unsigned> EscapedCode(std::string_view digits) {
+  while (!digits.empty() && IsAsciiSpace(digits.front())) digits.remove_prefix(1);
+  while (!digits.empty() && IsAsciiSpace(digits.back())) digits.remove_suffix(1);
+  if (digits.starts_with('+')) digits.remove_prefix(1);
+  if (digits.starts_with("0x") || digits.starts_with("0X")) digits.remove_prefix(2);
+  if (digits.empty()) return std::nullopt;
+  unsigned code = 0;
+  for (const char digit : digits) {
+    const int value = HexDigitValue(digit);
+    if (value < 0) return std::nullopt;
+    code = code * 16 + static_cast<unsigned>(value);
+  }
+  return code;
+}
+
+// Whether a key as written (trimmed) names `key`, which is ASCII. The key's bytes are
+// UTF-8 taken whole (an opening byte order mark is dropped); then "%XX" and "%UXXXX"
+// stand for the character of that hexadecimal code, a backslash for "/"; letter case
+// counts.
+bool KeyNames(std::string_view written, std::string_view key) {
+  const std::u16string decoded = DecodeWholeUtf8(written);
+  std::string characters;
+  characters.reserve(decoded.size());
+  for (const char16_t character : decoded) {
+    // Any other character makes the name another one, also inside an escape's digits,
+    // which then read as no number.
+    if (character >= 0x80) return false;
+    characters += static_cast<char>(character);
+  }
+  std::string unescaped;
+  size_t index = 0;
+  while (index < characters.size()) {
+    const char character = characters[index];
+    if (character == '\\') {
+      unescaped += '/';
+      ++index;
+      continue;
+    }
+    if (character != '%' || index + 1 == characters.size()) {
+      unescaped += character;
+      ++index;
+      continue;
+    }
+    size_t firstDigit = index + 1;
+    size_t digits = 2;
+    if (characters[firstDigit] == 'U') {
+      ++firstDigit;
+      digits = 4;
+    }
+    const std::optional<unsigned> code =
+        firstDigit + digits <= characters.size()
+            ? EscapedCode(std::string_view(characters).substr(firstDigit, digits))
+            : std::nullopt;
+    if (!code) {
+      unescaped += '%';
+      ++index;
+      continue;
+    }
+    if (*code == 0 || *code >= 0x80) return false;
+    unescaped += static_cast<char>(*code);
+    index = firstDigit + digits;
+  }
+  return unescaped == key;
 }
 
 enum class ValueShape { kText, kList };

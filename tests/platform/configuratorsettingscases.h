@@ -52,6 +52,17 @@ inline constexpr TextCase kTextCases[] = {
     {"[General]\n%U0068ttp_video_path=/wide\n\"http_video_ini_path=x\"=/quoted-key\n", "/wide",
      nullptr},
     {"[General]\nhttp_video_path\\x=/a\nhttp_video_ini_path =/b\n", nullptr, "/b"},
+    // A key's bytes are UTF-8 taken whole, so an opening byte order mark goes; an
+    // escape's digits are read as Qt reads a hexadecimal number: blanks around them, a
+    // "+" and a "0x" before them are allowed, a "-" is not.
+    {"[General]\n\xEF\xBB\xBFhttp_video_path=/bom\n%U 068ttp_video_ini_path=/blank\n", "/bom",
+     "/blank"},
+    {"[General]\n%U+068ttp_video_path=/plus\nhttp%0x5fvideo_ini_path=/none\n", "/plus", nullptr},
+    {"[General]\n%U0x68ttp_video_path=/prefix\n%U-068ttp_video_ini_path=/minus\n", "/prefix",
+     nullptr},
+    {"[General]\n\xEF\xBB\xBF\xEF\xBB\xBFhttp_video_path=/two\nhttp_video_ini_path\xEF\xBB\xBF=/"
+     "end\n",
+     nullptr, nullptr},
     // Values Qt 6 quotes: blanks at either end, ";", ",", "=".
     {"[General]\nhttp_video_path=\" /srv/a b \"\nhttp_video_ini_path=\"/a;b,c=d\"\n", " /srv/a b ",
      "/a;b,c=d"},
