@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QSettings>
 #include <QString>
+#include <cctype>
 #include <cstdio>
 #endif
 
@@ -58,10 +59,55 @@ std::optional<std::string> QtFolder(const QSettings& settings, const char* key) 
   return QFile::encodeName(value).toStdString();
 }
 
+// Whether some value of `input` could read as a serialized value, roughly unescaped as
+// QSettings unescapes values (quotes gone, backslash escapes resolved or dropped), in any
+// section and under any key: QSettings decodes every such value of a file as it reads
+// it, trusting the sizes in the bytes, and a few bytes there make it ask for gigabytes.
+// Such inputs are not given to QSettings; this errs on the side of skipping.
+bool MayHoldSerializedValue(std::string_view input) {
+  std::string unescaped;
+  unescaped.reserve(input.size());
+  size_t index = 0;
+  while (index < input.size()) {
+    const char byte = input[index++];
+    if (byte == '"') continue;
+    if (byte != '\\') {
+      unescaped += byte;
+      continue;
+    }
+    if (index == input.size()) break;
+    const char escaped = input[index++];
+    unsigned code = 0;
+    if (escaped == 'x') {
+      while (index < input.size() && std::isxdigit(static_cast<unsigned char>(input[index]))) {
+        const char digit = input[index++];
+        code =
+            ((code << 4) + (std::isdigit(static_cast<unsigned char>(digit))
+                                ? digit - '0'
+                                : (std::tolower(static_cast<unsigned char>(digit)) - 'a' + 10))) &
+            0xFFFF;
+      }
+    } else if (escaped >= '0' && escaped <= '7') {
+      code = static_cast<unsigned>(escaped - '0');
+      while (index < input.size() && input[index] >= '0' && input[index] <= '7') {
+        code = ((code << 3) + static_cast<unsigned>(input[index++] - '0')) & 0xFFFF;
+      }
+    } else {
+      // A letter escape gives a control character or itself; neither spells a type name
+      // but itself, which is kept.
+      code = static_cast<unsigned char>(escaped);
+    }
+    unescaped += code < 0x80 ? static_cast<char>(code) : '?';
+  }
+  return unescaped.find("Variant(") != std::string::npos ||
+         unescaped.find("DateTime(") != std::string::npos;
+}
+
 // Compares the kit's folders with those QSettings reads from the same bytes.
 void CompareWithQSettings(std::string_view input, const ConfiguratorSettings& settings) {
   // A fresh name for every input: QSettings keeps what it parsed of a file by name and
   // takes it again while the size and the modification time stay the same.
+  if (MayHoldSerializedValue(input)) return;
   static unsigned long inputs = 0;
   const std::string path = InputFolder() + "/" + std::to_string(inputs++) + ".conf";
   std::FILE* file = std::fopen(path.c_str(), "wb");
