@@ -24,6 +24,7 @@
 #include <QString>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #endif
 
 namespace {
@@ -40,14 +41,17 @@ const std::optional<std::string>& FolderOf(const ConfiguratorSettings& settings,
 
 #ifdef KIT_FUZZ_WITH_QT
 
-// A folder of its own for the inputs' files, made at the first input and left to the
-// system's temporary folder: the run ends by exiting.
-const std::string& InputFolder() {
-  static const std::string folder = [] {
-    std::string pattern = "/tmp/fuzz-lumetraconf-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) Require(false, "a temporary folder");
-    return pattern;
+// A folder of its own for the inputs' files, made at the first input and removed when
+// the run exits (each input's file is removed at once). A plain array: it outlives
+// every handler that runs at exit.
+const char* InputFolder() {
+  static char folder[] = "/tmp/fuzz-lumetraconf-XXXXXX";
+  static const bool made = [] {
+    if (::mkdtemp(folder) == nullptr) return false;
+    std::atexit([] { ::rmdir(folder); });
+    return true;
   }();
+  Require(made, "a temporary folder");
   return folder;
 }
 
@@ -109,7 +113,7 @@ void CompareWithQSettings(std::string_view input, const ConfiguratorSettings& se
   // takes it again while the size and the modification time stay the same.
   if (MayHoldSerializedValue(input)) return;
   static unsigned long inputs = 0;
-  const std::string path = InputFolder() + "/" + std::to_string(inputs++) + ".conf";
+  const std::string path = std::string(InputFolder()) + "/" + std::to_string(inputs++) + ".conf";
   std::FILE* file = std::fopen(path.c_str(), "wb");
   Require(file != nullptr, "the input's file can be made");
   const bool written = std::fwrite(input.data(), 1, input.size(), file) == input.size();
