@@ -1,8 +1,9 @@
 # KIT_FUZZ: a clang build of the fuzz targets under fuzz/ and of the libraries they
 # exercise, all instrumented for libFuzzer's coverage, AddressSanitizer and
 # UndefinedBehaviorSanitizer. The programs, the configurator's windows, the tests,
-# the tools and the benchmarks are left out, so no Qt is needed. scripts/fuzz
-# configures and runs it.
+# the tools and the benchmarks are left out. Qt is needed by none; where Qt 6 Core is
+# installed, the settings reader's target also compares with QSettings (Qt itself is
+# not instrumented). scripts/fuzz configures and runs it.
 
 option(KIT_FUZZ "Build only the fuzz targets, with clang and libFuzzer" OFF)
 if(NOT KIT_FUZZ)

@@ -38,13 +38,19 @@ std::optional<std::string> TakeFoldersFromSettings(Options* options) {
   platform::ConfiguratorSettings settings = platform::ReadConfiguratorSettings();
   if (!options->webRoot) options->webRoot = std::move(settings.webRoot);
   if (!options->iniDirectory) options->iniDirectory = std::move(settings.iniDirectory);
+  // A settings file that could not be read may hold the folder: say why, not that no
+  // file names it.
   const std::string& source = settings.source;
   if (!options->webRoot) {
-    return "no web root: " + source + " names no http_video_path; give --web-root DIR";
+    return "no web root: " +
+           (settings.failure.empty() ? source + " names no http_video_path" : settings.failure) +
+           "; give --web-root DIR";
   }
   if (!options->iniDirectory) {
-    return "no configuration folder: " + source +
-           " names no http_video_ini_path; give --ini-dir DIR";
+    return "no configuration folder: " +
+           (settings.failure.empty() ? source + " names no http_video_ini_path"
+                                     : settings.failure) +
+           "; give --ini-dir DIR";
   }
   return std::nullopt;
 }

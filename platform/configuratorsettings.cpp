@@ -1,7 +1,9 @@
 #include "platform/configuratorsettings.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -105,120 +107,218 @@ bool NextIniLine(std::string_view data, size_t* position, IniLine* line) {
   return !line->text.empty();
 }
 
-// Whether a key as written (trimmed) names `key`: "%XX" and "%UXXXX" stand for the
-// character of that hexadecimal code, a backslash for "/"; letter case counts.
+// Appends `code` to `output` in UTF-16.
+void AppendUtf16(char32_t code, std::u16string* output) {
+  if (code < 0x10000) {
+    output->push_back(static_cast<char16_t>(code));
+    return;
+  }
+  code -= 0x10000;
+  output->push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
+  output->push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
+}
+
+// One UTF-8 sequence at the start of some bytes, judged as Qt judges it.
+struct Utf8Sequence {
+  enum class Outcome {
+    kCharacter,  // `length` bytes make `code`
+    kInvalid,    // the first byte starts no valid sequence
+    kCut,        // the bytes end before the sequence does, and nothing is wrong so far
+  };
+  Outcome outcome;
+  size_t length = 0;
+  char32_t code = 0;
+};
+
+bool IsContinuationByte(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+// The sequence at the start of `bytes`, which are not empty. Where the bytes end early,
+// only the continuation bytes there are checked; an overlong form, a surrogate or a
+// code past U+10FFFF is invalid.
+Utf8Sequence FirstSequence(std::string_view bytes) {
+  using Outcome = Utf8Sequence::Outcome;
+  const unsigned char lead = static_cast<unsigned char>(bytes[0]);
+  if (lead < 0x80) return {Outcome::kCharacter, 1, lead};
+  size_t length = 0;
+  char32_t lowest = 0;
+  char32_t code = 0;
+  if (lead <= 0xC1 || lead >= 0xF5) return {Outcome::kInvalid};
+  if (lead < 0xE0) {
+    length = 2;
+    lowest = 0x80;
+    code = lead & 0x1F;
+  } else if (lead < 0xF0) {
+    length = 3;
+    lowest = 0x800;
+    code = lead & 0x0F;
+  } else {
+    length = 4;
+    lowest = 0x10000;
+    code = lead & 0x07;
+  }
+  const size_t available = std::min(bytes.size(), length);
+  for (size_t index = 1; index < available; ++index) {
+    const unsigned char byte = static_cast<unsigned char>(bytes[index]);
+    if (!IsContinuationByte(byte)) return {Outcome::kInvalid};
+    code = (code << 6) | (byte & 0x3F);
+  }
+  if (available < length) return {Outcome::kCut};
+  if (code < lowest || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) {
+    return {Outcome::kInvalid};
+  }
+  return {Outcome::kCharacter, length, code};
+}
+
+// Turns UTF-8 into UTF-16 as Qt's stateful decoder (QStringDecoder) does when QSettings
+// feeds it a value piece by piece between escapes: a sequence cut between two pieces
+// is completed by the next one, a byte order mark as the first character is dropped,
+// and what stays incomplete at the end is dropped. An invalid sequence is one U+FFFD
+// for its first byte; one completed from an earlier piece that turns out invalid also
+// takes the first byte of the new piece with it, as Qt's decoder does.
+class PiecewiseUtf8Decoder {
+ public:
+  explicit PiecewiseUtf8Decoder(std::u16string* output) : output_(output) {}
+
+  void Feed(std::string_view bytes) {
+    using Outcome = Utf8Sequence::Outcome;
+    if (bytes.empty()) return;
+    size_t index = 0;
+    if (!pending_.empty() || !started_) {
+      // The first sequence: the bytes held from before and the new ones.
+      const size_t taken = std::min(bytes.size(), 4 - pending_.size());
+      std::string first = pending_;
+      first.append(bytes.substr(0, taken));
+      const Utf8Sequence sequence = FirstSequence(first);
+      if (sequence.outcome == Outcome::kCut) {
+        pending_ = std::move(first);
+        return;
+      }
+      if (sequence.outcome == Outcome::kInvalid) {
+        output_->push_back(kReplacementCharacter);
+        index = 1;
+      } else {
+        if (started_ || sequence.code != 0xFEFF) AppendUtf16(sequence.code, output_);
+        index = sequence.length - pending_.size();
+      }
+      pending_.clear();
+      started_ = true;
+    }
+    while (index < bytes.size()) {
+      const unsigned char byte = static_cast<unsigned char>(bytes[index]);
+      if (byte < 0x80) {
+        output_->push_back(byte);
+        ++index;
+        continue;
+      }
+      const Utf8Sequence sequence = FirstSequence(bytes.substr(index));
+      if (sequence.outcome == Outcome::kCut) {
+        pending_ = std::string(bytes.substr(index));
+        return;
+      }
+      if (sequence.outcome == Outcome::kInvalid) {
+        output_->push_back(kReplacementCharacter);
+        ++index;
+        continue;
+      }
+      AppendUtf16(sequence.code, output_);
+      index += sequence.length;
+    }
+  }
+
+ private:
+  std::u16string* output_;
+  std::string pending_;   // the start of a sequence cut at the end of the last piece
+  bool started_ = false;  // whether a first character was decoded
+};
+
+// Turns UTF-8 bytes taken whole into UTF-16 as QString::fromUtf8 does: a byte order
+// mark opening them is dropped, and every byte that starts no whole valid sequence
+// (also each byte of one cut at the end) is one U+FFFD.
+std::u16string DecodeWholeUtf8(std::string_view bytes) {
+  using Outcome = Utf8Sequence::Outcome;
+  std::u16string output;
+  size_t index = 0;
+  if (bytes.starts_with("\xEF\xBB\xBF")) index = 3;
+  while (index < bytes.size()) {
+    const Utf8Sequence sequence = FirstSequence(bytes.substr(index));
+    if (sequence.outcome != Outcome::kCharacter) {
+      output.push_back(kReplacementCharacter);
+      ++index;
+      continue;
+    }
+    AppendUtf16(sequence.code, &output);
+    index += sequence.length;
+  }
+  return output;
+}
+
+// The code of a "%XX" or "%UXXXX" escape's digits as QString::toUShort(&ok, 16) reads
+// them: blanks around them, a "+" and a "0x" before them are allowed; nothing when they
+// are no such number.
+std::optional<unsigned> EscapedCode(std::string_view digits) {
+  while (!digits.empty() && IsAsciiSpace(digits.front())) digits.remove_prefix(1);
+  while (!digits.empty() && IsAsciiSpace(digits.back())) digits.remove_suffix(1);
+  if (digits.starts_with('+')) digits.remove_prefix(1);
+  if (digits.starts_with("0x") || digits.starts_with("0X")) digits.remove_prefix(2);
+  if (digits.empty()) return std::nullopt;
+  unsigned code = 0;
+  for (const char digit : digits) {
+    const int value = HexDigitValue(digit);
+    if (value < 0) return std::nullopt;
+    code = code * 16 + static_cast<unsigned>(value);
+  }
+  return code;
+}
+
+// Whether a key as written (trimmed) names `key`, which is ASCII. The key's bytes are
+// UTF-8 taken whole (an opening byte order mark is dropped); then "%XX" and "%UXXXX"
+// stand for the character of that hexadecimal code, a backslash for "/"; letter case
+// counts.
 bool KeyNames(std::string_view written, std::string_view key) {
+  const std::u16string decoded = DecodeWholeUtf8(written);
+  std::string characters;
+  characters.reserve(decoded.size());
+  for (const char16_t character : decoded) {
+    // Any other character makes the name another one, also inside an escape's digits,
+    // which then read as no number.
+    if (character >= 0x80) return false;
+    characters += static_cast<char>(character);
+  }
   std::string unescaped;
   size_t index = 0;
-  while (index < written.size()) {
-    const char byte = written[index];
-    if (byte == '\\') {
+  while (index < characters.size()) {
+    const char character = characters[index];
+    if (character == '\\') {
       unescaped += '/';
       ++index;
       continue;
     }
-    if (byte != '%' || index + 1 == written.size()) {
-      unescaped += byte;
+    if (character != '%' || index + 1 == characters.size()) {
+      unescaped += character;
       ++index;
       continue;
     }
     size_t firstDigit = index + 1;
     size_t digits = 2;
-    if (written[firstDigit] == 'U') {
+    if (characters[firstDigit] == 'U') {
       ++firstDigit;
       digits = 4;
     }
-    unsigned code = 0;
-    bool valid = firstDigit + digits <= written.size();
-    for (size_t digit = 0; valid && digit < digits; ++digit) {
-      const int value = HexDigitValue(written[firstDigit + digit]);
-      valid = value >= 0;
-      code = code * 16 + static_cast<unsigned>(value);
-    }
-    if (!valid) {
+    const std::optional<unsigned> code =
+        firstDigit + digits <= characters.size()
+            ? EscapedCode(std::string_view(characters).substr(firstDigit, digits))
+            : std::nullopt;
+    if (!code) {
       unescaped += '%';
       ++index;
       continue;
     }
-    // The keys looked up are ASCII: any other character makes the name another one.
-    if (code == 0 || code >= 0x80) return false;
-    unescaped += static_cast<char>(code);
+    if (*code == 0 || *code >= 0x80) return false;
+    unescaped += static_cast<char>(*code);
     index = firstDigit + digits;
   }
   return unescaped == key;
 }
-
-// Turns UTF-8 into UTF-16 as Qt's decoder does, fed piece by piece: a sequence cut
-// between two pieces is completed by the next one. A byte that cannot start or
-// continue a sequence becomes U+FFFD.
-class Utf8Decoder {
- public:
-  explicit Utf8Decoder(std::u16string* output) : output_(output) {}
-
-  void Feed(std::string_view bytes) {
-    for (const char signedByte : bytes) Take(static_cast<unsigned char>(signedByte));
-  }
-
-  // A sequence left incomplete at the end is dropped, as QSettings drops it; a whole
-  // text decoded at once shows it as U+FFFD.
-  void FinishWithReplacement() {
-    if (needed_ > 0) output_->push_back(kReplacementCharacter);
-    needed_ = 0;
-  }
-
- private:
-  void Take(unsigned byte) {
-    if (needed_ > 0) {
-      if (byte >= lowest_ && byte <= highest_) {
-        code_ = (code_ << 6) | (byte & 0x3F);
-        lowest_ = 0x80;
-        highest_ = 0xBF;
-        if (--needed_ == 0) Emit(code_);
-        return;
-      }
-      needed_ = 0;
-      output_->push_back(kReplacementCharacter);
-    }
-    if (byte < 0x80) {
-      output_->push_back(static_cast<char16_t>(byte));
-      return;
-    }
-    lowest_ = 0x80;
-    highest_ = 0xBF;
-    if (byte >= 0xC2 && byte <= 0xDF) {
-      needed_ = 1;
-      code_ = byte & 0x1F;
-    } else if (byte >= 0xE0 && byte <= 0xEF) {
-      needed_ = 2;
-      code_ = byte & 0x0F;
-      if (byte == 0xE0) lowest_ = 0xA0;   // no overlong form
-      if (byte == 0xED) highest_ = 0x9F;  // no surrogate
-    } else if (byte >= 0xF0 && byte <= 0xF4) {
-      needed_ = 3;
-      code_ = byte & 0x07;
-      if (byte == 0xF0) lowest_ = 0x90;   // no overlong form
-      if (byte == 0xF4) highest_ = 0x8F;  // nothing past U+10FFFF
-    } else {
-      output_->push_back(kReplacementCharacter);
-    }
-  }
-
-  void Emit(char32_t code) {
-    if (code < 0x10000) {
-      output_->push_back(static_cast<char16_t>(code));
-      return;
-    }
-    code -= 0x10000;
-    output_->push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
-    output_->push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
-  }
-
-  std::u16string* output_;
-  int needed_ = 0;
-  char32_t code_ = 0;
-  unsigned lowest_ = 0x80;
-  unsigned highest_ = 0xBF;
-};
 
 enum class ValueShape { kText, kList };
 
@@ -233,7 +333,7 @@ ValueShape UnescapeValue(std::string_view written, std::u16string* text) {
   ValueShape shape = ValueShape::kText;
   bool inQuotes = false;
   bool currentIsQuoted = false;
-  Utf8Decoder decoder(text);
+  PiecewiseUtf8Decoder decoder(text);
   size_t index = 0;
   // Blanks at the end of an unquoted item are dropped, but not those an escape made.
   size_t chopLimit = 0;
@@ -324,28 +424,59 @@ bool StartsWith(std::u16string_view text, std::string_view prefix) {
   return true;
 }
 
-// What QVariant::toString() gives for a text value as QSettings reads it: "@@" stands
-// for a leading "@"; @ByteArray(...) holds bytes (each character as Latin-1, "?" for
-// what Latin-1 lacks) read back as UTF-8; @Invalid(), @Variant(...) and Qt's other
-// value types are no text.
-std::u16string TextOfValue(const std::u16string& text) {
+// The count of arguments QSettings splits from a value such as "@Rect(1 2 3 4)", from
+// the "(" at `open` on: an argument ends at every blank and at every ")", the last one
+// included, without the text being cut at an inner ")".
+size_t ArgumentCount(std::u16string_view text, size_t open) {
+  size_t count = 0;
+  for (size_t index = open + 1; index < text.size(); ++index) {
+    if (text[index] == u' ' || text[index] == u')') ++count;
+  }
+  return count;
+}
+
+// The bytes of a @ByteArray(...) value read back as text: each character as Latin-1
+// ("?" for what Latin-1 lacks), then the bytes as UTF-8 taken whole.
+std::u16string TextOfBytes(std::u16string_view characters) {
+  std::string bytes;
+  bytes.reserve(characters.size());
+  for (const char16_t character : characters) {
+    bytes += character < 0x100 ? static_cast<char>(character) : '?';
+  }
+  return DecodeWholeUtf8(bytes);
+}
+
+// What QVariant::toString() gives for a text value as QSettings reads it, and the
+// value's kind. A value that starts with "@" and ends with ")" may be one of Qt's own
+// types; one whose shape does not fit its type (a @Rect of three numbers) stays text,
+// as does anything else starting with "@" but "@@", which stands for a leading "@".
+std::u16string TextOfValue(const std::u16string& text, QtIniValueKind* kind) {
+  *kind = QtIniValueKind::kText;
   if (!StartsWith(text, "@")) return text;
-  if (!text.empty() && text.back() == u')') {
-    if (StartsWith(text, "@ByteArray(")) {
-      std::string bytes;
-      for (size_t index = 11; index + 1 < text.size(); ++index) {
-        bytes += text[index] < 0x100 ? static_cast<char>(text[index]) : '?';
-      }
-      std::u16string decoded;
-      Utf8Decoder decoder(&decoded);
-      decoder.Feed(bytes);
-      decoder.FinishWithReplacement();
-      return decoded;
+  const std::u16string_view view = text;
+  if (text.back() == u')') {
+    if (StartsWith(text, "@ByteArray(")) return TextOfBytes(view.substr(11, view.size() - 12));
+    if (StartsWith(text, "@String(")) return std::u16string(view.substr(8, view.size() - 9));
+    if (StartsWith(text, "@Variant(") || StartsWith(text, "@DateTime(")) {
+      *kind = QtIniValueKind::kSerialized;
+      return {};
     }
-    for (const char* type : {"@Variant(", "@DateTime(", "@Rect(", "@Size(", "@Point("}) {
-      if (StartsWith(text, type)) return {};
+    struct Shape {
+      const char* prefix;
+      size_t arguments;
+    };
+    static constexpr Shape kShapes[] = {{"@Rect(", 4}, {"@Size(", 2}, {"@Point(", 2}};
+    for (const Shape& shape : kShapes) {
+      if (!StartsWith(text, shape.prefix)) continue;
+      const size_t open = std::string_view(shape.prefix).size() - 1;
+      if (ArgumentCount(view, open) != shape.arguments) break;
+      *kind = QtIniValueKind::kNoText;
+      return {};
     }
-    if (text == u"@Invalid()") return {};
+    if (text == u"@Invalid()") {
+      *kind = QtIniValueKind::kNoText;
+      return {};
+    }
   }
   if (StartsWith(text, "@@")) return text.substr(1);
   return text;
@@ -389,17 +520,22 @@ std::optional<std::string> FolderOf(const std::string& value) {
   return value;
 }
 
-std::optional<std::string> FirstFolder(const std::vector<std::string_view>& texts,
-                                       std::string_view key) {
-  for (const std::string_view text : texts) {
-    if (const std::optional<std::string> value = QtIniValue(text, key)) return FolderOf(*value);
-  }
-  return std::nullopt;
+// Takes the folder of `key` from `text` unless an earlier text held the key.
+void TakeFolder(std::string_view text, std::string_view key, bool* held,
+                std::optional<std::string>* folder) {
+  if (*held) return;
+  const std::optional<std::string> value = QtIniValue(text, key);
+  if (!value) return;
+  *held = true;
+  *folder = FolderOf(*value);
 }
 
 }  // namespace
 
-std::optional<std::string> QtIniValue(std::string_view text, std::string_view key) {
+std::optional<std::string> QtIniValue(std::string_view text, std::string_view key,
+                                      QtIniValueKind* kind) {
+  QtIniValueKind ignored;
+  if (kind == nullptr) kind = &ignored;
   // A UTF-8 byte order mark is no part of the first line.
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   // Keys before the first section are top-level, like those of [General].
@@ -425,17 +561,27 @@ std::optional<std::string> QtIniValue(std::string_view text, std::string_view ke
   }
   if (!found) return std::nullopt;
   // A list converts to no text.
-  if (shape == ValueShape::kList) return std::string();
-  return ToUtf8(TextOfValue(*found));
+  if (shape == ValueShape::kList) {
+    *kind = QtIniValueKind::kNoText;
+    return std::string();
+  }
+  return ToUtf8(TextOfValue(*found, kind));
+}
+
+ConfiguratorSettingsTexts::ConfiguratorSettingsTexts(std::string source) {
+  settings_.source = std::move(source);
+}
+
+void ConfiguratorSettingsTexts::Take(std::string_view text) {
+  TakeFolder(text, "http_video_path", &webRootHeld_, &settings_.webRoot);
+  TakeFolder(text, "http_video_ini_path", &iniDirectoryHeld_, &settings_.iniDirectory);
 }
 
 ConfiguratorSettings ConfiguratorSettingsFromTexts(const std::vector<std::string_view>& texts,
                                                    std::string source) {
-  ConfiguratorSettings settings;
-  settings.webRoot = FirstFolder(texts, "http_video_path");
-  settings.iniDirectory = FirstFolder(texts, "http_video_ini_path");
-  settings.source = std::move(source);
-  return settings;
+  ConfiguratorSettingsTexts settings(std::move(source));
+  for (const std::string_view text : texts) settings.Take(text);
+  return settings.settings();
 }
 
 }  // namespace platform

@@ -812,6 +812,22 @@ INSTANTIATE_TEST_SUITE_P(
                    "lmcheck: unknown option --\\x1B]0;title\\x07\n" + kUsage}),
     [](const testing::TestParamInfo<StatusCase>& info) { return info.param.name; });
 
+// A settings file that is there but cannot be read may hold the folders: lmcheck says
+// why it could not read it, and neither guesses nor waits for a FIFO's writer.
+TEST(LmcheckSettings, NamesWhyTheSettingsFileCannotBeRead) {
+  Site site;
+  site.WriteIni(Ansi(kCleanIni));
+  const fs::path settings = site.path() / "xdg" / "Lumetra.conf";
+  fs::remove(settings);
+  ASSERT_EQ(::mkfifo(settings.c_str(), 0644), 0);
+
+  const LmcheckRun run = RunLmcheck(site, {"--web-root", site.WebRoot()});
+
+  EXPECT_EQ(run.exitCode, 2) << run.output;
+  EXPECT_EQ(run.errors, "lmcheck: no configuration folder: " + settings.string() +
+                            " cannot be read: not a regular file; give --ini-dir DIR\n");
+}
+
 TEST(LmcheckHelp, NamesEveryOptionAndProblemKind) {
   Site site;
   const LmcheckRun run = RunLmcheck(site, {"--help"});

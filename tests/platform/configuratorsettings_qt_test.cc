@@ -4,7 +4,6 @@
 // XDG_CONFIG_DIRS count in QSettings' order.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <QByteArray>
@@ -19,6 +18,7 @@
 
 #include "configuratorsettingscases.h"
 #include "platform/configuratorsettings.h"
+#include "support/configdirectories.h"
 #include "support/filetext.h"
 #include "support/temporaryfolder.h"
 
@@ -27,26 +27,7 @@ namespace {
 using platform::ConfiguratorSettings;
 using platform::ReadConfiguratorSettings;
 
-// XDG_CONFIG_DIRS set for the life of the object, restored after.
-class ConfigDirectories {
- public:
-  explicit ConfigDirectories(const std::string& value) {
-    if (const char* old = std::getenv("XDG_CONFIG_DIRS")) old_ = old;
-    ::setenv("XDG_CONFIG_DIRS", value.c_str(), 1);
-  }
-  ~ConfigDirectories() {
-    if (old_) {
-      ::setenv("XDG_CONFIG_DIRS", old_->c_str(), 1);
-    } else {
-      ::unsetenv("XDG_CONFIG_DIRS");
-    }
-  }
-  ConfigDirectories(const ConfigDirectories&) = delete;
-  ConfigDirectories& operator=(const ConfigDirectories&) = delete;
-
- private:
-  std::optional<std::string> old_;
-};
+using testsupport::ConfigDirectories;
 
 // The folder that the configurator's QSettings reads for `key`, as lmcheck takes it.
 std::optional<std::string> QtFolder(const QSettings& settings, const char* key) {

@@ -50,6 +50,37 @@ TEST(ConfiguratorSettingsTest, TellsAnEmptyValueFromAMissingKey) {
   }
 }
 
+// Values of Qt's own types: what QSettings makes of them, beyond their text. Serialized
+// values are QDataStream bytes, which the kit does not decode.
+TEST(ConfiguratorSettingsTest, TellsTheKindOfATypedValue) {
+  using platform::QtIniValueKind;
+  struct Case {
+    std::string_view value;
+    QtIniValueKind kind;
+    std::string_view text;
+  } const cases[] = {
+      {"/srv/www", QtIniValueKind::kText, "/srv/www"},
+      {"@@Invalid()", QtIniValueKind::kText, "@Invalid()"},
+      {"@String(/srv)", QtIniValueKind::kText, "/srv"},
+      {"@ByteArray(/srv)", QtIniValueKind::kText, "/srv"},
+      {"@Rect(1 2 3)", QtIniValueKind::kText, "@Rect(1 2 3)"},
+      {"@Invalid()", QtIniValueKind::kNoText, ""},
+      {"@Rect(1 2 3 4)", QtIniValueKind::kNoText, ""},
+      {"@Size(1 2)", QtIniValueKind::kNoText, ""},
+      {"@Point(1 2)", QtIniValueKind::kNoText, ""},
+      {"/a,/b", QtIniValueKind::kNoText, ""},
+      {"@Variant(\\0\\0\\0\\n\\0\\0\\0\\x2\\0/)", QtIniValueKind::kSerialized, ""},
+      {"@DateTime(x)", QtIniValueKind::kSerialized, ""},
+  };
+  for (const Case& testCase : cases) {
+    const std::string text = "[General]\nhttp_video_path=" + std::string(testCase.value) + "\n";
+    QtIniValueKind kind = QtIniValueKind::kText;
+    EXPECT_EQ(platform::QtIniValue(text, "http_video_path", &kind), testCase.text)
+        << testCase.value;
+    EXPECT_EQ(kind, testCase.kind) << testCase.value;
+  }
+}
+
 // Several files count as QSettings' fallbacks: each key from the first file holding it,
 // even when its value there names no folder.
 TEST(ConfiguratorSettingsTest, TakesEachKeyFromTheFirstTextHoldingIt) {

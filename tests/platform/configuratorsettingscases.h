@@ -52,6 +52,17 @@ inline constexpr TextCase kTextCases[] = {
     {"[General]\n%U0068ttp_video_path=/wide\n\"http_video_ini_path=x\"=/quoted-key\n", "/wide",
      nullptr},
     {"[General]\nhttp_video_path\\x=/a\nhttp_video_ini_path =/b\n", nullptr, "/b"},
+    // A key's bytes are UTF-8 taken whole, so an opening byte order mark goes; an
+    // escape's digits are read as Qt reads a hexadecimal number: blanks around them, a
+    // "+" and a "0x" before them are allowed, a "-" is not.
+    {"[General]\n\xEF\xBB\xBFhttp_video_path=/bom\n%U 068ttp_video_ini_path=/blank\n", "/bom",
+     "/blank"},
+    {"[General]\n%U+068ttp_video_path=/plus\nhttp%0x5fvideo_ini_path=/none\n", "/plus", nullptr},
+    {"[General]\n%U0x68ttp_video_path=/prefix\n%U-068ttp_video_ini_path=/minus\n", "/prefix",
+     nullptr},
+    {"[General]\n\xEF\xBB\xBF\xEF\xBB\xBFhttp_video_path=/two\nhttp_video_ini_path\xEF\xBB\xBF=/"
+     "end\n",
+     nullptr, nullptr},
     // Values Qt 6 quotes: blanks at either end, ";", ",", "=".
     {"[General]\nhttp_video_path=\" /srv/a b \"\nhttp_video_ini_path=\"/a;b,c=d\"\n", " /srv/a b ",
      "/a;b,c=d"},
@@ -75,12 +86,49 @@ inline constexpr TextCase kTextCases[] = {
      "/srv/\xD0\x9A\xD0\xB0\xD0\xBC\xD0\xB5\xD1\x80\xD0\xB0/www", nullptr},
     {"[General]\nhttp_video_path=/\xCA\xE0\xEC/www\nhttp_video_ini_path=/\xC0\xE1\xE2\n",
      "/\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD/www", "/\xEF\xBF\xBD\xEF\xBF\xBD"},
+    // Bytes that are no UTF-8 as Qt's decoder takes them, fed the pieces between escapes:
+    // one U+FFFD for each byte that starts no whole sequence; a sequence cut by an escape
+    // continues in the next piece, and one found invalid there takes that piece's first
+    // byte with it; a byte order mark as the first character is dropped.
+    {"[General]\nhttp_video_path=/\xE2\x82Z\nhttp_video_ini_path=/\xE2\\x41/b\n",
+     "/\xEF\xBF\xBD\xEF\xBF\xBDZ",
+     "/A\xEF\xBF\xBD"
+     "b"},
+    {"[General]\nhttp_video_path=/\xE2\\x41\x82\xAC\nhttp_video_ini_path=/\xE2\x82\\t\xAC\n",
+     "/A\xE2\x82\xAC", "/\t\xE2\x82\xAC"},
+    {"[General]\nhttp_video_path=\xEF\xBB\xBF/x\nhttp_video_ini_path=\\t\xEF\xBB\xBF/y\n", "/x",
+     "\t/y"},
+    {"[General]\nhttp_video_path=a\xEF\xBB\xBF\nhttp_video_ini_path=\xEF\xBB\\x41\xBF\n",
+     "a\xEF\xBB\xBF", "A"},
     // Values of Qt's own types: "@@" is a leading "@", a byte array reads as UTF-8, the
     // others are no text.
     {"[General]\nhttp_video_path=@@srv\nhttp_video_ini_path=@ByteArray(/a b)\n", "@srv", "/a b"},
     {"[General]\nhttp_video_path=@Invalid()\nhttp_video_ini_path=@Rect(1 2 3 4)\n", nullptr,
      nullptr},
     {"[General]\nhttp_video_path=@srv\nhttp_video_ini_path=@Unknown(x)\n", "@srv", "@Unknown(x)"},
+    {"[General]\nhttp_video_path=@String(/s)\nhttp_video_ini_path=@@Invalid()\n", "/s",
+     "@Invalid()"},
+    {"[General]\nhttp_video_path=@String(/a,/b)\nhttp_video_ini_path=\"@String(/a,/b)\"\n", nullptr,
+     "/a,/b"},
+    {"[General]\nhttp_video_path=@ByteArray(\\xd0\\x9a)\nhttp_video_ini_path=@ByteArray(\\x41a)\n",
+     "\xD0\x9A", "?"},
+    {"[General]\nhttp_video_path=@Variant()\nhttp_video_ini_path=@DateTime(x)\n", nullptr, nullptr},
+    // A byte array's bytes taken whole: an opening byte order mark is dropped, and each
+    // byte of a sequence cut at the end is one U+FFFD.
+    {"[General]\nhttp_video_path=@ByteArray(\\xef\\xbb\\xbf/x)\n"
+     "http_video_ini_path=@ByteArray(/x\\xe2\\x82)\n",
+     "/x", "/x\xEF\xBF\xBD\xEF\xBF\xBD"},
+    // A typed value counts only in its exact shape: the arguments of @Rect, @Size and
+    // @Point are counted at each blank and each ")", and any other count is text.
+    {"[General]\nhttp_video_path=@Size(1)2)\nhttp_video_ini_path=@Point( 1)\n", nullptr, nullptr},
+    {"[General]\nhttp_video_path=@Rect(1 2 3)\nhttp_video_ini_path=@Size( 1  2 )\n", "@Rect(1 2 3)",
+     "@Size( 1  2 )"},
+    {"[General]\nhttp_video_path=@Rect(a b c d)\nhttp_video_ini_path=@Size(1 2))\n", nullptr,
+     "@Size(1 2))"},
+    {"[General]\nhttp_video_path=@Invalid( )\nhttp_video_ini_path=@Point()\n", "@Invalid( )",
+     "@Point()"},
+    {"[General]\nhttp_video_path=@Rect(1 2 3 4\nhttp_video_ini_path=\"@Rect(1 2 3 4)\"\n",
+     "@Rect(1 2 3 4", nullptr},
 };
 
 // The text with its control bytes visible, for failure messages.
