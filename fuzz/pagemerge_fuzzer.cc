@@ -6,6 +6,8 @@
 // rule, and checks that a side that changed nothing gives the other side's version, that
 // every write goes to an applet the page holds, once, and keeps each field the window did
 // not change as the page holds it, and that each conflict is reported as it is decided.
+// Some inputs give the window a list of another length; those must only merge without a
+// fault.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -289,8 +291,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const unsigned windowFields = input.ConsumeIntegral<uint8_t>();
   const std::vector<Element> page = LoadedPage(&input);
   const std::vector<PageApplet> loaded = AppletsOf(page);
-  const std::vector<PageApplet> edited = WindowEdits(&input, loaded);
+  std::vector<PageApplet> edited = WindowEdits(&input, loaded);
   const std::vector<PageApplet> now = AppletsOf(PageEdits(&input, page));
+  // Some inputs end in a window's list of another length, named or not at random: the
+  // merge must only take it without a fault.
+  if (input.ConsumeIntegralInRange<int>(0, 7) == 7) {
+    edited.resize(input.ConsumeIntegralInRange<size_t>(0, 7));
+    for (PageApplet& applet : edited) {
+      if (input.ConsumeBool()) applet.unnamed = !applet.unnamed;
+      if (input.ConsumeBool()) applet.caption = Pick(&input, kNames);
+    }
+    MergePageApplets(loaded, edited, now, ConflictRule());
+    return 0;
+  }
 
   // The rule must be asked only about a real conflict, with the applets it names.
   const ConflictRule rule = [&](const AppletConflict& conflict, const PageApplet& inPage,

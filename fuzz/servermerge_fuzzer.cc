@@ -24,7 +24,8 @@ namespace {
 using Kind = ServerConflict::Kind;
 
 // Few names, so that the sides meet often: addresses that differ only in letter case
-// (Latin and Cyrillic), accounts, camera names that repeat, and a blank.
+// (Latin and Cyrillic), accounts, camera names that repeat, and blanks, which a file
+// may hold but the window refuses.
 const std::string kAddresses[] = {"gate",
                                   "Gate",
                                   "store",
@@ -32,7 +33,8 @@ const std::string kAddresses[] = {"gate",
                                   "\xE4\xE2\xEE\xF0",  // "двор"
                                   "new",
                                   "NEW",
-                                  "x"};
+                                  "x",
+                                  ""};
 const std::string kAccounts[] = {"", "guest", "admin", "1"};
 const std::string kCameras[] = {"Cam", "cam", "Yard", "Roof", "Gate 2", "", "Cam ", "\xC2\xF5"};
 
@@ -83,7 +85,7 @@ std::vector<TrackedServer> WindowEdits(FuzzedDataProvider* input,
     const int kind = input->ConsumeIntegralInRange<int>(0, 6);
     if (kind == 0) {
       const std::string& address = Pick(input, kAddresses);
-      if (HasAddress(servers, address)) continue;
+      if (blank(address) || HasAddress(servers, address)) continue;
       window.push_back({{address, {}, {}, {}}, -1, {}});
       servers.push_back(window.back().server);
       continue;
