@@ -270,6 +270,17 @@ size_t Count(const std::vector<std::string>& names, const std::string& name) {
   return static_cast<size_t>(std::count(names.begin(), names.end(), name));
 }
 
+// Whether a server holds two cameras of one name: which of them each side kept or
+// renamed is then told only by their order.
+bool RepeatsCameraNames(const std::vector<TConfServer>& servers) {
+  for (const TConfServer& server : servers) {
+    for (const std::string& name : server.Senders) {
+      if (Count(server.Senders, name) > 1) return true;
+    }
+  }
+  return false;
+}
+
 const TConfServer* FindByAddress(const std::vector<TConfServer>& servers,
                                  const std::string& address) {
   for (const TConfServer& server : servers) {
@@ -325,6 +336,9 @@ void CheckChangedServer(const TConfServer& loaded, const TrackedServer& window,
   bothChanged(Kind::kPassword, loaded.Password, window.server.Password, file.Password);
 
   const std::vector<std::string>& cameras = merged->Senders;
+  if (window.server.Senders == file.Senders && !RepeatsCameraNames({loaded})) {
+    Check(cameras == file.Senders, "cameras both sides changed alike are that list");
+  }
   if (window.server.Senders == loaded.Senders) {
     Check(cameras == file.Senders, "cameras the window left alone are the file's");
   }
@@ -358,11 +372,16 @@ void CheckMerge(const std::vector<TConfServer>& loaded, const std::vector<Tracke
     Check(merge.merged == file && merge.conflicts.empty(),
           "a window that changed nothing takes the file as it is");
   }
+  std::vector<TConfServer> windowServers;
+  for (const TrackedServer& entry : window) windowServers.push_back(entry.server);
   if (file == loaded) {
-    std::vector<TConfServer> windowServers;
-    for (const TrackedServer& entry : window) windowServers.push_back(entry.server);
     Check(merge.merged == windowServers && merge.conflicts.empty(),
           "a file that changed nothing takes the window's version");
+  }
+  // (A conflict may still be reported: a camera renamed outside in place is taken as the
+  // loaded one, though the window deleted that and added one of the new name.)
+  if (file == windowServers && !RepeatsCameraNames(loaded)) {
+    Check(merge.merged == file, "both sides made the same changes: the merge is that version");
   }
   for (size_t server = 0; server < merge.merged.size(); ++server) {
     Check(!HasAddress(merge.merged, merge.merged[server].Address, server),
