@@ -93,6 +93,18 @@ std::vector<std::string> MergeCameras(const std::string& server,
     }
   }
 
+  // A camera of the file that matches no loaded one was added (or renamed) outside. One
+  // of the name a camera of the window now bears is that same camera, as names go: it
+  // stays once, where the file has it. Returns its index, now taken, or -1.
+  const auto takeAddedOutside = [&](const std::string& name) {
+    for (size_t now = 0; now < file.size(); ++now) {
+      if (fileMatched[now] || file[now] != name) continue;
+      fileMatched[now] = true;
+      return static_cast<int>(now);
+    }
+    return -1;
+  };
+
   // One origin per camera of the window; a camera without one counts as added.
   std::vector<int> origins(window.size(), -1);
   for (size_t index = 0; index < window.size() && index < windowOrigins.size(); ++index) {
@@ -106,15 +118,27 @@ std::vector<std::string> MergeCameras(const std::string& server,
     const std::string& name = window[index];
     const int origin = origins[index];
     if (!Tracks(windowOfLoaded, origin, index)) {
-      windowOnly.emplace_back(anchor, name);
+      // Added here; added outside too when the file has one of its name.
+      const int addedOutside = takeAddedOutside(name);
+      if (addedOutside == -1) {
+        windowOnly.emplace_back(anchor, name);
+      } else {
+        anchor = addedOutside;
+      }
       continue;
     }
     const std::string& loadedName = before[origin];
     const int now = fileOfLoaded[origin];
     if (now == -1) {
       // Deleted outside. Untouched here, the deletion stands; renamed here, the window's
-      // camera is kept as the window wins.
+      // camera is kept as the window wins, unless the file holds its new name already
+      // (both sides renamed it alike).
       if (name == loadedName) continue;
+      const int addedOutside = takeAddedOutside(name);
+      if (addedOutside != -1) {
+        anchor = addedOutside;
+        continue;
+      }
       conflicts->push_back({Kind::kCameraName, server, loadedName, name, ""});
       windowOnly.emplace_back(anchor, name);
       continue;
@@ -123,6 +147,12 @@ std::vector<std::string> MergeCameras(const std::string& server,
     if (name == loadedName) continue;
     if (file[now] != loadedName && file[now] != name) {
       conflicts->push_back({Kind::kCameraName, server, loadedName, name, file[now]});
+    }
+    // Renamed here to a name the file gave a camera of its own: one camera of that name
+    // stays, where the window's was.
+    if (file[now] != name) {
+      const int addedOutside = takeAddedOutside(name);
+      if (addedOutside != -1) fileEntries[addedOutside].reset();
     }
     fileEntries[now] = name;
   }

@@ -59,7 +59,8 @@ struct ServerMerge {
 // list of the file as it is now. Servers are the same server when their addresses are
 // equal but for letter case (stream.ini's sections compare so); cameras when their names
 // are equal byte for byte, and else, where a name is gone on one side, by position among
-// the cameras of the server when both sides kept their number.
+// the cameras of the server when both sides kept their number. A camera the window added
+// or renamed and one the file added under that name are one camera, listed once.
 ServerMerge MergeServers(const std::vector<TConfServer>& loaded,
                          const std::vector<TrackedServer>& edited,
                          const std::vector<TConfServer>& now);
