@@ -88,7 +88,9 @@ TEST(SeekgateServerResets, AnswersEveryRequestAlikeAndLogsTheReset) {
       ASSERT_EQ(lines.size(), kind.anonymousLine ? 3u : 2u) << log;
       EXPECT_EQ(lines[0], "");
       EXPECT_TRUE(IsStampedLine(lines[1], resetLine)) << lines[1];
-      if (kind.anonymousLine) EXPECT_TRUE(IsStampedLine(lines[2], anonymousLine)) << lines[2];
+      if (kind.anonymousLine) {
+        EXPECT_TRUE(IsStampedLine(lines[2], anonymousLine)) << lines[2];
+      }
     }
   }
   EXPECT_EQ(video.WaitForExit(10s), 0) << "the simulator did not get one connection a request";

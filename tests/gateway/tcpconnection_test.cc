@@ -135,7 +135,9 @@ TEST(TcpConnectionEndTest, ThePeersCloseOrResetReadsAsClosed) {
       EXPECT_EQ(ReceiveNow(connection, ReceiveMode::kTake).bytes, "last");
       ASSERT_EQ(connection.WaitReadable(kLongWait), WaitResult::kReady);
     }
-    if (test.firstCall == FirstCall::kSend) EXPECT_EQ(connection.Send("late"), -1);
+    if (test.firstCall == FirstCall::kSend) {
+      EXPECT_EQ(connection.Send("late"), -1);
+    }
     EXPECT_EQ(ReceiveNow(connection, ReceiveMode::kTake).result, ReceiveResult::kClosed);
     EXPECT_EQ(ReceiveNow(connection, ReceiveMode::kPeek).result, ReceiveResult::kClosed);
     EXPECT_EQ(connection.PeerReset(), test.reset);
