@@ -99,7 +99,8 @@ std::int64_t TcpConnection::Send(std::string_view bytes) {
   do {
     sent = ::send(Descriptor(socket_), bytes.data(), bytes.size(), MSG_NOSIGNAL);
   } while (sent < 0 && errno == EINTR);
-  // EPIPE, by contrast, follows a reset that came after the peer's orderly end.
+  // EPIPE, by contrast, comes once a reset was told, or when the reset came after the
+  // peer's orderly end (the answer of a closed socket to bytes sent to it).
   if (sent < 0 && errno == ECONNRESET) peerReset_ = true;
   return sent;
 }
