@@ -39,6 +39,9 @@ std::string ReplyCutShort(ReplyEnd end, std::string_view serverName, std::chrono
     case ReplyEnd::kClosed:
       what = Utf16ToWindows1251(u" закрыл соединение, не дослав строку ответа на вход");
       break;
+    case ReplyEnd::kReset:
+      what = Utf16ToWindows1251(u" сбросил соединение, не дослав строку ответа на вход");
+      break;
     case ReplyEnd::kSilent:
       what = Utf16ToWindows1251(u" молчал ") + std::to_string(wait.count()) +
              Utf16ToWindows1251(u" с, не дослав строку ответа на вход");
@@ -105,7 +108,9 @@ bool CArchiveNavigator::vip_connect(const std::string& firstLine) {
   if (!vip_resolve(url.host, &address)) return false;
 
   // Two attempts, each on a fresh socket and each followed by a pause of a second
-  // when it fails; none begins once the session's time is up.
+  // when it fails; none begins once the session's time is up. A server that accepted
+  // and reset the connection at once was reached and gets no second attempt: its
+  // reset ends the reply line, as it does when a later call is the one to see it.
   bool connected = false;
   for (int attempt = 0; attempt < 2 && !connected; ++attempt) {
     if (Remaining(limits_.connectWait).count() == 0) break;
@@ -192,7 +197,9 @@ Opening CArchiveNavigator::OpenSession() {
     opening.replyEnd = std::chrono::steady_clock::now() >= limits_.deadline ? ReplyEnd::kDeadline
                                                                             : ReplyEnd::kSilent;
   } else if (stop != 0) {
-    opening.replyEnd = ReplyEnd::kClosed;
+    // The reset may have been told to a send of the login lines, or to the connection
+    // attempt itself, and the receive then only found the connection gone.
+    opening.replyEnd = connection_.PeerReset() ? ReplyEnd::kReset : ReplyEnd::kClosed;
   }
   // A line cut short counts as the reply that came, as after a silent wait.
   if (opening.reply == "206") {

@@ -31,13 +31,15 @@ struct SessionLimits {
 // How the opening exchange of a session ended.
 // A reply line cut short (by a wait that ran out or a closed connection) counts as the
 // reply that came. Once connected, the server was reached: a login line that could not
-// be sent (the server closed at once) shows as a reply line that did not come, so that
-// the outcome does not depend on whether the close arrived before or after a send.
+// be sent (the server closed or reset at once) shows as a reply line that did not come,
+// so that the outcome does not depend on whether the close or reset arrived before or
+// after a send, or even before the connection attempt saw the connection stand.
 enum class OpeningResult {
   kAccepted,        // the reply line is "206": the server waits for the descriptor
   kRefused,         // another reply line, also an empty one ended by its NUL
   kReplyTimedOut,   // not a byte of a reply line within the waits of the session
-  kConnectionLost,  // the connection closed or failed before a byte of a reply line
+  kConnectionLost,  // the connection closed, was reset or failed before a byte of a
+                    // reply line
   kNotConnected,    // the address is malformed, the name unknown or its lookup
                     // unfinished within its wait, or no connection attempt succeeded
 };
@@ -45,7 +47,8 @@ enum class OpeningResult {
 // What ended the reply line.
 enum class ReplyEnd {
   kComplete,  // its NUL, or its full capacity
-  kClosed,    // the server closed or reset the connection first
+  kClosed,    // the server closed the connection first (or a receive failed)
+  kReset,     // the server reset the connection first, whichever call saw it
   kSilent,    // a wait for its next byte ran out
   kDeadline,  // the session's deadline came first
 };

@@ -49,12 +49,19 @@ class TcpConnection {
   TcpConnection& operator=(const TcpConnection&) = delete;
 
   // Connects to `address`:`port`, waiting at most `wait` (closing a connection held
-  // before). The connection then sends without delay (no Nagle), a send blocks at most
-  // `sendWait`, and urgent data stays out of band, where nothing reads it: it neither
-  // enters what is received nor wakes a wait.
+  // before). True once the peer accepted, also when it reset the connection before the
+  // attempt could see it stand (PeerReset then says so); false when it was refused,
+  // unreachable or too slow. The connection then sends without delay (no Nagle), a send
+  // blocks at most `sendWait`, and urgent data stays out of band, where nothing reads
+  // it: it neither enters what is received nor wakes a wait.
   bool Connect(Ipv4Address address, std::uint16_t port, std::chrono::milliseconds wait,
                std::chrono::milliseconds sendWait);
   bool IsOpen() const { return socket_ != kNone; }
+
+  // Whether a call since the last Connect found that the peer reset the connection
+  // (aborted it, TCP RST) rather than ended its stream in order. The system tells a
+  // reset only once, to whichever call comes first, so it is kept here; Close keeps it.
+  bool PeerReset() const { return peerReset_; }
 
   // Hands `bytes` to the system in one send; the count it took, or -1.
   std::int64_t Send(std::string_view bytes);
@@ -71,6 +78,7 @@ class TcpConnection {
  private:
   static constexpr std::intptr_t kNone = -1;
   std::intptr_t socket_ = kNone;  // a descriptor, or a Winsock SOCKET
+  bool peerReset_ = false;
 };
 
 }  // namespace platform

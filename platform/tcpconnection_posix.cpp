@@ -53,6 +53,7 @@ std::optional<Ipv4Address> LookUpIpv4(const std::string& host) {
 bool TcpConnection::Connect(Ipv4Address address, std::uint16_t port, std::chrono::milliseconds wait,
                             std::chrono::milliseconds sendWait) {
   Close();
+  peerReset_ = false;
   const int descriptor = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
   if (descriptor < 0) return false;
   socket_ = descriptor;
@@ -69,7 +70,12 @@ bool TcpConnection::Connect(Ipv4Address address, std::uint16_t port, std::chrono
       WaitFor(descriptor, POLLOUT, wait) == WaitResult::kReady) {
     int error = 0;
     socklen_t length = sizeof error;
-    connected = ::getsockopt(descriptor, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0;
+    connected = ::getsockopt(descriptor, SOL_SOCKET, SO_ERROR, &error, &length) == 0 &&
+                (error == 0 || error == ECONNRESET);
+    // A refusal reads ECONNREFUSED; ECONNRESET comes only once the handshake was done:
+    // the peer accepted, then reset the connection before this look at it. That is the
+    // peer's answer, to be met as the reset it is, not a failed attempt to try again.
+    if (error == ECONNRESET) peerReset_ = true;
   }
   ::fcntl(descriptor, F_SETFL, flags);
   if (!connected) {
@@ -93,6 +99,9 @@ std::int64_t TcpConnection::Send(std::string_view bytes) {
   do {
     sent = ::send(Descriptor(socket_), bytes.data(), bytes.size(), MSG_NOSIGNAL);
   } while (sent < 0 && errno == EINTR);
+  // EPIPE, by contrast, comes once a reset was told, or when the reset came after the
+  // peer's orderly end (the answer of a closed socket to bytes sent to it).
+  if (sent < 0 && errno == ECONNRESET) peerReset_ = true;
   return sent;
 }
 
@@ -106,7 +115,11 @@ ReceiveResult TcpConnection::ReceiveNow(char* buffer, std::size_t count, Receive
       *received = static_cast<std::size_t>(got);
       return ReceiveResult::kReceived;
     }
-    if (got == 0 || errno == ECONNRESET) return ReceiveResult::kClosed;
+    if (got == 0) return ReceiveResult::kClosed;
+    if (errno == ECONNRESET) {
+      peerReset_ = true;
+      return ReceiveResult::kClosed;
+    }
     if (errno == EINTR) continue;
     if (errno == EAGAIN || errno == EWOULDBLOCK) return ReceiveResult::kNothingYet;
     return ReceiveResult::kFailed;

@@ -67,6 +67,7 @@ std::optional<Ipv4Address> LookUpIpv4(const std::string& host) {
 bool TcpConnection::Connect(Ipv4Address address, std::uint16_t port, std::chrono::milliseconds wait,
                             std::chrono::milliseconds sendWait) {
   Close();
+  peerReset_ = false;
   if (!SocketsStarted()) return false;
   // Not inherited: the programs start no others, and a handle left to one would keep
   // the connection open.
@@ -88,7 +89,9 @@ bool TcpConnection::Connect(Ipv4Address address, std::uint16_t port, std::chrono
     int length = sizeof error;
     connected =
         ::getsockopt(socket, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &length) == 0 &&
-        error == 0;
+        (error == 0 || error == WSAECONNRESET);
+    // A refusal reads WSAECONNREFUSED; a reset comes only once the peer had accepted.
+    if (error == WSAECONNRESET) peerReset_ = true;
   }
   nonBlocking = 0;
   ::ioctlsocket(socket, FIONBIO, &nonBlocking);
@@ -111,7 +114,9 @@ bool TcpConnection::Connect(Ipv4Address address, std::uint16_t port, std::chrono
 std::int64_t TcpConnection::Send(std::string_view bytes) {
   if (!IsOpen()) return -1;
   const int sent = ::send(SocketOf(socket_), bytes.data(), static_cast<int>(bytes.size()), 0);
-  return sent == SOCKET_ERROR ? -1 : sent;
+  if (sent != SOCKET_ERROR) return sent;
+  if (::WSAGetLastError() == WSAECONNRESET) peerReset_ = true;
+  return -1;
 }
 
 ReceiveResult TcpConnection::ReceiveNow(char* buffer, std::size_t count, ReceiveMode mode,
@@ -134,6 +139,8 @@ ReceiveResult TcpConnection::ReceiveNow(char* buffer, std::size_t count, Receive
   }
   if (got == 0) return ReceiveResult::kClosed;
   const int error = ::WSAGetLastError();
+  // WSAECONNABORTED is this side giving up (a time-out), not the peer's reset.
+  if (error == WSAECONNRESET) peerReset_ = true;
   if (error == WSAECONNRESET || error == WSAECONNABORTED) return ReceiveResult::kClosed;
   if (error == WSAEWOULDBLOCK) return ReceiveResult::kNothingYet;
   return ReceiveResult::kFailed;

@@ -92,7 +92,8 @@ kit_install_packages() {
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
-# Configures the build folder and builds everything with all cores.
+# Configures the build folder and builds the CMake targets named (kit_build
+# senderlist seekgate), or everything when none is named, with all cores.
 # An existing build folder is reused with its own settings; the build type
 # is chosen only when the folder is new.
 kit_build() {
@@ -102,8 +103,13 @@ kit_build() {
   fi
   kit_log "Configuring $KIT_BUILD_DIR"
   cmake -S "$KIT_ROOT" -B "$KIT_BUILD_DIR" "${first_time_options[@]}"
-  kit_log "Building"
-  cmake --build "$KIT_BUILD_DIR" --parallel "$(nproc)"
+  if (($# == 0)); then
+    kit_log "Building"
+    cmake --build "$KIT_BUILD_DIR" --parallel "$(nproc)"
+  else
+    kit_log "Building $*"
+    cmake --build "$KIT_BUILD_DIR" --parallel "$(nproc)" --target "$@"
+  fi
 }
 
 # Builds the kit with AddressSanitizer (leaks included) and

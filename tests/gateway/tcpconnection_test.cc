@@ -1,6 +1,7 @@
 // The connection the gateway holds to a video server, against a peer on the loopback
 // interface: every wait ends by the caller's bound, receiving never blocks, and the
-// end of the connection reads the same whether the peer closed or reset it.
+// end of the connection reads the same whether the peer closed or reset it, while the
+// connection remembers a reset.
 
 #include "platform/tcpconnection.h"
 
@@ -88,14 +89,23 @@ TEST_F(TcpConnectionTest, SendsWholeAndEndsItsSendingSide) {
 }
 
 // The end of the connection wakes a wait and reads as closed, after the bytes sent
-// before it; a peer that closes with bytes it never read resets the connection instead,
-// which reads as closed too.
+// before it. A peer that aborts the connection, or closes it with bytes it never read,
+// resets it instead: that reads as closed too, and PeerReset tells it apart, also when
+// a send was the call that met the reset and the receive after it found only the end.
 TEST(TcpConnectionEndTest, ThePeersCloseOrResetReadsAsClosed) {
-  enum class Ending { kClose, kReset };
+  enum class Ending { kClose, kCloseWithUnreadBytes, kAbort };
+  enum class FirstCall { kReceive, kSend };
   const struct {
     const char* what;
     Ending ending;
-  } cases[] = {{"close", Ending::kClose}, {"reset", Ending::kReset}};
+    FirstCall firstCall;
+    bool reset;
+  } cases[] = {
+      {"close", Ending::kClose, FirstCall::kReceive, false},
+      {"close with unread bytes", Ending::kCloseWithUnreadBytes, FirstCall::kReceive, true},
+      {"abort, then a receive", Ending::kAbort, FirstCall::kReceive, true},
+      {"abort, then a send", Ending::kAbort, FirstCall::kSend, true},
+  };
   for (const auto& test : cases) {
     SCOPED_TRACE(test.what);
     testsupport::LoopbackListener listener;
@@ -104,21 +114,38 @@ TEST(TcpConnectionEndTest, ThePeersCloseOrResetReadsAsClosed) {
     ASSERT_TRUE(connection.Connect(Loopback(), listener.port(), kLongWait, kLongWait));
     testsupport::LoopbackPeer peer = listener.Accept();
     ASSERT_TRUE(peer.ok());
-    if (test.ending == Ending::kReset) {
-      ASSERT_EQ(connection.Send("unread"), 6);
-      ASSERT_TRUE(peer.WaitReadable());  // unread when the peer closes
-    } else {
-      ASSERT_TRUE(peer.SendAll("last"));
+    switch (test.ending) {
+      case Ending::kClose:
+        ASSERT_TRUE(peer.SendAll("last"));
+        peer.Close();
+        break;
+      case Ending::kCloseWithUnreadBytes:
+        ASSERT_EQ(connection.Send("unread"), 6);
+        ASSERT_TRUE(peer.WaitReadable());  // unread when the peer closes
+        peer.Close();
+        break;
+      case Ending::kAbort:
+        peer.Reset();
+        break;
     }
-    peer.Close();
 
     ASSERT_EQ(connection.WaitReadable(kLongWait), WaitResult::kReady);
+    EXPECT_FALSE(connection.PeerReset()) << "told before any call met the reset";
     if (test.ending == Ending::kClose) {
       EXPECT_EQ(ReceiveNow(connection, ReceiveMode::kTake).bytes, "last");
       ASSERT_EQ(connection.WaitReadable(kLongWait), WaitResult::kReady);
     }
+    if (test.firstCall == FirstCall::kSend) {
+      EXPECT_EQ(connection.Send("late"), -1);
+    }
     EXPECT_EQ(ReceiveNow(connection, ReceiveMode::kTake).result, ReceiveResult::kClosed);
     EXPECT_EQ(ReceiveNow(connection, ReceiveMode::kPeek).result, ReceiveResult::kClosed);
+    EXPECT_EQ(connection.PeerReset(), test.reset);
+    // Closing keeps what was learnt; the next connection starts without it.
+    connection.Close();
+    EXPECT_EQ(connection.PeerReset(), test.reset);
+    ASSERT_TRUE(connection.Connect(Loopback(), listener.port(), kLongWait, kLongWait));
+    EXPECT_FALSE(connection.PeerReset());
   }
 }
 

@@ -843,13 +843,14 @@ TEST(LmcheckHelp, NamesEveryOptionAndProblemKind) {
 
 // --- The servers asked with the gateway's session ------------------------------
 
-// Four servers at once: one accepts the anonymous login, one refuses it, one closes the
-// connection after the login lines and at one nothing listens. A server without a login
-// is not asked.
+// Five servers at once: one accepts the anonymous login, one refuses it, one closes the
+// connection after the login lines, one resets it right after accepting it and at one
+// nothing listens. A server without a login is not asked.
 TEST(LmcheckOnline, AsksEveryServerWithALoginAndStopsAfterTheReply) {
   VideoServer accepting({"--connections", "1"});
   VideoServer refusing({"--reply", "access denied", "--connections", "1"});
   VideoServer closing({"--mode", "close-after-login", "--connections", "1"});
+  VideoServer resetting({"--mode", "reset-at-once", "--connections", "1"});
   const std::string silentName = "127.0.0.1:" + std::to_string(FindFreePort());
   auto section = [](const std::string& name, std::u16string_view login) {
     return Ansi(u"[" + platform::Windows1251ToUtf16(name) + u"]\r\nLogin=" + std::u16string(login) +
@@ -858,7 +859,8 @@ TEST(LmcheckOnline, AsksEveryServerWithALoginAndStopsAfterTheReply) {
   Site site;
   site.WriteIni(section(accepting.serverName(), u"guest") +
                 section(refusing.serverName(), u"guest") + section(closing.serverName(), u"guest") +
-                section(silentName, u"guest") + section("192.0.2.1", u""));
+                section(resetting.serverName(), u"guest") + section(silentName, u"guest") +
+                section("192.0.2.1", u""));
 
   const LmcheckRun run = RunLmcheck(site, {"--online", "--json"});
 
@@ -866,23 +868,27 @@ TEST(LmcheckOnline, AsksEveryServerWithALoginAndStopsAfterTheReply) {
   const Json report = ParsedOutput(run);
   const std::string noReply =
       "connected, but the server closed the connection without a reply line";
+  const std::string resetBeforeReply =
+      "connected, but the server reset the connection without a reply line";
   const std::string noConnection =
       "no connection: the address is malformed or unknown, or nothing accepts a connection there";
-  EXPECT_EQ(
-      report["online"], Json::parse(R"([
+  EXPECT_EQ(report["online"],
+            Json::parse(R"([
     {"server": ")" + accepting.serverName() +
-                                    R"(", "result": "accepted", "detail": "206"},
+                        R"(", "result": "accepted", "detail": "206"},
     {"server": ")" + refusing.serverName() +
-                                    R"(", "result": "refused", "detail": "access denied"},
+                        R"(", "result": "refused", "detail": "access denied"},
     {"server": ")" + closing.serverName() +
-                                    R"(", "result": "unreachable", "detail": ")" + noReply + R"("},
-    {"server": ")" + silentName + R"(", "result": "unreachable", "detail": ")" +
-                                    noConnection + R"("}])"))
+                        R"(", "result": "unreachable", "detail": ")" + noReply + R"("},
+    {"server": ")" + resetting.serverName() +
+                        R"(", "result": "unreachable", "detail": ")" + resetBeforeReply + R"("},
+    {"server": ")" + silentName +
+                        R"(", "result": "unreachable", "detail": ")" + noConnection + R"("}])"))
       << report.dump(2);
   std::vector<std::string> kinds;
   for (const Json& problem : report["problems"]) kinds.push_back(problem["kind"]);
   EXPECT_EQ(kinds, (std::vector<std::string>{"login-refused", "server-unreachable",
-                                             "server-unreachable"}));
+                                             "server-unreachable", "server-unreachable"}));
   EXPECT_EQ(report["problems"][0]["message"],
             "server " + refusing.serverName() +
                 " refused the anonymous login \"guest\" for camera \"Вход\", replying \"access "

@@ -116,6 +116,15 @@ class LoopbackPeer {
     if (socket_ != kNoSocket) CloseSocket(std::exchange(socket_, kNoSocket));
   }
 
+  // Aborts the connection: the other side gets a reset (RST), not the end of the stream.
+  void Reset() {
+    if (socket_ == kNoSocket) return;
+    const linger abort{1, 0};
+    ::setsockopt(socket_, SOL_SOCKET, SO_LINGER, reinterpret_cast<const char*>(&abort),
+                 sizeof abort);
+    Close();
+  }
+
  private:
   NativeSocket socket_;
 };

@@ -45,7 +45,7 @@ at a time on a loopback address and answers the login with a chosen reply line.
   --mode MODE                    normal (default), silent, close-at-once,
                                  close-after-login, no-line-end, huge-frame,
                                  dribble, dribble-frame, no-reply-frame,
-                                 close-after-command, urgent
+                                 close-after-command, urgent, reset-at-once
   --dribble-seconds N            pause before each byte the dribble modes send,
                                  and after the urgent byte (default 3)
   --connections N                exit after N connections (default: serve until
@@ -61,7 +61,7 @@ payload), answer one reply frame, then read until the client closes.
 
 Modes:
   silent               read whatever comes, send nothing
-  close-at-once        close right after accepting
+  close-at-once        close (in order, FIN) right after accepting
   close-after-login    close after the three lines
   no-line-end          send the reply without its NUL, then stay silent
   huge-frame           after "206" and the command frame, announce a reply
@@ -73,6 +73,7 @@ Modes:
   close-after-command  after "206" and the command frame, close
   urgent               after the three lines, send one byte "!" as TCP urgent
                        (out-of-band) data, pause, then go on as normal
+  reset-at-once        reset the connection (TCP RST) right after accepting
 
 Exit status: 0 after N connections or on SIGTERM/SIGINT; 1 when it cannot
 listen or no client came within the idle limit; 2 on a bad command line.
@@ -95,6 +96,7 @@ enum class Mode {
   noReplyFrame,
   closeAfterCommand,
   urgent,
+  resetAtOnce,
 };
 
 const std::map<std::string, Mode> modeNames = {
@@ -109,6 +111,7 @@ const std::map<std::string, Mode> modeNames = {
     {"no-reply-frame", Mode::noReplyFrame},
     {"close-after-command", Mode::closeAfterCommand},
     {"urgent", Mode::urgent},
+    {"reset-at-once", Mode::resetAtOnce},
 };
 
 struct Options {
@@ -251,6 +254,20 @@ class Connection {
     return true;
   }
 
+  // Ends the stream in order (FIN) at once. Closing a socket that holds unread bytes
+  // (login lines that came before the close) would reset the connection instead; with
+  // the FIN sent first, the client sees the orderly end before any reset.
+  void EndStream() { ::shutdown(socket_, SHUT_WR); }
+
+  // Makes the close that follows abort the connection: the client gets a reset
+  // (RST) instead of the orderly end of the stream (FIN).
+  void ResetOnClose() {
+    const linger abort{1, 0};
+    if (::setsockopt(socket_, SOL_SOCKET, SO_LINGER, &abort, sizeof abort) != 0) {
+      std::fprintf(stderr, "vipsim: cannot set SO_LINGER: %s\n", std::strerror(errno));
+    }
+  }
+
   // Sends `byte` as urgent data: the receiver is told of it apart from the stream.
   bool SendUrgent(char byte) {
     if (::send(socket_, &byte, 1, MSG_OOB | MSG_NOSIGNAL) == 1) {
@@ -347,6 +364,11 @@ bool Dribble(Connection& connection, std::string_view line, int seconds) {
 void Serve(Connection& connection, const Options& options, int number) {
   const Mode mode = options.mode;
   if (mode == Mode::closeAtOnce) {
+    connection.EndStream();
+    return;
+  }
+  if (mode == Mode::resetAtOnce) {
+    connection.ResetOnClose();
     return;
   }
   if (mode == Mode::silent) {
