@@ -1,8 +1,5 @@
 #include "platform/foldednameindex.h"
 
-#include <algorithm>
-#include <bit>
-
 #include "platform/textcase.h"
 
 namespace platform {
@@ -15,7 +12,8 @@ FoldedNameIndex::Entry FoldedNameIndex::FindOrAdd(std::string_view name, uint32_
   if ((names_.size() + 1) * 4 > slots_.size() * 3) Rehash(slots_.size() * 2);
   Slot& slot = slots_[Locate(name, hash)];
   if (slot.entry != 0) return {slot.entry - size_t{1}, false};
-  names_.push_back(name);
+  names_.push_back(
+      Name{static_cast<uint32_t>(name.data() - text_.data()), static_cast<uint32_t>(name.size())});
   slot = Slot{hash, static_cast<uint32_t>(names_.size())};
   return {names_.size() - 1, true};
 }
@@ -23,12 +21,6 @@ FoldedNameIndex::Entry FoldedNameIndex::FindOrAdd(std::string_view name, uint32_
 size_t FoldedNameIndex::Find(std::string_view name) const {
   const Slot& slot = slots_[Locate(name, HashOf(name))];
   return slot.entry == 0 ? kAbsent : slot.entry - size_t{1};
-}
-
-void FoldedNameIndex::Reserve(size_t names) {
-  names_.reserve(names);
-  const size_t slots = std::bit_ceil(std::max(kFewestSlots, names * 2));
-  if (slots > slots_.size()) Rehash(slots);
 }
 
 void FoldedNameIndex::Clear() {
@@ -44,7 +36,7 @@ size_t FoldedNameIndex::Locate(std::string_view name, uint32_t hash) const {
   for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
     const Slot& candidate = slots_[slot];
     if (candidate.entry == 0 ||
-        (candidate.hash == hash && EqualIgnoringCase(names_[candidate.entry - 1], name))) {
+        (candidate.hash == hash && EqualIgnoringCase(this->name(candidate.entry - 1), name))) {
       return slot;
     }
   }

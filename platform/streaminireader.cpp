@@ -64,8 +64,9 @@ bool NextSection(std::string_view text, size_t* position, Occurrence* section) {
 
 // Keys named "sender<n>" in any letter case, n written without leading zeros and
 // below this, are the usual camera keys: two of them are the same name exactly when
-// their numbers are the same, which is quicker told than names.
-constexpr size_t kNumbersTold = 4096;
+// their numbers are the same, which is quicker told than names, in a bit each.
+constexpr size_t kNumbersTold = size_t{1} << 20;
+constexpr size_t kMostDigitsTold = 7;
 
 // Reads the decimal digits from `*cursor` up to `limit`, moving past them; their
 // count, with the number they write in `*number` (which wraps past 19 digits).
@@ -86,7 +87,7 @@ constexpr size_t kNumbersTold = 4096;
 // The number of a numbered key from its digits: `count` of them, the first `first`,
 // writing `number`. kNone unless written without leading zeros and below kNumbersTold.
 [[gnu::always_inline]] inline size_t KeyNumber(size_t count, char first, size_t number) {
-  const bool canonical = count == 1 || (count > 1 && count <= 4 && first != '0');
+  const bool canonical = count == 1 || (count > 1 && count <= kMostDigitsTold && first != '0');
   return canonical && number < kNumbersTold ? number : kNone;
 }
 
@@ -179,28 +180,32 @@ bool ClassifyKey(std::string_view name, Occurrence* key) {
 // next, so that a file of many small sections allocates nothing for each.
 class SectionKeys {
  public:
+  // `text` holds the keys and must outlive this.
+  explicit SectionKeys(std::string_view text) : names_(text) {}
+
   // Whether `key` is the first of its name in the section; notes it.
   bool IsFirst(const Occurrence& key) {
     if (key.number == kNone) return names_.FindOrAdd(key.name).added;
+    if (numbers_.empty()) numbers_.resize(kNumbersTold / 64);
     uint64_t& word = numbers_[key.number / 64];
     const uint64_t bit = uint64_t{1} << (key.number % 64);
     if ((word & bit) != 0) return false;
+    if (word == 0) wordsUsed_.push_back(static_cast<uint32_t>(key.number / 64));
     word |= bit;
-    wordsUsed_ = std::max(wordsUsed_, key.number / 64 + 1);
     return true;
   }
 
   // Forgets the keys of the section before, at the cost of its own keys alone.
   void Clear() {
-    std::memset(numbers_, 0, wordsUsed_ * sizeof numbers_[0]);
-    wordsUsed_ = 0;
+    for (const uint32_t word : wordsUsed_) numbers_[word] = 0;
+    wordsUsed_.clear();
     names_.Clear();
   }
 
  private:
-  uint64_t numbers_[kNumbersTold / 64] = {};  // the numbered keys met, a bit each
-  size_t wordsUsed_ = 0;                      // numbers_ is zero from here on
-  FoldedNameIndex names_;                     // the other keys met
+  std::vector<uint64_t> numbers_;    // the numbered keys met, a bit each; made when needed
+  std::vector<uint32_t> wordsUsed_;  // the words of numbers_ that are not zero
+  FoldedNameIndex names_;            // the other keys met
 };
 
 // Calls `visit` (bool(std::string_view camera)) with the camera keys of the section
@@ -291,13 +296,13 @@ void StreamIniReader::ForEachCameraOf(std::string_view section,
                                       const std::function<bool(std::string_view)>& visit) const {
   const size_t body = FindSection(section);
   if (body == kNone) return;
-  SectionKeys keys;
+  SectionKeys keys(text_);
   ForEachCameraAt(text_, body, &keys, visit);
 }
 
 StreamIniReader::SectionServers StreamIniReader::ServersOfSections() const {
   SectionServers answer;
-  FoldedNameIndex names;
+  FoldedNameIndex names(text_);
   SectionServerWalk walk(text_, &names);
   std::string_view name;
   size_t body = 0;
@@ -316,9 +321,9 @@ void StreamIniReader::ForEachCameraBatch(
   // The first section of each name lists its cameras; a later one of the same name
   // lists nothing again, so that each server is listed once and the answer stays
   // within about the size of the file.
-  FoldedNameIndex listed;
+  FoldedNameIndex listed(text_);
   SectionServerWalk walk(text_, &listed);
-  SectionKeys keys;
+  SectionKeys keys(text_);
   std::string_view name;
   size_t body = 0;
   FoldedNameIndex::Entry entry;

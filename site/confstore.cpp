@@ -1,6 +1,8 @@
 #include "site/confstore.h"
 
+#include <string>
 #include <string_view>
+#include <unordered_set>
 
 #include "platform/file.h"
 #include "platform/foldednameindex.h"
@@ -20,7 +22,7 @@ std::vector<TConfServer> ServersOfText(std::string_view text) {
   servers.reserve(sectionServers.servers);
   platform::AdviseHugePages(servers.data(), sectionServers.servers * sizeof(TConfServer));
   size_t section = 0;
-  platform::FoldedNameIndex keys;
+  platform::FoldedNameIndex keys(text);
   // Whether the lines read belong to a server being filled: not before the first
   // section, nor in a section whose name came before.
   bool filling = false;
@@ -52,9 +54,9 @@ std::vector<TConfServer> ServersOfText(std::string_view text) {
 
 std::vector<TConfServer> ServersOfProfile(const platform::Profile& profile) {
   std::vector<TConfServer> servers;
-  platform::FoldedNameIndex listed;
+  std::unordered_set<std::string> listed;  // folded
   for (std::string_view section : profile.SectionNames()) {
-    if (!listed.FindOrAdd(section).added) continue;
+    if (!listed.insert(platform::FoldCase(section)).second) continue;
     TConfServer server;
     server.Address = section;
     for (const platform::Profile::Key& key : profile.Keys(section)) {

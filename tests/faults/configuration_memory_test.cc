@@ -1,7 +1,9 @@
 // Both CGI programs on stream.ini files of tens of megabytes shaped to cost memory:
 // blank lines, one very long line, very many sections, very many keys in one section.
 // Each program answers right, and at no moment holds more than the file's size plus
-// 16 MiB.
+// 16 MiB, plus a few bytes for each name it must tell apart from the others: to stay
+// linear in time whatever the names, a reader keeps every distinct section name (and
+// every distinct key name of a section beyond the usual sender<n>) in a hash table.
 
 #include <gtest/gtest.h>
 
@@ -27,6 +29,9 @@ constexpr bool kCheckMemory = false;
 constexpr bool kCheckMemory = true;
 #endif
 constexpr std::uint64_t kAllowanceBeyondTheFile = 16ull << 20;
+// What a distinct name costs at most: where it lies in the text and its slot of the
+// table, at the table's least load, with the old table beside the new one as it grows.
+constexpr std::uint64_t kAllowancePerName = 24;
 constexpr size_t kFileSize = 24 << 20;
 
 const std::string kHeader = "Content-type: video/kavex\nCache-Control: no-cache\n\n";
@@ -37,6 +42,9 @@ struct ShapeCase {
   std::function<std::string()> make;
   // What senderlist answers after the header, or only its size when it is long.
   std::function<std::string()> list;
+  // The names a reader must tell apart by a table: distinct section names, and distinct
+  // key names of a section that are not sender<n>.
+  std::uint64_t distinctNames = 0;
 };
 
 void PrintTo(const ShapeCase& shapeCase, std::ostream* output) { *output << shapeCase.name; }
@@ -58,7 +66,7 @@ class ConfigurationMemory : public testing::TestWithParam<ShapeCase> {
   void ExpectWithinAllowance(const e2e::ChildResult& result, const char* program) {
     if (!kCheckMemory) return;
     EXPECT_LE(static_cast<std::uint64_t>(result.peakResidentKiB) * 1024,
-              fileSize_ + kAllowanceBeyondTheFile)
+              fileSize_ + kAllowanceBeyondTheFile + GetParam().distinctNames * kAllowancePerName)
         << program << " held " << result.peakResidentKiB << " KiB at its peak for a file of "
         << fileSize_ / 1024 << " KiB";
   }
@@ -147,7 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 std::string list;
                                 ManySections(&list);
                                 return list + "E#O#F\n";
-                              }},
+                              },
+                              500001},
                     ShapeCase{"ManyKeysInOneSection", [] { return ManyKeys(nullptr); },
                               [] {
                                 std::string list;

@@ -36,10 +36,28 @@ const Step kSteps[] = {
     {"Camera", 0, false},
 };
 
+// One text holding every name of `names`, and the views of the names in it.
+struct NamesInOneText {
+  explicit NamesInOneText(const std::vector<std::string>& names) {
+    for (const std::string& name : names) text += name;
+    size_t start = 0;
+    for (const std::string& name : names) {
+      views.push_back(std::string_view(text).substr(start, name.size()));
+      start += name.size();
+    }
+  }
+  std::string text;
+  std::vector<std::string_view> views;
+};
+
 TEST(FoldedNameIndexTest, TellsNamesApartLetterCaseAside) {
-  FoldedNameIndex index;
-  for (const Step& step : kSteps) {
-    const FoldedNameIndex::Entry entry = index.FindOrAdd(step.name);
+  std::vector<std::string> names;
+  for (const Step& step : kSteps) names.push_back(step.name);
+  const NamesInOneText text(names);
+  FoldedNameIndex index(text.text);
+  for (size_t i = 0; i < std::size(kSteps); ++i) {
+    const Step& step = kSteps[i];
+    const FoldedNameIndex::Entry entry = index.FindOrAdd(text.views[i]);
     EXPECT_EQ(entry.position, step.position) << "name: " << step.name;
     EXPECT_EQ(entry.added, step.added) << "name: " << step.name;
   }
@@ -51,24 +69,25 @@ TEST(FoldedNameIndexTest, TellsNamesApartLetterCaseAside) {
   index.Clear();
   EXPECT_EQ(index.size(), 0u);
   EXPECT_EQ(index.Find("camera"), FoldedNameIndex::kAbsent);
-  EXPECT_TRUE(index.FindOrAdd("camera").added);
+  EXPECT_TRUE(index.FindOrAdd(text.views[2]).added);
 }
 
 // Many names across growths and clears keep their positions.
 TEST(FoldedNameIndexTest, KeepsPositionsAcrossGrowthAndClear) {
   std::vector<std::string> names;
   for (int i = 0; i < 5000; ++i) names.push_back("Server" + std::to_string(i));
-  FoldedNameIndex index;
+  const NamesInOneText text(names);
+  FoldedNameIndex index(text.text);
   for (int round = 0; round < 2; ++round) {
-    for (size_t i = 0; i < names.size(); ++i) ASSERT_TRUE(index.FindOrAdd(names[i]).added) << i;
+    for (size_t i = 0; i < names.size(); ++i) {
+      ASSERT_TRUE(index.FindOrAdd(text.views[i]).added) << i;
+    }
     for (size_t i = 0; i < names.size(); ++i) {
       ASSERT_EQ(index.Find(platform::FoldCase(names[i])), i) << names[i];
+      ASSERT_EQ(index.name(i), names[i]);
     }
     index.Clear();
   }
-  index.Reserve(100);
-  EXPECT_EQ(index.size(), 0u);
-  EXPECT_EQ(index.FindOrAdd("a").position, 0u);
 }
 
 // Names that differ in one byte: each position of a 32-byte name, each of the bytes that
