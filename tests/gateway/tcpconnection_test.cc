@@ -15,6 +15,10 @@
 
 #include "support/loopbacklistener.h"
 
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
 namespace {
 
 using platform::ReceiveMode;
@@ -28,6 +32,17 @@ constexpr std::chrono::milliseconds kLongWait = 10s;
 constexpr std::chrono::milliseconds kShortWait = 100ms;
 
 platform::Ipv4Address Loopback() { return platform::DottedAddress("127.0.0.1").value(); }
+
+// Wine reads a reset that a receive meets as the end of the connection and keeps no
+// trace of it, where Windows itself answers WSAECONNRESET; there only a send tells it.
+bool ReceiveTellsAReset() {
+#if defined(_WIN32)
+  const HMODULE system = ::GetModuleHandleW(L"ntdll.dll");
+  return system == nullptr || ::GetProcAddress(system, "wine_get_version") == nullptr;
+#else
+  return true;
+#endif
+}
 
 // What ReceiveNow gave: its result and the bytes.
 struct Received {
@@ -140,10 +155,11 @@ TEST(TcpConnectionEndTest, ThePeersCloseOrResetReadsAsClosed) {
     }
     EXPECT_EQ(ReceiveNow(connection, ReceiveMode::kTake).result, ReceiveResult::kClosed);
     EXPECT_EQ(ReceiveNow(connection, ReceiveMode::kPeek).result, ReceiveResult::kClosed);
-    EXPECT_EQ(connection.PeerReset(), test.reset);
+    const bool told = test.reset && (test.firstCall == FirstCall::kSend || ReceiveTellsAReset());
+    EXPECT_EQ(connection.PeerReset(), told);
     // Closing keeps what was learnt; the next connection starts without it.
     connection.Close();
-    EXPECT_EQ(connection.PeerReset(), test.reset);
+    EXPECT_EQ(connection.PeerReset(), told);
     ASSERT_TRUE(connection.Connect(Loopback(), listener.port(), kLongWait, kLongWait));
     EXPECT_FALSE(connection.PeerReset());
   }
