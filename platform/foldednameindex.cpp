@@ -23,6 +23,13 @@ size_t FoldedNameIndex::Find(std::string_view name) const {
   return slot.entry == 0 ? kAbsent : slot.entry - size_t{1};
 }
 
+void FoldedNameIndex::Reserve(size_t names) {
+  names_.reserve(names);
+  size_t slots = slots_.size();
+  while (names * 4 > slots * 3) slots *= 2;
+  if (slots > slots_.size()) Rehash(slots);
+}
+
 void FoldedNameIndex::Clear() {
   if (names_.empty()) return;
   names_.clear();

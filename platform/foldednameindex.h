@@ -50,6 +50,9 @@ class FoldedNameIndex {
   }
   size_t size() const { return names_.size(); }
 
+  // Makes room for `names` names at once, sparing the growths on the way there.
+  void Reserve(size_t names);
+
   // Empties the index. It costs no more than the names added since the last Clear, so a
   // reader may clear it for every section however large an earlier one was.
   void Clear();

@@ -184,10 +184,12 @@ class SectionKeys {
   explicit SectionKeys(std::string_view text) : names_(text) {}
 
   // Whether `key` is the first of its name in the section; notes it.
-  bool IsFirst(const Occurrence& key) {
+  [[gnu::always_inline]] bool IsFirst(const Occurrence& key) {
     if (key.number == kNone) return names_.FindOrAdd(key.name).added;
-    if (numbers_.empty()) numbers_.resize(kNumbersTold / 64);
-    uint64_t& word = numbers_[key.number / 64];
+    const size_t wordIndex = key.number / 64;
+    // As many words as the numbers met need: the usual sender0 to sender63 take one.
+    if (wordIndex >= numbers_.size()) numbers_.resize(std::bit_ceil(wordIndex + 1));
+    uint64_t& word = numbers_[wordIndex];
     const uint64_t bit = uint64_t{1} << (key.number % 64);
     if ((word & bit) != 0) return false;
     if (word == 0) wordsUsed_.push_back(static_cast<uint32_t>(key.number / 64));
@@ -322,6 +324,8 @@ void StreamIniReader::ForEachCameraBatch(
   // lists nothing again, so that each server is listed once and the answer stays
   // within about the size of the file.
   FoldedNameIndex listed(text_);
+  // Room for the servers of a usual file, whose cameras take a kilobyte or more each.
+  listed.Reserve(text_.size() / 1024);
   SectionServerWalk walk(text_, &listed);
   SectionKeys keys(text_);
   std::string_view name;

@@ -88,6 +88,10 @@ TEST(FoldedNameIndexTest, KeepsPositionsAcrossGrowthAndClear) {
     }
     index.Clear();
   }
+  index.Reserve(10000);
+  EXPECT_EQ(index.size(), 0u);
+  EXPECT_TRUE(index.FindOrAdd(text.views[7]).added);
+  EXPECT_EQ(index.Find(names[7]), 0u);
 }
 
 // Names that differ in one byte: each position of a 32-byte name, each of the bytes that
