@@ -466,6 +466,26 @@ TEST_F(SiteDocumentTest, ReadsAgainWhatChangedOutside) {
   EXPECT_TRUE(document.CheckOutsideChanges().empty());
 }
 
+// While the window holds changes of its own, stream.ini changed outside is told once,
+// however often it is looked at or changed again; after a save it is news again.
+TEST_F(SiteDocumentTest, TellsStreamIniChangedOutsideOnceWhileHoldingChanges) {
+  SiteDocument& document = Load();
+  document.AddCamera(0, Camera(1));
+  const std::vector<OutsideChange> kept = {{(root_ / "config/ini/stream.ini").string(),
+                                            std::nullopt, OutsideChange::Kind::kKeptForMerge}};
+  Write("config/ini/stream.ini", kStreamIni + "[192.0.2.20]\r\n");
+  EXPECT_EQ(document.CheckOutsideChanges(), kept);
+  EXPECT_TRUE(document.CheckOutsideChanges().empty());
+  Write("config/ini/stream.ini", kStreamIni + "[192.0.2.30]\r\n");
+  EXPECT_TRUE(document.CheckOutsideChanges().empty());
+
+  ASSERT_TRUE(document.Save({}).Complete());
+  document.AddCamera(0, Camera(2));
+  Write("config/ini/stream.ini", kStreamIni);
+  EXPECT_EQ(document.CheckOutsideChanges(), kept);
+  EXPECT_TRUE(document.CheckOutsideChanges().empty());
+}
+
 // A page from elsewhere is remembered once a save went through with it, and forgotten
 // once a save went through without it.
 TEST_F(SiteDocumentTest, RemembersAddedPagesOnlyOnceSaved) {

@@ -415,7 +415,10 @@ INSTANTIATE_TEST_SUITE_P(
         // After 200 nothing more is printed, whatever the reply frame does.
         ServerFaultCase{"HugeReplyFrame", {"--mode", "huge-frame"}, "200\n", {}},
         ServerFaultCase{"NoReplyFrame", {"--mode", "no-reply-frame"}, "200\n", {}},
-        ServerFaultCase{"ClosesAfterCommand", {"--mode", "close-after-command"}, "200\n", {}}),
+        ServerFaultCase{"ClosesAfterCommand", {"--mode", "close-after-command"}, "200\n", {}},
+        // A refused connection is tried once more after a pause: the second attempt
+        // gets the session.
+        ServerFaultCase{"RefusesTheFirstConnection", {"--mode", "refuse-first"}, "200\n", {}}),
     [](const testing::TestParamInfo<ServerFaultCase>& info) { return info.param.name; });
 
 // A server that accepts and closes at once was reached: every request gets the

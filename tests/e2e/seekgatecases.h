@@ -64,6 +64,10 @@ inline const std::vector<AnswerCase> kAnswerCases = {
     // Anonymous access takes the account from stream.ini: no credentials asked.
     {"AnonymousSkipsTheCredentials", kCamera + "&is_anonymous_access=true", Missing("descriptor")},
     {"AnonymousOnlyInLowerCase", kCamera + "&is_anonymous_access=TRUE", Missing("zorivex_l")},
+    // Only the value's first four letters count, after percent-decoding.
+    {"AnonymousByItsBeginning", kCamera + "&is_anonymous_access=true1", Missing("descriptor")},
+    {"AnonymousByItsDecodedBeginning", kCamera + "&is_anonymous_access=true%26x",
+     Missing("descriptor")},
     // Every parameter is there before stream.ini is looked at.
     {"ServerNotConfigured",
      "server_name=192.0.2.9&sender_name=Gate&is_anonymous_access=true"

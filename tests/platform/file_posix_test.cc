@@ -3,6 +3,7 @@
 
 #include "platform/file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "filetest.h"
+#include "platform/filestamp.h"
 #include "support/filetext.h"
 #include "support/runasnobody.h"
 
@@ -99,6 +101,40 @@ TEST_F(FileTest, FollowsASymbolicLink) {
   ASSERT_EQ(Replace(link, "new"), FileFailure::kNone);
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(testsupport::FileText(target), "new");
+}
+
+// A file rewritten in place to the same size, its modification time then set back (as
+// `touch -r`, `rsync -t` or an editor do), differs only in its status change time, which
+// no program can set back: its stamp still tells it changed.
+TEST_F(FileTest, StampTellsAWriteWhoseModificationTimeWasSetBack) {
+  const std::string path = folder_ + "/stream.ini";
+  Write(path, "Login=guest");
+  const platform::FileStamp loaded = platform::StampOf(path);
+  ASSERT_TRUE(loaded.exists);
+
+  // The file system's clock may be coarse: a write in the same tick would get the same
+  // change time. So another file is touched until its change time is past the loaded one.
+  const std::string probe = folder_ + "/probe";
+  for (;;) {
+    Write(probe, "");
+    struct stat status;
+    ASSERT_EQ(::stat(probe.c_str(), &status), 0);
+    if (status.st_ctim.tv_sec * 1'000'000'000LL + status.st_ctim.tv_nsec >
+        loaded.changedNanoseconds) {
+      break;
+    }
+  }
+
+  Write(path, "Login=admin");
+  const timespec modified[2] = {{0, UTIME_OMIT},
+                                {static_cast<time_t>(loaded.modifiedNanoseconds / 1'000'000'000),
+                                 static_cast<long>(loaded.modifiedNanoseconds % 1'000'000'000)}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), modified, 0), 0);
+  const platform::FileStamp rewritten = platform::StampOf(path);
+  ASSERT_EQ(rewritten.inode, loaded.inode);
+  ASSERT_EQ(rewritten.size, loaded.size);
+  ASSERT_EQ(rewritten.modifiedNanoseconds, loaded.modifiedNanoseconds);
+  EXPECT_NE(rewritten, loaded);
 }
 
 TEST_F(FileTest, RefusesWhatCannotBeWrittenAndChangesNothing) {

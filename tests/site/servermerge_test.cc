@@ -175,6 +175,88 @@ TEST(MergeServersTest, ServersAndTheirFields) {
   });
 }
 
+// What becomes of each kind of change the window made to a server whose address stays:
+// alone, it reaches the file; against the file's own change of the same field it is a
+// conflict the window wins, and so is a server the file added at that address meanwhile
+// (also when the window moved a server the file deleted onto that address).
+TEST(MergeServersTest, ChangesOfAServerWhoseAddressStays) {
+  const TConfServer fileEdited{"gate.example", "root", "2", {"Entrance", "Yard"}};
+  const struct {
+    std::string name;
+    TConfServer window;  // the window's version of kGate
+    std::vector<int> cameraOrigins;
+    // Merged with fileEdited, which changed the login and the password.
+    TConfServer mergedWithFileEdited;
+    std::vector<ServerConflict> conflictsWithFileEdited;
+  } differences[] = {
+      {"login",
+       {"gate.example", "admin", "1", {"Entrance", "Yard"}},
+       {0, 1},
+       {"gate.example", "admin", "2", {"Entrance", "Yard"}},
+       {{Kind::kLogin, "gate.example", "", "admin", "root"}}},
+      {"password",
+       {"gate.example", "guest", "3", {"Entrance", "Yard"}},
+       {0, 1},
+       {"gate.example", "root", "3", {"Entrance", "Yard"}},
+       {{Kind::kPassword, "gate.example", "", "3", "2"}}},
+      {"camera added",
+       {"gate.example", "guest", "1", {"Entrance", "Yard", "Gate 2"}},
+       {0, 1, -1},
+       {"gate.example", "root", "2", {"Entrance", "Yard", "Gate 2"}},
+       {}},
+      {"camera renamed",
+       {"gate.example", "guest", "1", {"Entrance", "Back yard"}},
+       {0, 1},
+       {"gate.example", "root", "2", {"Entrance", "Back yard"}},
+       {}},
+      {"camera removed",
+       {"gate.example", "guest", "1", {"Entrance"}},
+       {0},
+       {"gate.example", "root", "2", {"Entrance"}},
+       {}},
+      {"cameras reordered",
+       {"gate.example", "guest", "1", {"Yard", "Entrance"}},
+       {1, 0},
+       {"gate.example", "root", "2", {"Yard", "Entrance"}},
+       {}},
+  };
+  const TConfServer gateOld{"gate.old", "guest", "1", {"Entrance", "Yard"}};
+  const ServerConflict addedTwice{Kind::kServerAddedTwice, "gate.example", "", "gate.example",
+                                  "gate.example"};
+  std::vector<MergeCase> cases;
+  for (const auto& difference : differences) {
+    const TrackedServer tracked{difference.window, 0, difference.cameraOrigins};
+    const std::vector<int> added(difference.window.Senders.size(), -1);
+    cases.push_back({difference.name + ", file unchanged",
+                     kLoaded,
+                     {tracked, {kStore, 1, {0}}},
+                     kLoaded,
+                     {difference.window, kStore},
+                     {}});
+    cases.push_back({difference.name + ", file changed login and password",
+                     kLoaded,
+                     {tracked, {kStore, 1, {0}}},
+                     {fileEdited, kStore},
+                     {difference.mergedWithFileEdited, kStore},
+                     difference.conflictsWithFileEdited});
+    cases.push_back({difference.name + ", both added the server",
+                     {kStore},
+                     {{kStore, 0, {0}}, {difference.window, -1, added}},
+                     {kStore, kGate},
+                     {kStore, difference.window},
+                     {addedTwice}});
+    // gate.old moved onto gate.example here, while the file deleted gate.old and added
+    // gate.example as kGate.
+    cases.push_back({difference.name + ", moved here onto a server the file added",
+                     {gateOld, kStore},
+                     {{difference.window, 0, difference.cameraOrigins}, {kStore, 1, {0}}},
+                     {kStore, kGate},
+                     {kStore, difference.window},
+                     {{Kind::kServerDeleted, "gate.old", "", "gate.example", ""}, addedTwice}});
+  }
+  ExpectMerges(cases);
+}
+
 TEST(MergeServersTest, Cameras) {
   const TConfServer loaded{"cam.example", "guest", "1", {"Entrance", "Yard", "Roof"}};
   // The window's version of `loaded` with `cameras`, each from the loaded camera named by

@@ -45,7 +45,8 @@ at a time on a loopback address and answers the login with a chosen reply line.
   --mode MODE                    normal (default), silent, close-at-once,
                                  close-after-login, no-line-end, huge-frame,
                                  dribble, dribble-frame, no-reply-frame,
-                                 close-after-command, urgent, reset-at-once
+                                 close-after-command, urgent, reset-at-once,
+                                 refuse-first
   --dribble-seconds N            pause before each byte the dribble modes send,
                                  and after the urgent byte (default 3)
   --connections N                exit after N connections (default: serve until
@@ -74,6 +75,13 @@ Modes:
   urgent               after the three lines, send one byte "!" as TCP urgent
                        (out-of-band) data, pause, then go on as normal
   reset-at-once        reset the connection (TCP RST) right after accepting
+  refuse-first         refuse the first connection attempt, then listen again
+                       on the same port and go on as normal: the attempt's
+                       SYN goes unanswered (the accept queue is kept full)
+                       until it is seen in /proc/net/tcp, then the listener
+                       closes, so that the client's next SYN of that attempt
+                       is refused; once the attempt is over, the port listens
+                       again (Linux only)
 
 Exit status: 0 after N connections or on SIGTERM/SIGINT; 1 when it cannot
 listen or no client came within the idle limit; 2 on a bad command line.
@@ -97,6 +105,7 @@ enum class Mode {
   closeAfterCommand,
   urgent,
   resetAtOnce,
+  refuseFirst,
 };
 
 const std::map<std::string, Mode> modeNames = {
@@ -112,6 +121,7 @@ const std::map<std::string, Mode> modeNames = {
     {"close-after-command", Mode::closeAfterCommand},
     {"urgent", Mode::urgent},
     {"reset-at-once", Mode::resetAtOnce},
+    {"refuse-first", Mode::refuseFirst},
 };
 
 struct Options {
@@ -574,7 +584,10 @@ bool ParseCommandLine(int argc, char** argv, Options& options) {
   return listenGiven;
 }
 
-int Listen(const Options& options) {
+// A socket listening on `port` of the options' address (0: a free port, which
+// `*bound` then tells), with room for `backlog` connections not yet accepted;
+// -1 when it cannot listen.
+int ListenOn(const Options& options, std::uint16_t port, int backlog, std::uint16_t* bound) {
   const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (listener < 0) {
     std::fprintf(stderr, "vipsim: socket: %s\n", std::strerror(errno));
@@ -585,18 +598,111 @@ int Listen(const Options& options) {
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr = options.address;
-  address.sin_port = htons(options.port);
+  address.sin_port = htons(port);
   socklen_t length = sizeof address;
   if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      ::listen(listener, 16) != 0 ||
+      ::listen(listener, backlog) != 0 ||
       ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-    std::fprintf(stderr, "vipsim: cannot listen on %s:%u: %s\n", options.addressText.c_str(),
-                 options.port, std::strerror(errno));
+    std::fprintf(stderr, "vipsim: cannot listen on %s:%u: %s\n", options.addressText.c_str(), port,
+                 std::strerror(errno));
     ::close(listener);
     return -1;
   }
-  std::printf("listening on %s:%u\n", options.addressText.c_str(), ntohs(address.sin_port));
+  *bound = ntohs(address.sin_port);
+  return listener;
+}
+
+// Connects to the listener at `port` and leaves the connection unaccepted: with a
+// backlog of 0 the accept queue is then full, and the SYNs of other clients are
+// dropped, unanswered. The connecting socket, or -1.
+int FillAcceptQueue(const Options& options, std::uint16_t port) {
+  const int filler = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr = options.address;
+  address.sin_port = htons(port);
+  if (filler < 0 ||
+      ::connect(filler, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    std::fprintf(stderr, "vipsim: cannot fill the accept queue: %s\n", std::strerror(errno));
+    if (filler >= 0) ::close(filler);
+    return -1;
+  }
+  return filler;
+}
+
+// Whether a socket of this network namespace is connecting (SYN sent, no answer
+// yet) to `port` of the options' address, as /proc/net/tcp lists it.
+bool ClientConnecting(const Options& options, std::uint16_t port) {
+  FILE* table = std::fopen("/proc/net/tcp", "re");
+  if (table == nullptr) {
+    return false;
+  }
+  // The kernel prints an address as the hexadecimal value of its four bytes in
+  // network order, read as a number of this machine.
+  char wanted[32];
+  std::snprintf(wanted, sizeof wanted, "%08X:%04X", options.address.s_addr, port);
+  constexpr char synSent[] = "02";
+  bool connecting = false;
+  char line[512];
+  while (!connecting && std::fgets(line, sizeof line, table) != nullptr) {
+    char remote[64];
+    char state[8];
+    connecting = std::sscanf(line, " %*[^:]: %*s %63s %7s", remote, state) == 2 &&
+                 std::strcmp(remote, wanted) == 0 && std::strcmp(state, synSent) == 0;
+  }
+  std::fclose(table);
+  return connecting;
+}
+
+// Waits, looking every 10 ms, until a client is connecting to `port` (or, with
+// `connecting` false, until none is); false on a stop or after the idle limit.
+bool AwaitConnecting(const Options& options, std::uint16_t port, bool connecting) {
+  for (int waited = 0; waited < options.idleSeconds * 1000; waited += 10) {
+    if (ClientConnecting(options, port) == connecting) {
+      return true;
+    }
+    if (WaitFor(-1, 0, 10) == Wait::stop) {
+      return false;
+    }
+  }
+  std::fprintf(stderr, "vipsim: no connection attempt %s within %d s\n",
+               connecting ? "began" : "ended", options.idleSeconds);
+  return false;
+}
+
+// The refuse-first mode's first attempt, on a listener whose accept queue `filler`
+// keeps full: once the attempt's SYN has been dropped, the listener closes and the
+// SYN the client sends again is refused. Then the port listens again. The new
+// listener, or -1.
+int RefuseFirstAttempt(const Options& options, int listener, int filler, std::uint16_t port) {
+  const bool seen = AwaitConnecting(options, port, true);
+  ::close(filler);
+  ::close(listener);
+  if (!seen || !AwaitConnecting(options, port, false)) {
+    return -1;
+  }
+  std::uint16_t bound = 0;
+  return ListenOn(options, port, 16, &bound);
+}
+
+int Listen(const Options& options) {
+  const bool refuseFirst = options.mode == Mode::refuseFirst;
+  std::uint16_t port = 0;
+  int listener = ListenOn(options, options.port, refuseFirst ? 0 : 16, &port);
+  if (listener < 0) {
+    return -1;
+  }
+  // The queue is full before a client can know the port.
+  const int filler = refuseFirst ? FillAcceptQueue(options, port) : -1;
+  if (refuseFirst && filler < 0) {
+    ::close(listener);
+    return -1;
+  }
+  std::printf("listening on %s:%u\n", options.addressText.c_str(), port);
   std::fflush(stdout);
+  if (refuseFirst) {
+    listener = RefuseFirstAttempt(options, listener, filler, port);
+  }
   return listener;
 }
 
@@ -632,7 +738,7 @@ int main(int argc, char** argv) {
   }
   const int listener = Listen(options);
   if (listener < 0) {
-    return 1;
+    return stopRequested ? 0 : 1;
   }
 
   // Serving until stopped waits for clients without a limit (the demo), an
