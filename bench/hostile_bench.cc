@@ -144,7 +144,8 @@ const Growth kGrowths[] = {
     {"distinct sections, 16 MiB", DistinctSections16, nullptr, 0},
     {"distinct sections, 64 MiB", DistinctSections64, "distinct sections, 16 MiB", 4.5},
 };
-// Each reading of the comparisons is the median of this many runs.
+// Each reading of the comparisons is the best of this many runs: what the reader needs
+// when nothing else on the machine takes the caches, the memory or the processor.
 constexpr int kGrowthRuns = 5;
 
 struct Reading {
@@ -201,10 +202,10 @@ std::vector<Reader> ReadersOf(const e2e::CgiFolder& folder, const std::string& s
 }
 
 // Runs every reader over the files of kGrowths and holds each file's time against the
-// one it is compared with: processor time, the median of kGrowthRuns runs, so that a
-// busy machine moves both alike.
+// one it is compared with: processor time, the best of kGrowthRuns runs, so that what
+// else the machine does meanwhile moves neither.
 bool CompareGrowths(const std::string& self) {
-  std::printf("\n%-32s %-14s %9s %12s  %s\n", "file", "reader", "cpu s", "against", "goal");
+  std::printf("\n%-32s %-14s %9s %12s  %s\n", "file", "reader", "best cpu", "against", "goal");
   std::vector<std::pair<std::string, double>> seconds;  // "<file>/<reader>" -> seconds
   bool allMet = true;
   for (const Growth& growth : kGrowths) {
@@ -218,9 +219,9 @@ bool CompareGrowths(const std::string& self) {
         const e2e::ChildResult result = e2e::RunChild(reader.run);
         runs.push_back(result.userSeconds + result.systemSeconds);
       }
-      const double median = bench::Median(runs);
-      seconds.emplace_back(std::string(growth.name) + "/" + reader.name, median);
-      std::printf("%-32s %-14s %8.3fs", growth.name, reader.name, median);
+      const double best = bench::Minimum(runs);
+      seconds.emplace_back(std::string(growth.name) + "/" + reader.name, best);
+      std::printf("%-32s %-14s %8.3fs", growth.name, reader.name, best);
       if (growth.against == nullptr) {
         std::printf("\n");
         std::fflush(stdout);
@@ -231,7 +232,7 @@ bool CompareGrowths(const std::string& self) {
         if (key == std::string(growth.against) + "/" + reader.name) base = value;
       }
       // Below a hundredth of a second a ratio tells the clock's ticks, not the reader.
-      const double ratio = median / std::max(base, 0.01);
+      const double ratio = best / std::max(base, 0.01);
       const bool met = ratio <= growth.factor;
       allMet &= met;
       std::printf(" %11.2fx  %s (at most %.1fx %s)\n", ratio, met ? "met" : "MISSED", growth.factor,
