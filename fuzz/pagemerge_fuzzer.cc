@@ -23,12 +23,6 @@
 
 namespace {
 
-constexpr AppletField kFields[] = {
-    AppletField::kName,      AppletField::kServer,     AppletField::kSender,
-    AppletField::kStatistic, AppletField::kFullScreen, AppletField::kAnonymousAccess,
-    AppletField::kWidth,     AppletField::kHeight,
-};
-
 const std::string kUnnamedCaption = "\xC0\xEF\xEF\xEB\xE5\xF2";  // "Апплет"
 
 // Few values, so that the sides meet often; a name may look like a made-up caption.
@@ -170,34 +164,9 @@ std::vector<Element> PageEdits(FuzzedDataProvider* input, std::vector<Element> e
   return elements;
 }
 
-std::string SwitchText(bool on) { return on ? "true" : "false"; }
-
-std::string FieldValue(const PageApplet& item, AppletField field) {
-  const TNodeApplet& applet = item.applet;
-  switch (field) {
-    case AppletField::kName:
-      return item.caption;
-    case AppletField::kServer:
-      return applet.Server;
-    case AppletField::kSender:
-      return applet.Sender;
-    case AppletField::kStatistic:
-      return SwitchText(applet.Statistic);
-    case AppletField::kFullScreen:
-      return SwitchText(applet.FullScreen);
-    case AppletField::kAnonymousAccess:
-      return SwitchText(applet.AnonymousAccess);
-    case AppletField::kWidth:
-      return applet.Width;
-    case AppletField::kHeight:
-      return applet.Height;
-  }
-  return {};
-}
-
 bool SameFields(const PageApplet& left, const PageApplet& right) {
-  return std::all_of(std::begin(kFields), std::end(kFields), [&](AppletField field) {
-    return FieldValue(left, field) == FieldValue(right, field);
+  return std::all_of(std::begin(kAppletFields), std::end(kAppletFields), [&](AppletField field) {
+    return AppletFieldValue(left, field) == AppletFieldValue(right, field);
   });
 }
 
@@ -233,9 +202,9 @@ void CheckMerge(const std::vector<PageApplet>& loaded, const std::vector<PageApp
     Require(applet.unnamed == element->unnamed || !applet.unnamed, "a named applet stays named");
     // A field the window did not change stays as the page holds it; one the page changed
     // too is written only as a conflict decided for the window.
-    for (const AppletField field : kFields) {
-      const std::string value = FieldValue(applet, field);
-      const std::string pageValue = FieldValue(*element, field);
+    for (const AppletField field : kAppletFields) {
+      const std::string value = AppletFieldValue(applet, field);
+      const std::string pageValue = AppletFieldValue(*element, field);
       if (value == pageValue) continue;
       const bool decidedForWindow = std::any_of(
           merge.conflicts.begin(), merge.conflicts.end(), [&](const AppletConflict& conflict) {
@@ -244,10 +213,10 @@ void CheckMerge(const std::vector<PageApplet>& loaded, const std::vector<PageApp
           });
       bool windowChange = false;
       for (size_t index = 0; index < loaded.size(); ++index) {
-        windowChange =
-            windowChange || (FieldValue(edited[index], field) == value &&
-                             FieldValue(loaded[index], field) != value &&
-                             (FieldValue(loaded[index], field) == pageValue || decidedForWindow));
+        windowChange = windowChange ||
+                       (AppletFieldValue(edited[index], field) == value &&
+                        AppletFieldValue(loaded[index], field) != value &&
+                        (AppletFieldValue(loaded[index], field) == pageValue || decidedForWindow));
       }
       Require(windowChange,
               "only the window's changes are written, over the page's own by a conflict");
@@ -308,8 +277,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The rule must be asked only about a real conflict, with the applets it names.
   const ConflictRule rule = [&](const AppletConflict& conflict, const PageApplet& inPage,
                                 const PageApplet& window) {
-    Require(FieldValue(inPage, conflict.field) == conflict.pageValue &&
-                FieldValue(window, conflict.field) == conflict.windowValue,
+    Require(AppletFieldValue(inPage, conflict.field) == conflict.pageValue &&
+                AppletFieldValue(window, conflict.field) == conflict.windowValue,
             "the rule is given the values of the applets it is given");
     return SideOf(windowFields, conflict.field);
   };

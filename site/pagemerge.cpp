@@ -10,39 +10,6 @@
 
 namespace {
 
-constexpr AppletField kFields[] = {
-    AppletField::kName,      AppletField::kServer,     AppletField::kSender,
-    AppletField::kStatistic, AppletField::kFullScreen, AppletField::kAnonymousAccess,
-    AppletField::kWidth,     AppletField::kHeight,
-};
-
-std::string SwitchText(bool on) { return on ? "true" : "false"; }
-
-// Every field as a text, so that one comparison serves texts and switches alike and a
-// conflict can report the values as they are.
-std::string FieldValue(const PageApplet& item, AppletField field) {
-  const TNodeApplet& applet = item.applet;
-  switch (field) {
-    case AppletField::kName:
-      return item.caption;
-    case AppletField::kServer:
-      return applet.Server;
-    case AppletField::kSender:
-      return applet.Sender;
-    case AppletField::kStatistic:
-      return SwitchText(applet.Statistic);
-    case AppletField::kFullScreen:
-      return SwitchText(applet.FullScreen);
-    case AppletField::kAnonymousAccess:
-      return SwitchText(applet.AnonymousAccess);
-    case AppletField::kWidth:
-      return applet.Width;
-    case AppletField::kHeight:
-      return applet.Height;
-  }
-  return {};
-}
-
 // Copies `field` of the window's version into the page's applet.
 void ApplyField(const PageApplet& edited, AppletField field, PageApplet* target) {
   TNodeApplet& applet = target->applet;
@@ -77,8 +44,8 @@ void ApplyField(const PageApplet& edited, AppletField field, PageApplet* target)
 }
 
 bool WindowChanged(const PageApplet& loaded, const PageApplet& edited) {
-  return std::any_of(std::begin(kFields), std::end(kFields), [&](AppletField field) {
-    return FieldValue(loaded, field) != FieldValue(edited, field);
+  return std::any_of(std::begin(kAppletFields), std::end(kAppletFields), [&](AppletField field) {
+    return AppletFieldValue(loaded, field) != AppletFieldValue(edited, field);
   });
 }
 
@@ -136,6 +103,35 @@ std::string_view AppletFieldName(AppletField field) {
   return {};
 }
 
+namespace {
+
+std::string SwitchText(bool on) { return on ? "true" : "false"; }
+
+}  // namespace
+
+std::string AppletFieldValue(const PageApplet& item, AppletField field) {
+  const TNodeApplet& applet = item.applet;
+  switch (field) {
+    case AppletField::kName:
+      return item.caption;
+    case AppletField::kServer:
+      return applet.Server;
+    case AppletField::kSender:
+      return applet.Sender;
+    case AppletField::kStatistic:
+      return SwitchText(applet.Statistic);
+    case AppletField::kFullScreen:
+      return SwitchText(applet.FullScreen);
+    case AppletField::kAnonymousAccess:
+      return SwitchText(applet.AnonymousAccess);
+    case AppletField::kWidth:
+      return applet.Width;
+    case AppletField::kHeight:
+      return applet.Height;
+  }
+  return {};
+}
+
 PageMerge MergePageApplets(const std::vector<PageApplet>& loaded,
                            const std::vector<PageApplet>& edited,
                            const std::vector<PageApplet>& now, const ConflictRule& rule) {
@@ -178,11 +174,11 @@ PageMerge MergePageApplets(const std::vector<PageApplet>& loaded,
     const PageApplet& inPage = now[std::get<size_t>(position)];
     PageApplet target = inPage;
     bool applied = false;
-    for (const AppletField field : kFields) {
-      const std::string loadedValue = FieldValue(before, field);
-      const std::string windowValue = FieldValue(after, field);
+    for (const AppletField field : kAppletFields) {
+      const std::string loadedValue = AppletFieldValue(before, field);
+      const std::string windowValue = AppletFieldValue(after, field);
       if (windowValue == loadedValue) continue;
-      const std::string pageValue = FieldValue(inPage, field);
+      const std::string pageValue = AppletFieldValue(inPage, field);
       if (pageValue == windowValue) continue;  // both sides made the same change
       if (pageValue != loadedValue) {
         AppletConflict conflict{before.caption, field, pageValue, windowValue};

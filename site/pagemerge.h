@@ -24,9 +24,20 @@ enum class AppletField {
   kHeight,
 };
 
+// Every field, in this order.
+inline constexpr AppletField kAppletFields[] = {
+    AppletField::kName,      AppletField::kServer,     AppletField::kSender,
+    AppletField::kStatistic, AppletField::kFullScreen, AppletField::kAnonymousAccess,
+    AppletField::kWidth,     AppletField::kHeight,
+};
+
 // The item that carries the field: "name", "server", "sender", "statistic",
 // "is_full_screen", "is_anonymous_access", "width", "height".
 std::string_view AppletFieldName(AppletField field);
+
+// The field's value as a text, so that one comparison serves texts and switches alike
+// and a conflict reports values as they are: a switch as "true" or "false".
+std::string AppletFieldValue(const PageApplet& applet, AppletField field);
 
 // Which value a field that the window and another program both changed takes.
 enum class ConflictSide {
