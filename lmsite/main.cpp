@@ -20,6 +20,7 @@
 #include "platform/configuratorsettings.h"
 #include "platform/file.h"
 #include "platform/filesystempath.h"
+#include "platform/terminal.h"
 
 namespace {
 
@@ -28,20 +29,11 @@ constexpr int kRefused = 1;
 constexpr int kCannotRun = 2;
 
 int Complain(int status, const std::string& message) {
-  std::fprintf(stderr, "lmsite: %s\n", message.c_str());
+  platform::WriteUtf8(platform::StandardStream::kError, "lmsite: " + message + "\n");
   return status;
 }
 
-// The first line of standard input, without its line end.
-std::string ReadPasswordLine() {
-  std::string line;
-  for (int character = std::getchar(); character != EOF && character != '\n';
-       character = std::getchar()) {
-    line += static_cast<char>(character);
-  }
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return line;
-}
+void Print(const std::string& text) { platform::WriteUtf8(platform::StandardStream::kOutput, text); }
 
 // The pages `applets` lists: those named, or every page of the list.
 std::optional<std::vector<size_t>> ListedPages(SiteDocument* document,
@@ -52,7 +44,7 @@ std::optional<std::vector<size_t>> ListedPages(SiteDocument* document,
     return pages;
   }
   for (const std::string& name : names) {
-    const std::optional<size_t> page = FindOrAddPage(document, name);
+    const std::optional<size_t> page = FindOrAddPage(document, platform::PathOfUtf8(name));
     if (!page) {
       Complain(kRefused, "no page " + VisibleQuoted(name) + " in the web root, and no such file");
       return std::nullopt;
@@ -65,7 +57,7 @@ std::optional<std::vector<size_t>> ListedPages(SiteDocument* document,
 int Read(SiteDocument* document, const Invocation& invocation) {
   const bool json = invocation.format == OutputFormat::kJson;
   if (invocation.command == Command::kServers) {
-    platform::WriteToStandardOutput(json ? ServersJsonText(document->servers())
+    Print(json ? ServersJsonText(document->servers())
                                          : ServersText(document->servers()));
     return kDone;
   }
@@ -77,7 +69,7 @@ int Read(SiteDocument* document, const Invocation& invocation) {
       Complain(kCannotRun, ShownPath(listed.path) + " " + FailureText(listed.readStatus));
     }
   }
-  platform::WriteToStandardOutput(json ? AppletsJsonText(*document, *pages)
+  Print(json ? AppletsJsonText(*document, *pages)
                                        : AppletsText(*document, *pages));
   return kDone;
 }
@@ -87,18 +79,18 @@ int Edit(SiteDocument* document, const Invocation& invocation, const std::string
   if (edit.outcome == EditOutcome::kRefused) return Complain(kRefused, edit.message);
   std::string notes;
   for (const std::string& note : edit.notes) notes += note + "\n";
-  platform::WriteToStandardOutput(notes);
+  Print(notes);
 
   if (invocation.mode == WriteMode::kDryRun) {
     const std::string changes = ChangesText(*document);
-    platform::WriteToStandardOutput(changes.empty() ? "nothing to change\n"
+    Print(changes.empty() ? "nothing to change\n"
                                                     : "would write:\n" + changes);
     return kDone;
   }
   const SaveResult saved = SaveSite(document);
   std::string written;
   for (const std::string& path : saved.written) written += "written: " + ShownPath(path) + "\n";
-  platform::WriteToStandardOutput(written);
+  Print(written);
   for (const std::string& message : saved.messages) Complain(kRefused, message);
   switch (saved.kind) {
     case SaveResultKind::kSaved:
@@ -112,23 +104,28 @@ int Edit(SiteDocument* document, const Invocation& invocation, const std::string
 }
 
 int Run(int argc, char* argv[]) {
-  const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-  const CommandLine commandLine = ParseCommandLine(arguments);
+  const std::vector<std::string> texts = platform::Utf8Arguments(argc, argv);
+  const CommandLine commandLine =
+      ParseCommandLine(std::vector<std::string_view>(texts.begin(), texts.end()));
   switch (commandLine.action) {
     case CommandLineAction::kHelp:
-      platform::WriteToStandardOutput(kHelpText);
+      Print(kHelpText);
       return kDone;
     case CommandLineAction::kUsageError:
-      std::fprintf(stderr, "lmsite: %s\n%s\n", VisibleText(commandLine.error).c_str(), kUsageText);
-      return kCannotRun;
+      return Complain(kCannotRun, VisibleText(commandLine.error) + "\n" + kUsageText);
     case CommandLineAction::kRun:
       break;
   }
 
   Invocation invocation = commandLine.invocation;
+  // The folders are paths of the file system from here on; the names stay UTF-8.
+  if (invocation.webRoot) invocation.webRoot = platform::PathOfUtf8(*invocation.webRoot);
+  if (invocation.iniDirectory) {
+    invocation.iniDirectory = platform::PathOfUtf8(*invocation.iniDirectory);
+  }
   if (const std::optional<std::string> complaint =
           platform::TakeFoldersFromSettings(&invocation.webRoot, &invocation.iniDirectory)) {
-    return Complain(kCannotRun, VisibleText(*complaint));
+    return Complain(kCannotRun, ShownPath(*complaint));
   }
   std::error_code error;
   if (!std::filesystem::is_directory(platform::FileSystemPath(*invocation.webRoot), error)) {
@@ -137,7 +134,7 @@ int Run(int argc, char* argv[]) {
   // Read before the site, so that a script that pipes it in is not kept waiting on a
   // site that cannot be read.
   const std::string password =
-      invocation.password == PasswordSource::kStandardInput ? ReadPasswordLine() : "";
+      invocation.password == PasswordSource::kStandardInput ? platform::ReadUtf8Line() : "";
 
   SiteDocument document(*invocation.webRoot, *invocation.iniDirectory);
   const platform::Status servers = document.LoadServers();

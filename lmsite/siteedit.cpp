@@ -8,6 +8,7 @@
 
 #include "lmsite/terminaltext.h"
 #include "platform/integertext.h"
+#include "platform/terminal.h"
 #include "platform/textcase.h"
 #include "site/pagefiles.h"
 
@@ -148,7 +149,7 @@ std::optional<size_t> FindApplet(const std::vector<PageApplet>& applets, const s
 // The applet of the command line's PAGE and APPLET, or the refusal in `result`.
 std::optional<AppletAddress> LookUpApplet(SiteDocument* document, const std::string& pageText,
                                           const std::string& appletUtf8, EditResult* result) {
-  const std::optional<size_t> page = FindOrAddPage(document, pageText);
+  const std::optional<size_t> page = FindOrAddPage(document, platform::PathOfUtf8(pageText));
   if (!page) {
     *result = Refused("no page " + VisibleQuoted(pageText) + " in the web root " +
                       ShownPath(document->webRoot()) + ", and no such file");

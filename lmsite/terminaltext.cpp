@@ -5,6 +5,7 @@
 #include "lmcheck/sitereport.h"
 #include "lmcheck/visibletext.h"
 #include "platform/codepage.h"
+#include "platform/terminal.h"
 #include "site/pageencoding.h"
 
 namespace {
@@ -70,4 +71,4 @@ std::string Shown(std::string_view windows1251) {
 
 std::string VisibleQuoted(std::string_view utf8) { return "\"" + VisibleText(utf8) + "\""; }
 
-std::string ShownPath(std::string_view path) { return VisibleText(path); }
+std::string ShownPath(std::string_view path) { return VisibleText(platform::Utf8OfPath(path)); }

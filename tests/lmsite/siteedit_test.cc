@@ -126,7 +126,9 @@ TEST(SiteEdit, MeetsAnotherProgramsChangeAsTheConfiguratorDoesWithoutAsking) {
       EXPECT_EQ(Read(site.Ini()), iniBefore);
       EXPECT_EQ(Read(site.Page()), pageBefore);
     }
-    if (test.inIni != nullptr) EXPECT_EQ(Read(site.Ini()), test.inIni);
+    if (test.inIni != nullptr) {
+      EXPECT_EQ(Read(site.Ini()), test.inIni);
+    }
     if (test.inPage != nullptr) {
       EXPECT_NE(Read(site.Page()).find(test.inPage), std::string::npos) << Read(site.Page());
     }
