@@ -33,7 +33,9 @@ int Complain(int status, const std::string& message) {
   return status;
 }
 
-void Print(const std::string& text) { platform::WriteUtf8(platform::StandardStream::kOutput, text); }
+void Print(const std::string& text) {
+  platform::WriteUtf8(platform::StandardStream::kOutput, text);
+}
 
 // The pages `applets` lists: those named, or every page of the list.
 std::optional<std::vector<size_t>> ListedPages(SiteDocument* document,
@@ -57,8 +59,7 @@ std::optional<std::vector<size_t>> ListedPages(SiteDocument* document,
 int Read(SiteDocument* document, const Invocation& invocation) {
   const bool json = invocation.format == OutputFormat::kJson;
   if (invocation.command == Command::kServers) {
-    Print(json ? ServersJsonText(document->servers())
-                                         : ServersText(document->servers()));
+    Print(json ? ServersJsonText(document->servers()) : ServersText(document->servers()));
     return kDone;
   }
   const std::optional<std::vector<size_t>> pages = ListedPages(document, invocation.operands);
@@ -69,8 +70,7 @@ int Read(SiteDocument* document, const Invocation& invocation) {
       Complain(kCannotRun, ShownPath(listed.path) + " " + FailureText(listed.readStatus));
     }
   }
-  Print(json ? AppletsJsonText(*document, *pages)
-                                       : AppletsText(*document, *pages));
+  Print(json ? AppletsJsonText(*document, *pages) : AppletsText(*document, *pages));
   return kDone;
 }
 
@@ -83,8 +83,7 @@ int Edit(SiteDocument* document, const Invocation& invocation, const std::string
 
   if (invocation.mode == WriteMode::kDryRun) {
     const std::string changes = ChangesText(*document);
-    Print(changes.empty() ? "nothing to change\n"
-                                                    : "would write:\n" + changes);
+    Print(changes.empty() ? "nothing to change\n" : "would write:\n" + changes);
     return kDone;
   }
   const SaveResult saved = SaveSite(document);

@@ -573,8 +573,9 @@ struct DemoSite {
 ChildResult RunLmsite(const Program& program, const DemoSite& site,
                       const lmsitecases::EditCase& edit) {
   ChildRun run;
-  run.arguments = {program.path.string(), "--web-root", PathFor(program, site.folder.path() / "www"),
-                   "--ini-dir", PathFor(program, site.folder.path())};
+  run.arguments = {program.path.string(), "--web-root",
+                   PathFor(program, site.folder.path() / "www"), "--ini-dir",
+                   PathFor(program, site.folder.path())};
   run.arguments.insert(run.arguments.end(), edit.arguments.begin(), edit.arguments.end());
   // The names on the command line are UTF-8, as a Linux terminal gives them; Wine takes
   // them so into the wide command line.
