@@ -223,23 +223,34 @@ EditResult SetLogin(SiteDocument* document, const Invocation& invocation,
   return result;
 }
 
+// `utf8` as the name of camera `camera` of `server` (one past its last for a new camera),
+// as the camera tree takes a name typed; otherwise nothing and the refusal in `result`.
+std::optional<std::string> CameraName(const SiteDocument& document, size_t server, size_t camera,
+                                      const std::string& utf8, EditResult* result) {
+  std::optional<std::string> name = Storable(utf8, TextDestination::kKeyValue, result);
+  if (!name) return std::nullopt;
+  switch (document.CheckCameraName(server, camera, *name)) {
+    case NameCheck::kEmpty:
+      *result = Refused("a camera's name cannot be empty");
+      return std::nullopt;
+    case NameCheck::kDuplicateCamera:
+      *result = Refused("the server " + Shown(document.servers()[server].Address) +
+                        " has a camera " + Shown(*name) + " already");
+      return std::nullopt;
+    default:
+      return name;
+  }
+}
+
 EditResult AddCamera(SiteDocument* document, const Invocation& invocation) {
   const CameraLookup lookup = LookUpServer(*document, invocation.operands[0]);
   if (!lookup.server) return lookup.refusal;
+  const size_t server = *lookup.server;
   EditResult result;
   const std::optional<std::string> name =
-      Storable(invocation.operands[1], TextDestination::kKeyValue, &result);
+      CameraName(*document, server, document->servers()[server].Senders.size(),
+                 invocation.operands[1], &result);
   if (!name) return result;
-  const size_t server = *lookup.server;
-  switch (document->CheckCameraName(server, document->servers()[server].Senders.size(), *name)) {
-    case NameCheck::kEmpty:
-      return Refused("a camera's name cannot be empty");
-    case NameCheck::kDuplicateCamera:
-      return Refused("the server " + Shown(document->servers()[server].Address) + " has a camera " +
-                     Shown(*name) + " already");
-    default:
-      break;
-  }
   document->AddCamera(server, *name);
   return result;
 }
@@ -248,20 +259,11 @@ EditResult RenameCamera(SiteDocument* document, const Invocation& invocation) {
   const CameraLookup lookup =
       LookUpCamera(*document, invocation.operands[0], invocation.operands[1]);
   if (!lookup.camera) return lookup.refusal;
+  const size_t server = *lookup.server;
   EditResult result;
   const std::optional<std::string> name =
-      Storable(invocation.operands[2], TextDestination::kKeyValue, &result);
+      CameraName(*document, server, *lookup.camera, invocation.operands[2], &result);
   if (!name) return result;
-  const size_t server = *lookup.server;
-  switch (document->CheckCameraName(server, *lookup.camera, *name)) {
-    case NameCheck::kEmpty:
-      return Refused("a camera's name cannot be empty");
-    case NameCheck::kDuplicateCamera:
-      return Refused("the server " + Shown(document->servers()[server].Address) + " has a camera " +
-                     Shown(*name) + " already");
-    default:
-      break;
-  }
   const std::vector<AppletAddress> bound = document->RenameCamera(server, *lookup.camera, *name);
   if (invocation.boundApplets == BoundApplets::kFollow) {
     document->SetCameraOf(bound, *name);

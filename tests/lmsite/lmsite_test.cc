@@ -22,17 +22,6 @@ namespace {
 namespace fs = std::filesystem;
 using lmsitecases::EditCase;
 
-// Every file below `folder` with its bytes, by its path relative to the folder.
-std::map<std::string, std::string> FilesBelow(const fs::path& folder) {
-  std::map<std::string, std::string> files;
-  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
-    if (entry.is_regular_file()) {
-      files[fs::relative(entry.path(), folder).string()] = ReadFile(entry.path());
-    }
-  }
-  return files;
-}
-
 // A copy of the demo site: www/ the web root, ini/stream.ini below the folder itself.
 class DemoSite : public testsupport::TemporaryFolder {
  public:

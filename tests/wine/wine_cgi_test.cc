@@ -550,17 +550,6 @@ TEST_F(WineComparison, LmcheckReportsAsOnLinux) {
 
 // --- lmsite ------------------------------------------------------------------
 
-// Every file below `folder` with its bytes, by its path relative to the folder.
-std::map<std::string, std::string> FilesBelow(const fs::path& folder) {
-  std::map<std::string, std::string> files;
-  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
-    if (entry.is_regular_file()) {
-      files[fs::relative(entry.path(), folder).string()] = ReadFile(entry.path());
-    }
-  }
-  return files;
-}
-
 // A copy of the demo's site in a folder of its own: www/ and ini/stream.ini.
 struct DemoSite {
   testsupport::TemporaryFolder folder{"kit-wine-lmsite-"};
