@@ -1,8 +1,9 @@
 #include "platform/terminal.h"
 
 #include <io.h>
-#include <shellapi.h>
 #include <windows.h>
+// After windows.h, whose declarations it needs.
+#include <shellapi.h>
 
 #include <algorithm>
 #include <cstdio>
