@@ -64,19 +64,29 @@ int Read(SiteDocument* document, const Invocation& invocation) {
   }
   const std::optional<std::vector<size_t>> pages = ListedPages(document, invocation.operands);
   if (!pages) return kRefused;
+  // The pages that could be read are listed; one that could not is named, and the
+  // listing ends as one that could not read everything.
+  Print(json ? AppletsJsonText(*document, *pages) : AppletsText(*document, *pages));
+  int status = kDone;
   for (const size_t page : *pages) {
     const DocumentPage& listed = document->pages()[page];
     if (!listed.readStatus.ok()) {
-      Complain(kCannotRun, ShownPath(listed.path) + " " + FailureText(listed.readStatus));
+      status = Complain(kCannotRun, ShownPath(listed.path) + " " + FailureText(listed.readStatus));
     }
   }
-  Print(json ? AppletsJsonText(*document, *pages) : AppletsText(*document, *pages));
-  return kDone;
+  return status;
 }
 
 int Edit(SiteDocument* document, const Invocation& invocation, const std::string& password) {
   const EditResult edit = ApplyEdit(document, invocation, password);
-  if (edit.outcome == EditOutcome::kRefused) return Complain(kRefused, edit.message);
+  switch (edit.outcome) {
+    case EditOutcome::kApplied:
+      break;
+    case EditOutcome::kRefused:
+      return Complain(kRefused, edit.message);
+    case EditOutcome::kUnreadable:
+      return Complain(kCannotRun, edit.message);
+  }
   std::string notes;
   for (const std::string& note : edit.notes) notes += note + "\n";
   Print(notes);

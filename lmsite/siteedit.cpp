@@ -157,8 +157,9 @@ std::optional<AppletAddress> LookUpApplet(SiteDocument* document, const std::str
   }
   const DocumentPage& listed = document->pages()[*page];
   if (!listed.readStatus.ok()) {
-    *result = Refused("the page " + ShownPath(listed.path) + " cannot be read (" +
-                      FailureText(listed.readStatus) + ")");
+    *result = {EditOutcome::kUnreadable,
+               ShownPath(listed.path) + " " + FailureText(listed.readStatus),
+               {}};
     return std::nullopt;
   }
   const std::optional<std::string> name = Storable(appletUtf8, TextDestination::kPage, result);

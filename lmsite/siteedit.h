@@ -13,8 +13,9 @@
 // messages are UTF-8 with the files' names shown safe for a terminal.
 
 enum class EditOutcome {
-  kApplied,  // the document holds the change
-  kRefused,  // nothing changed: `message` says why
+  kApplied,     // the document holds the change
+  kRefused,     // nothing changed: `message` says why
+  kUnreadable,  // nothing changed: the page the edit needs could not be read
 };
 
 struct EditResult {

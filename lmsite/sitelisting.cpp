@@ -7,6 +7,7 @@
 #include "lmcheck/sitereport.h"
 #include "lmsite/siteedit.h"
 #include "lmsite/terminaltext.h"
+#include "platform/terminal.h"
 #include "site/binding.h"
 #include "site/pagemerge.h"
 
@@ -116,6 +117,7 @@ std::string AppletsText(const SiteDocument& document, const std::vector<size_t>&
   std::string text;
   for (const size_t index : pages) {
     const DocumentPage& page = document.pages()[index];
+    if (!page.readStatus.ok()) continue;
     text += ShownPath(PageName(document, index)) + "\n";
     for (const PageApplet& applet : page.applets) {
       const TNodeApplet& record = applet.applet;
@@ -135,8 +137,9 @@ std::string AppletsJsonText(const SiteDocument& document, const std::vector<size
   std::vector<PageEntry> entries;
   for (const size_t index : pages) {
     const DocumentPage& page = document.pages()[index];
+    if (!page.readStatus.ok()) continue;
     PageEntry entry;
-    entry.path = page.path;
+    entry.path = platform::Utf8OfPath(page.path);
     for (const PageApplet& applet : page.applets) {
       entry.applets.push_back(ShownApplet(applet, bindings.Of(applet.applet)));
     }

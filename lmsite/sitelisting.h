@@ -16,7 +16,8 @@ std::string ServersText(const std::vector<TConfServer>& servers);
 std::string ServersJsonText(const std::vector<TConfServer>& servers);
 
 // Per page of `pages` (positions in the document) a line with its name, then a line per
-// applet: its name, server and camera, size, switches and binding.
+// applet: its name, server and camera, size, switches and binding. A page that could not
+// be read is left out.
 std::string AppletsText(const SiteDocument& document, const std::vector<size_t>& pages);
 std::string AppletsJsonText(const SiteDocument& document, const std::vector<size_t>& pages);
 
