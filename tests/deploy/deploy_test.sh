@@ -184,7 +184,8 @@ for file in /usr/lib/lumetra/cgi-bin/senderlist /usr/lib/lumetra/cgi-bin/seekgat
   /etc/nginx/snippets/lumetra.conf /usr/share/applications/lmconfigurator.desktop \
   /usr/share/icons/hicolor/16x16/apps/lmconfigurator.png \
   /usr/share/icons/hicolor/256x256/apps/lmconfigurator.png /usr/bin/lmcheck \
-  /usr/share/man/man1/lmcheck.1.gz /usr/bin/lmsite /usr/share/man/man1/lmsite.1.gz; do
+  /usr/share/man/man1/lmcheck.1.gz /usr/bin/lmsite /usr/share/man/man1/lmsite.1.gz \
+  /usr/share/bash-completion/completions/lmsite; do
   [[ -f $file ]] || fail "$file is not installed"
 done
 # lmcheck and lmsite come with the CGI programs, on a host without a desktop too: no Qt.
