@@ -148,6 +148,30 @@ TEST(SiteEdit, ASaveThatCannotWriteStreamIniHoldsBackThePageThatNeedsIt) {
   EXPECT_EQ(Read(site.Page()), pageBefore) << "a page names a camera stream.ini lacks";
 }
 
+TEST(SiteEdit, TellsApartAppletsOfOneNameByTheirOrder) {
+  const Site site;
+  Write(site.path() / "www" / "twice.htm",
+        "<applet atype=\"zorivex\" name=\"Cam\"><param name=\"server\" value=\"10.0.0.1\">"
+        "<param name=\"sender\" value=\"Gate\"></applet>"
+        "<applet atype=\"zorivex\" name=\"Cam\"><param name=\"server\" value=\"10.0.0.1\">"
+        "<param name=\"sender\" value=\"Gate\"></applet>");
+  SiteDocument document((site.path() / "www").string(), site.path().string());
+  ASSERT_TRUE(document.LoadServers().ok());
+  document.LoadPages({});
+  const auto unbind = [&document](std::string_view applet) {
+    return ApplyEdit(&document, ParseCommandLine({"unbind", "twice.htm", applet}).invocation, "");
+  };
+  const EditResult ambiguous = unbind("Cam");
+  EXPECT_EQ(ambiguous.outcome, EditOutcome::kRefused);
+  EXPECT_NE(ambiguous.message.find("\"Cam#2\""), std::string::npos) << ambiguous.message;
+  EXPECT_EQ(unbind("Cam#3").outcome, EditOutcome::kRefused);
+  ASSERT_EQ(unbind("Cam#2").outcome, EditOutcome::kApplied);
+  const std::vector<PageApplet>& applets =
+      document.pages()[*document.FindPage((site.path() / "www" / "twice.htm").string())].applets;
+  EXPECT_EQ(applets[0].applet.Sender, "Gate");
+  EXPECT_EQ(applets[1].applet.Sender, "");
+}
+
 struct CommandLineCase {
   std::vector<std::string_view> arguments;
   CommandLineAction action;
