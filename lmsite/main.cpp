@@ -140,8 +140,8 @@ int Run(int argc, char* argv[]) {
   if (!std::filesystem::is_directory(platform::FileSystemPath(*invocation.webRoot), error)) {
     return Complain(kCannotRun, "the web root " + ShownPath(*invocation.webRoot) + " is no folder");
   }
-  // Read before the site, so that a script that pipes it in is not kept waiting on a
-  // site that cannot be read.
+  // Read at once, before the site: the program that pipes it in is not kept waiting
+  // while a large site loads, nor left writing into a pipe no one reads.
   const std::string password =
       invocation.password == PasswordSource::kStandardInput ? platform::ReadUtf8Line() : "";
 
