@@ -348,7 +348,7 @@ void SiteDocument::Changed() {
   if (unsavedObserver_) unsavedObserver_(unsaved);
 }
 
-std::vector<TrackedServer> SiteDocument::Tracked() const {
+std::vector<TrackedServer> SiteDocument::TrackedServers() const {
   std::vector<TrackedServer> tracked;
   for (size_t index = 0; index < servers_.size(); ++index) {
     tracked.push_back({servers_[index], serverOrigins_[index], cameraOrigins_[index]});
@@ -434,7 +434,7 @@ SaveReport SiteDocument::Save(const SaveQuestions& questions) {
         servers.report.outcome = SaveOutcome::kFailed;
         servers.report.status = now.status;
       } else {
-        ServerMerge merge = MergeServers(loadedServers_, Tracked(), now.servers);
+        ServerMerge merge = MergeServers(loadedServers_, TrackedServers(), now.servers);
         if (!merge.conflicts.empty() &&
             !(questions.overwriteServers && questions.overwriteServers(merge.conflicts))) {
           return cancelAll();

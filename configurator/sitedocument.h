@@ -147,6 +147,10 @@ class SiteDocument {
                  const std::function<bool(size_t done, size_t total)>& progress = {});
 
   const std::vector<TConfServer>& servers() const { return servers_; }
+  // The servers as stream.ini held them at the last load or save, and the window's
+  // version of each server with where it and its cameras came from among them.
+  const std::vector<TConfServer>& loadedServers() const { return loadedServers_; }
+  std::vector<TrackedServer> TrackedServers() const;
   const std::vector<DocumentPage>& pages() const { return pages_; }
   const PageApplet& applet(AppletAddress address) const;
 
@@ -236,7 +240,6 @@ class SiteDocument {
   bool PageListChanged() const;
   void ReadPage(DocumentPage* page);
   void SetServers(std::vector<TConfServer> servers);
-  std::vector<TrackedServer> Tracked() const;
   // Tells the observer when HasUnsavedChanges differs from what it was last told.
   void Changed();
 

@@ -31,30 +31,6 @@ constexpr int kNoProblems = 0;
 constexpr int kProblems = 1;
 constexpr int kCannotRun = 2;
 
-// Takes the folders that the command line leaves out from the configurator's settings,
-// read as the configurator reads them. The complaint when a folder stays unknown.
-std::optional<std::string> TakeFoldersFromSettings(Options* options) {
-  if (options->webRoot && options->iniDirectory) return std::nullopt;
-  platform::ConfiguratorSettings settings = platform::ReadConfiguratorSettings();
-  if (!options->webRoot) options->webRoot = std::move(settings.webRoot);
-  if (!options->iniDirectory) options->iniDirectory = std::move(settings.iniDirectory);
-  // A settings file that could not be read may hold the folder: say why, not that no
-  // file names it.
-  const std::string& source = settings.source;
-  if (!options->webRoot) {
-    return "no web root: " +
-           (settings.failure.empty() ? source + " names no http_video_path" : settings.failure) +
-           "; give --web-root DIR";
-  }
-  if (!options->iniDirectory) {
-    return "no configuration folder: " +
-           (settings.failure.empty() ? source + " names no http_video_ini_path"
-                                     : settings.failure) +
-           "; give --ini-dir DIR";
-  }
-  return std::nullopt;
-}
-
 Colour OutputColour() {
   const char* noColour = std::getenv("NO_COLOR");
   const char* terminal = std::getenv("TERM");
@@ -86,7 +62,8 @@ int Run(int argc, char* argv[]) {
   }
 
   Options options = commandLine.options;
-  if (const std::optional<std::string> complaint = TakeFoldersFromSettings(&options)) {
+  if (const std::optional<std::string> complaint =
+          platform::TakeFoldersFromSettings(&options.webRoot, &options.iniDirectory)) {
     return CannotRun(*complaint);
   }
   std::error_code error;

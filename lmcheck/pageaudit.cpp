@@ -55,21 +55,6 @@ std::string UnreadableMessage(const platform::Status& read) {
   return "cannot be read (" + std::string(std::strerror(read.systemError())) + ")" + consequence;
 }
 
-AppletEntry EntryOf(const PageApplet& applet, Binding binding) {
-  const TNodeApplet& record = applet.applet;
-  AppletEntry entry;
-  entry.caption = Utf8FromWindows1251(applet.caption);
-  entry.server = Utf8FromWindows1251(record.Server);
-  entry.sender = Utf8FromWindows1251(record.Sender);
-  entry.width = Utf8FromWindows1251(record.Width);
-  entry.height = Utf8FromWindows1251(record.Height);
-  entry.statistic = record.Statistic;
-  entry.fullScreen = record.FullScreen;
-  entry.anonymous = record.AnonymousAccess;
-  entry.binding = binding;
-  return entry;
-}
-
 // The problems of one applet of the page at `path`.
 void CheckApplet(const AppletEntry& applet, bool serverHasLogin, const std::string& path,
                  std::vector<Problem>* problems) {
@@ -146,7 +131,7 @@ void AuditPages(const std::string& webRoot, const StreamIniServers& servers, Sit
     }
     page.encoding = parser.Encoding();
     for (const PageApplet& applet : ReadApplets(parser)) {
-      page.applets.push_back(EntryOf(applet, bindings().Of(applet.applet)));
+      page.applets.push_back(ShownApplet(applet, bindings().Of(applet.applet)));
       const TConfServer* server = bindings().FindServer(applet.applet.Server);
       CheckApplet(page.applets.back(), server != nullptr && !server->Login.empty(), page.path,
                   &report->problems);

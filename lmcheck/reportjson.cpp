@@ -58,7 +58,7 @@ Json PageJson(const PageEntry& page) {
   if (std::optional<std::string> bytes = HexUnlessUtf8(page.path)) {
     json["path_bytes"] = std::move(*bytes);
   }
-  json["encoding"] = PageEncodingName(*page.encoding);
+  if (page.encoding) json["encoding"] = PageEncodingName(*page.encoding);
   json["applets"] = std::move(applets);
   return json;
 }
@@ -165,4 +165,30 @@ void ReportJson(const SiteReport& report, const ReportSink& sink) {
       sink);
   out += "\n}\n";
   sink(out);
+}
+
+namespace {
+
+// `{"key": [...]}` of `items` as AppendArray lays them out, whole.
+template <typename Items, typename MakeElement>
+std::string ListJson(std::string_view key, const Items& items, const MakeElement& element) {
+  std::string text;
+  std::string out = "{\n  ";
+  const ReportSink collect = [&text](std::string_view piece) { text += piece; };
+  AppendArray(&out, key, items, 2, element, collect);
+  out += "\n}\n";
+  return text + out;
+}
+
+}  // namespace
+
+std::string ServersJson(const std::vector<TConfServer>& servers) {
+  return ListJson("servers", servers, [](const TConfServer& server) {
+    return std::optional<Json>(ServerJson(ShownServer(server)));
+  });
+}
+
+std::string PagesJson(const std::vector<PageEntry>& pages) {
+  return ListJson("pages", pages,
+                  [](const PageEntry& page) { return std::optional<Json>(PageJson(page)); });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "lmcheck/sitereport.h"
 
@@ -17,3 +18,8 @@
 // DEL and C1) is written as \u00XX.
 // Hands the text to `sink`, a piece at a time.
 void ReportJson(const SiteReport& report, const ReportSink& sink);
+
+// The parts of the report on their own, for other tools of the kit that list a site:
+// {"servers": [...]} and {"pages": [...]}, each element as in the report, and a line end.
+std::string ServersJson(const std::vector<TConfServer>& servers);
+std::string PagesJson(const std::vector<PageEntry>& pages);

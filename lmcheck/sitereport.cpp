@@ -69,6 +69,21 @@ ServerEntry ShownServer(const TConfServer& server) {
   return shown;
 }
 
+AppletEntry ShownApplet(const PageApplet& applet, Binding binding) {
+  const TNodeApplet& record = applet.applet;
+  AppletEntry entry;
+  entry.caption = Utf8FromWindows1251(applet.caption);
+  entry.server = Utf8FromWindows1251(record.Server);
+  entry.sender = Utf8FromWindows1251(record.Sender);
+  entry.width = Utf8FromWindows1251(record.Width);
+  entry.height = Utf8FromWindows1251(record.Height);
+  entry.statistic = record.Statistic;
+  entry.fullScreen = record.FullScreen;
+  entry.anonymous = record.AnonymousAccess;
+  entry.binding = binding;
+  return entry;
+}
+
 std::string Utf8FromWindows1251(std::string_view text) {
   // Every Windows-1251 byte maps to one character that UTF-8 holds, so the text converts
   // in pieces cut anywhere: a long value (a line of 50 MB) needs no UTF-16 copy whole.

@@ -584,4 +584,27 @@ ConfiguratorSettings ConfiguratorSettingsFromTexts(const std::vector<std::string
   return settings.settings();
 }
 
+std::optional<std::string> TakeFoldersFromSettings(std::optional<std::string>* webRoot,
+                                                   std::optional<std::string>* iniDirectory) {
+  if (*webRoot && *iniDirectory) return std::nullopt;
+  ConfiguratorSettings settings = ReadConfiguratorSettings();
+  if (!*webRoot) *webRoot = std::move(settings.webRoot);
+  if (!*iniDirectory) *iniDirectory = std::move(settings.iniDirectory);
+  // A settings file that could not be read may hold the folder: say why, not that no
+  // file names it.
+  const std::string& source = settings.source;
+  if (!*webRoot) {
+    return "no web root: " +
+           (settings.failure.empty() ? source + " names no http_video_path" : settings.failure) +
+           "; give --web-root DIR";
+  }
+  if (!*iniDirectory) {
+    return "no configuration folder: " +
+           (settings.failure.empty() ? source + " names no http_video_ini_path"
+                                     : settings.failure) +
+           "; give --ini-dir DIR";
+  }
+  return std::nullopt;
+}
+
 }  // namespace platform

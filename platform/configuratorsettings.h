@@ -32,6 +32,12 @@ struct ConfiguratorSettings {
 //   64-bit view of the registry, else from the 32-bit one; paths in the ANSI code page.
 ConfiguratorSettings ReadConfiguratorSettings();
 
+// Fills the folders a command line left out from the configurator's settings, read as
+// the configurator reads them; reads no settings when both are given. The complaint
+// when a folder stays unknown, naming the option that gives it.
+std::optional<std::string> TakeFoldersFromSettings(std::optional<std::string>* webRoot,
+                                                   std::optional<std::string>* iniDirectory);
+
 // What a value is to QSettings, beyond its text.
 enum class QtIniValueKind {
   kText,        // a text: plain, "@@..." for a leading "@", @String(...) or @ByteArray(...)

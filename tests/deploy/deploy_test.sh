@@ -184,12 +184,15 @@ for file in /usr/lib/lumetra/cgi-bin/senderlist /usr/lib/lumetra/cgi-bin/seekgat
   /etc/nginx/snippets/lumetra.conf /usr/share/applications/lmconfigurator.desktop \
   /usr/share/icons/hicolor/16x16/apps/lmconfigurator.png \
   /usr/share/icons/hicolor/256x256/apps/lmconfigurator.png /usr/bin/lmcheck \
-  /usr/share/man/man1/lmcheck.1.gz; do
+  /usr/share/man/man1/lmcheck.1.gz /usr/bin/lmsite /usr/share/man/man1/lmsite.1.gz \
+  /usr/share/bash-completion/completions/lmsite; do
   [[ -f $file ]] || fail "$file is not installed"
 done
-# lmcheck comes with the CGI programs, on a host without a desktop too: no Qt.
-dpkg-query -S /usr/bin/lmcheck | grep -q '^lumetra-cgi:' || fail "lmcheck is not in lumetra-cgi"
-if ldd /usr/bin/lmcheck | grep -q libQt; then fail "lmcheck links Qt"; fi
+# lmcheck and lmsite come with the CGI programs, on a host without a desktop too: no Qt.
+for command in lmcheck lmsite; do
+  dpkg-query -S /usr/bin/$command | grep -q '^lumetra-cgi:' || fail "$command is not in lumetra-cgi"
+  if ldd /usr/bin/$command | grep -q libQt; then fail "$command links Qt"; fi
+done
 grep -qx "http_video_ini_path=$CONFIG_DIR" /etc/xdg/Lumetra.conf ||
   fail "/etc/xdg/Lumetra.conf does not name $CONFIG_DIR"
 # The programs know their folders; a snippet that named them would mislead.
@@ -256,6 +259,10 @@ if ((lmcheck_status != 0)) || ! grep -q '"binding": "bound"' "$WORK/lmcheck.json
   ! grep -q '"result": "accepted"' "$WORK/lmcheck.json"; then
   fail "lmcheck ended with status $lmcheck_status: $(head -c 1500 "$WORK/lmcheck.json")"
 fi
+# lmsite lists the same servers from the installed settings.
+as_kit_administrator lmsite servers --web-root "$WORK/www" >"$WORK/lmsite.out" 2>&1 &&
+  grep -q "^\"$video_server\"  login \"$LOGIN\"" "$WORK/lmsite.out" ||
+  fail "lmsite does not list the installed server: $(head -c 500 "$WORK/lmsite.out")"
 part_done lmcheck
 
 # ---------------------------------------------------------------------------

@@ -58,12 +58,14 @@ void MakePipe(int ends[2]) {
 constexpr int kReportDescriptor = 3;
 
 // Starts a child the cheap way (no copy of this process's memory), standard input
-// from /dev/null, standard output into `outputEnd`, and `reportEnd` (when not -1) as
-// kReportDescriptor. Returns the error number of a failed start, or 0.
+// from run.standardInput (/dev/null when empty), standard output into `outputEnd`, and `reportEnd`
+// (when not -1) as kReportDescriptor. Returns the error number of a failed start, or 0.
 int Spawn(const ChildRun& run, int outputEnd, int reportEnd, pid_t* child) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  const std::string inputPath =
+      run.standardInput.empty() ? std::string("/dev/null") : run.standardInput.string();
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, inputPath.c_str(), O_RDONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, outputEnd, STDOUT_FILENO);
   if (reportEnd >= 0) posix_spawn_file_actions_adddup2(&actions, reportEnd, kReportDescriptor);
   const std::string errorPath = run.standardError.string();

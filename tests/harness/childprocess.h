@@ -34,6 +34,9 @@ struct ChildRun {
   // Where standard error goes, appended to: empty means the caller's own, so
   // that a failing program's complaints show up in the test log.
   std::filesystem::path standardError = {};
+  // The file standard input reads: empty means /dev/null. (Not for a child started with
+  // an address space limit.)
+  std::filesystem::path standardInput = {};
   PeakMemory peakMemory = PeakMemory::kNotMeasured;
 };
 
@@ -52,7 +55,7 @@ struct ChildResult {
   double systemSeconds = 0;
 };
 
-// Starts the program with standard input from /dev/null and standard output
+// Starts the program with standard input from run.standardInput and standard output
 // into a pipe, reads the pipe to its end and waits for the program. Throws
 // std::runtime_error when the program cannot be started or does not end within
 // the timeout (it is then killed).

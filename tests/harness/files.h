@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,9 @@ void WriteFile(const std::filesystem::path& path, std::string_view bytes);
 
 // The bytes of a file; empty when it cannot be read.
 std::string ReadFile(const std::filesystem::path& path);
+
+// Every regular file below `folder` with its bytes, by its path relative to the folder.
+std::map<std::string, std::string> FilesBelow(const std::filesystem::path& folder);
 
 // Copies an executable file into `folder`, keeping its name, mode 0755; the copy's path.
 std::filesystem::path InstallProgram(const std::filesystem::path& program,

@@ -1,9 +1,10 @@
-// The Windows build of senderlist, seekgate and lmcheck run under Wine beside the
+// The Windows build of senderlist, seekgate, lmcheck and lmsite run under Wine beside the
 // Linux build, over the same cases: each pair of runs gets a fresh folder of its
 // own with the same files and the same request, and both builds must answer byte
 // for byte alike, and as the case expects.
 //
-// KIT_WINDOWS_BIN names the folder of senderlist.exe, seekgate.exe and lmcheck.exe;
+// KIT_WINDOWS_BIN names the folder of senderlist.exe, seekgate.exe, lmcheck.exe and
+// lmsite.exe;
 // without it every test fails. KIT_WINE names the emulator (/usr/lib/wine/wine64
 // when unset; set but empty, the programs are started directly, which tries the
 // test itself with a second Linux build). Wine's variables (WINEPREFIX, WINEDEBUG,
@@ -18,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
@@ -34,6 +36,7 @@
 #include "e2e/senderlistcases.h"
 #include "e2e/senderlistsample.h"
 #include "files.h"
+#include "lmsite/editcases.h"
 #include "platform/codepage.h"
 #include "support/hextext.h"
 #include "support/temporaryfolder.h"
@@ -543,6 +546,78 @@ TEST_F(WineComparison, LmcheckReportsAsOnLinux) {
   EXPECT_EQ(onWindows.report, onLinux.report) << "Windows:\n"
                                               << onWindows.report.dump(2) << "\nLinux:\n"
                                               << onLinux.report.dump(2);
+}
+
+// --- lmsite ------------------------------------------------------------------
+
+// A copy of the demo's site in a folder of its own: www/ and ini/stream.ini.
+struct DemoSite {
+  testsupport::TemporaryFolder folder{"kit-wine-lmsite-"};
+  DemoSite() {
+    fs::copy(DEMO_FOLDER "/www", folder.path() / "www", fs::copy_options::recursive);
+    fs::copy(DEMO_FOLDER "/ini", folder.path() / "ini", fs::copy_options::recursive);
+  }
+};
+
+ChildResult RunLmsite(const Program& program, const DemoSite& site,
+                      const lmsitecases::EditCase& edit) {
+  ChildRun run;
+  run.arguments = {program.path.string(), "--web-root",
+                   PathFor(program, site.folder.path() / "www"), "--ini-dir",
+                   PathFor(program, site.folder.path())};
+  run.arguments.insert(run.arguments.end(), edit.arguments.begin(), edit.arguments.end());
+  // The names on the command line are UTF-8, as a Linux terminal gives them; Wine takes
+  // them so into the wide command line.
+  run.environment = {"LANG=C.UTF-8"};
+  run.timeout = 60s;
+  const testsupport::TemporaryFolder input("kit-wine-input-");
+  if (!edit.standardInput.empty()) {
+    run.standardInput = input.path() / "input";
+    WriteFile(run.standardInput, edit.standardInput);
+  }
+  return RunProgram(program, run);
+}
+
+using LmsiteEdit = Comparison<lmsitecases::EditCase>;
+
+// Each edit of lmsite's table leaves the files as the Linux build leaves them.
+TEST_P(LmsiteEdit, WritesAsOnLinux) {
+  const lmsitecases::EditCase& edit = GetParam();
+  const DemoSite linuxSite;
+  const DemoSite windowsSite;
+
+  const ChildResult onLinux = RunLmsite(LinuxProgram(LMSITE_PATH), linuxSite, edit);
+  const ChildResult onWindows = RunLmsite(WindowsProgram("lmsite"), windowsSite, edit);
+
+  EXPECT_EQ(onLinux.exitCode, edit.exitCode) << "Linux";
+  EXPECT_EQ(onWindows.exitCode, edit.exitCode) << "Windows";
+  const std::map<std::string, std::string> linuxFiles = FilesBelow(linuxSite.folder.path());
+  const std::map<std::string, std::string> windowsFiles = FilesBelow(windowsSite.folder.path());
+  for (const auto& [name, bytes] : linuxFiles) {
+    const auto windows = windowsFiles.find(name);
+    ASSERT_NE(windows, windowsFiles.end()) << name << " is missing on Windows";
+    const std::string difference = Difference(bytes, windows->second);
+    EXPECT_TRUE(difference.empty()) << name << ", Windows against Linux: " << difference;
+  }
+  EXPECT_EQ(windowsFiles.size(), linuxFiles.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LmsiteEdit, testing::ValuesIn(lmsitecases::EditCases()),
+                         CaseName<lmsitecases::EditCase>);
+
+// What lmsite prints: the same UTF-8 text into a pipe.
+TEST_F(WineComparison, LmsiteListsAsOnLinux) {
+  const DemoSite site;
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"servers"}, std::vector<std::string>{"applets", "yard.htm"}}) {
+    const lmsitecases::EditCase listing{"listing", arguments, "", 0, {}};
+    const ChildResult onLinux = RunLmsite(LinuxProgram(LMSITE_PATH), site, listing);
+    const ChildResult onWindows = RunLmsite(WindowsProgram("lmsite"), site, listing);
+    EXPECT_EQ(onLinux.exitCode, 0);
+    EXPECT_EQ(onWindows.exitCode, 0);
+    // The applets' page is named as the web root lists it, on both systems alike.
+    EXPECT_EQ(onWindows.standardOutput, onLinux.standardOutput);
+  }
 }
 
 }  // namespace
