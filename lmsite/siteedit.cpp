@@ -459,17 +459,6 @@ std::string ConflictLine(const ServerConflict& conflict) {
   return line;
 }
 
-std::string ValueShown(AppletField field, const std::string& value) {
-  switch (field) {
-    case AppletField::kStatistic:
-    case AppletField::kFullScreen:
-    case AppletField::kAnonymousAccess:
-      return value;
-    default:
-      return Shown(value);
-  }
-}
-
 }  // namespace
 
 SaveResult SaveSite(SiteDocument* document) {
@@ -488,7 +477,7 @@ SaveResult SaveSite(SiteDocument* document) {
         result.messages.push_back(ShownPath(page.path) + ": another program set " +
                                   std::string(AppletFieldName(conflict.field)) + " of the applet " +
                                   Shown(conflict.caption) + " to " +
-                                  ValueShown(conflict.field, conflict.pageValue));
+                                  ShownFieldValue(conflict.field, conflict.pageValue));
       }
     }
     return PageConflictAnswer::kCancel;

@@ -1,7 +1,6 @@
 #include "lmsite/sitelisting.h"
 
 #include <algorithm>
-#include <array>
 
 #include "lmcheck/reportjson.h"
 #include "lmcheck/sitereport.h"
@@ -12,23 +11,6 @@
 #include "site/pagemerge.h"
 
 namespace {
-
-std::string Switch(bool on) { return on ? "true" : "false"; }
-
-// The fields of an applet as the page carries them, with their values as shown.
-std::array<std::pair<AppletField, std::string>, 8> FieldsOf(const PageApplet& applet) {
-  const TNodeApplet& record = applet.applet;
-  return {{
-      {AppletField::kName, Shown(applet.caption)},
-      {AppletField::kServer, Shown(record.Server)},
-      {AppletField::kSender, Shown(record.Sender)},
-      {AppletField::kStatistic, Switch(record.Statistic)},
-      {AppletField::kFullScreen, Switch(record.FullScreen)},
-      {AppletField::kAnonymousAccess, Switch(record.AnonymousAccess)},
-      {AppletField::kWidth, Shown(record.Width)},
-      {AppletField::kHeight, Shown(record.Height)},
-  }};
-}
 
 void AppendServerChanges(const SiteDocument& document, std::string* text) {
   const std::vector<TConfServer>& loaded = document.loadedServers();
@@ -84,13 +66,14 @@ void AppendServerChanges(const SiteDocument& document, std::string* text) {
 void AppendPageChanges(const DocumentPage& page, std::string* text) {
   std::string lines;
   for (size_t index = 0; index < page.applets.size() && index < page.loaded.size(); ++index) {
-    const auto before = FieldsOf(page.loaded[index]);
-    const auto after = FieldsOf(page.applets[index]);
-    for (size_t field = 0; field < before.size(); ++field) {
-      if (before[field].second == after[field].second) continue;
-      lines += "  applet " + Shown(page.loaded[index].caption) + ": " +
-               std::string(AppletFieldName(before[field].first)) + " " + before[field].second +
-               " -> " + after[field].second + "\n";
+    const PageApplet& before = page.loaded[index];
+    const PageApplet& after = page.applets[index];
+    for (const AppletField field : kAppletFields) {
+      const std::string old = AppletFieldValue(before, field);
+      const std::string now = AppletFieldValue(after, field);
+      if (old == now) continue;
+      lines += "  applet " + Shown(before.caption) + ": " + std::string(AppletFieldName(field)) +
+               " " + ShownFieldValue(field, old) + " -> " + ShownFieldValue(field, now) + "\n";
     }
   }
   if (!lines.empty()) *text += ShownPath(page.path) + "\n" + lines;

@@ -69,6 +69,17 @@ std::string Shown(std::string_view windows1251) {
   return "\"" + VisibleText(Utf8FromWindows1251(windows1251)) + "\"";
 }
 
+std::string ShownFieldValue(AppletField field, std::string_view value) {
+  switch (field) {
+    case AppletField::kStatistic:
+    case AppletField::kFullScreen:
+    case AppletField::kAnonymousAccess:
+      return std::string(value);
+    default:
+      return Shown(value);
+  }
+}
+
 std::string VisibleQuoted(std::string_view utf8) { return "\"" + VisibleText(utf8) + "\""; }
 
 std::string ShownPath(std::string_view path) { return VisibleText(platform::Utf8OfPath(path)); }
