@@ -2,18 +2,16 @@
 
 #include <QString>
 #include <functional>
-#include <vector>
 
-#include "configurator/cameratree.h"
+#include "configurator/cameraeditor.h"
 #include "configurator/messageseam.h"
 #include "configurator/sitedocument.h"
 
 class QWidget;
 
-// The edits of servers and cameras that ask before they change what applets show: a
-// rename lets the applets bound to the old name follow it, a delete lets the applets
-// that lose their camera be unbound. Messages go through the seam `messages` gives at
-// the time, owned by `owner`. The document and the owner must outlive this object.
+// The camera tree's edits of servers and cameras, made by the editor the windows share
+// (CameraEditor), its questions asked through the seam `messages` gives at the time,
+// owned by `owner`. The document and the owner must outlive this object.
 class CameraEdits {
  public:
   CameraEdits(SiteDocument* document, std::function<MessageSeam&()> messages, QWidget* owner);
@@ -27,15 +25,6 @@ class CameraEdits {
   bool Delete(const CameraPlace& place);
 
  private:
-  // Asks whether `applets`, bound to `oldName` that is renamed to `newName` or deleted (a
-  // null `newName`), follow it, and runs `follow` if they do. `question` takes the old
-  // name, the number of applets and of pages, and the new name.
-  void FollowBindings(const std::vector<AppletAddress>& applets, const QString& question,
-                      const QString& oldName, const QString& newName,
-                      const std::function<void()>& follow);
-  void ShowError(const QString& text);
-
-  SiteDocument* document_;
-  std::function<MessageSeam&()> messages_;
-  QWidget* owner_;
+  SeamQuestions questions_;
+  CameraEditor editor_;
 };

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "configurator/cameraeditor.h"
 #include "configurator/nodeinfo.h"
 #include "configurator/nodetree.h"
 #include "site/confstore.h"
@@ -12,14 +13,6 @@ class TMyDragObject;
 
 // Picture indexes of the camera tree's nodes.
 enum CameraTreeImage { kServerWithAccount = 0, kCameraImage = 1, kServerWithoutAccount = 2 };
-
-// A node of the camera tree by position: the server, and the camera when it is one.
-struct CameraPlace {
-  size_t server = 0;
-  std::optional<size_t> camera;
-
-  bool operator==(const CameraPlace&) const = default;
-};
 
 // The camera tree: video servers as roots, their cameras as children, in the order of
 // the server list it shows. A drag from it carries the camera under the pointer.

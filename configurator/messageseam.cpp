@@ -74,3 +74,20 @@ MessageAnswer MessageBoxSeam::Ask(QWidget* owner, const QString& text, const QSt
   if (box.clickedButton() == no || cancel == nullptr) return MessageAnswer::kNo;
   return MessageAnswer::kCancel;
 }
+
+namespace {
+
+QString QtText(std::string_view utf8) {
+  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+}  // namespace
+
+void SeamQuestions::Show(std::string_view text, std::string_view caption, MessageIcon icon) {
+  seam_().Show(owner_, QtText(text), QtText(caption), icon);
+}
+
+MessageAnswer SeamQuestions::Ask(std::string_view text, std::string_view caption,
+                                 AnswerChoice choice) {
+  return seam_().Ask(owner_, QtText(text), QtText(caption), choice);
+}

@@ -1,17 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <functional>
+
+#include "configurator/editorquestions.h"
 
 class QWidget;
-
-enum class MessageIcon { kError, kWarning, kInformation, kQuestion };
-
-// The answers to a question, and which of them it offers: Да and Нет, or Отмена too; or
-// Перезаписать (answered kYes) and Отмена, Отмена being the default; or, for values
-// changed both in the window and in a file, Из окна (kYes), Из файла (kNo) and Отмена,
-// Отмена being the default.
-enum class MessageAnswer { kYes, kNo, kCancel };
-enum class AnswerChoice { kYesNo, kYesNoCancel, kOverwriteCancel, kWindowFileCancel };
 
 // Where the configurator's message boxes go. The window shows every message through
 // one seam, so that tests can record what would have been shown instead of blocking
@@ -34,4 +28,19 @@ class MessageBoxSeam : public MessageSeam {
   void Show(QWidget* owner, const QString& text, const QString& caption, MessageIcon icon) override;
   MessageAnswer Ask(QWidget* owner, const QString& text, const QString& caption,
                     AnswerChoice choice) override;
+};
+
+// The questions of the editor the windows share, asked through the seam that `seam`
+// gives at the time, the boxes owned by `owner`.
+class SeamQuestions : public EditorQuestions {
+ public:
+  SeamQuestions(std::function<MessageSeam&()> seam, QWidget* owner)
+      : seam_(std::move(seam)), owner_(owner) {}
+
+  void Show(std::string_view text, std::string_view caption, MessageIcon icon) override;
+  MessageAnswer Ask(std::string_view text, std::string_view caption, AnswerChoice choice) override;
+
+ private:
+  std::function<MessageSeam&()> seam_;
+  QWidget* owner_;
 };

@@ -8,31 +8,6 @@
 #include "configurator/pathtext.h"
 #include "configurator/systemerror.h"
 
-QString RefusedTextMessage(const TextCheck& check) {
-  switch (check.problem) {
-    case TextProblem::kNone:
-      return QString();
-    case TextProblem::kOutsideWindows1251: {
-      const QString character = QString::fromUcs4(&check.character, 1);
-      const QString code =
-          QString::number(static_cast<uint>(check.character), 16).toUpper().rightJustified(4, '0');
-      return QStringLiteral(
-                 "Символ «%1» (U+%2) нельзя сохранить: настройки и значения "
-                 "апплетов хранятся в кодировке Windows-1251, в которой его нет.")
-          .arg(character, code);
-    }
-    case TextProblem::kBlankAtEnd:
-      return QStringLiteral(
-          "Пробелы в начале и в конце текста не сохраняются в stream.ini. "
-          "Уберите их.");
-    case TextProblem::kEnclosingQuotes:
-      return QStringLiteral(
-          "Кавычки вокруг всего текста не сохраняются в stream.ini. "
-          "Уберите их.");
-  }
-  return QString();
-}
-
 QString AppletFieldText(AppletField field) {
   switch (field) {
     case AppletField::kName:

@@ -1,12 +1,10 @@
 #include "configurator/typedtext.h"
 
 #include "configurator/ansitext.h"
-#include "configurator/messagetexts.h"
+#include "configurator/cameraeditor.h"
 
 bool AcceptTypedText(MessageSeam& messages, QWidget* owner, const QString& text,
                      TextDestination destination) {
-  const TextCheck check = CheckStorableText(Utf16Of(text), destination);
-  if (check.problem == TextProblem::kNone) return true;
-  messages.Show(owner, RefusedTextMessage(check), QStringLiteral("Ошибка"), MessageIcon::kWarning);
-  return false;
+  SeamQuestions questions([&messages]() -> MessageSeam& { return messages; }, owner);
+  return AcceptTypedText(questions, Utf16Of(text), destination);
 }

@@ -1,0 +1,241 @@
+// The camera tree's edits in the editor the configurator's windows share, without a
+// widget: what each rename and delete asks or refuses, and what the document holds after
+// each answer.
+
+#include "configurator/cameraeditor.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/codepage.h"
+#include "site/pageencoding.h"
+#include "support/temporaryfolder.h"
+
+namespace {
+
+std::string Ansi(std::u16string_view text) { return platform::Utf16ToWindows1251(text); }
+
+// A UTF-8 text of the tables as UTF-16.
+std::u16string Utf16(std::string_view utf8) {
+  std::u16string units;
+  while (!utf8.empty()) {
+    char32_t character = 0;
+    const size_t length = ReadUtf8Character(utf8, &character);
+    units.push_back(static_cast<char16_t>(character));
+    utf8.remove_prefix(length == 0 ? 1 : length);
+  }
+  return units;
+}
+
+// Records every message; questions take the queued answers, Да when none is left.
+class RecordedQuestions : public EditorQuestions {
+ public:
+  explicit RecordedQuestions(std::deque<MessageAnswer> answers) : answers_(std::move(answers)) {}
+  void Show(std::string_view text, std::string_view, MessageIcon icon) override {
+    messages.push_back({std::string(text), icon});
+  }
+  MessageAnswer Ask(std::string_view text, std::string_view, AnswerChoice) override {
+    messages.push_back({std::string(text), MessageIcon::kQuestion});
+    if (answers_.empty()) return MessageAnswer::kYes;
+    const MessageAnswer answer = answers_.front();
+    answers_.pop_front();
+    return answer;
+  }
+
+  struct Message {
+    std::string text;
+    MessageIcon icon;
+  };
+  std::vector<Message> messages;
+
+ private:
+  std::deque<MessageAnswer> answers_;
+};
+
+// A document of two servers and one page whose two applets show the first server's
+// cameras; no file behind it is read or written.
+SiteDocument Document(const std::string& webRoot = "/nonexistent/www") {
+  SiteDocument document(webRoot, "/nonexistent");
+  document.AddServer("10.0.0.1");
+  document.AddCamera(0, Ansi(u"Вход"));
+  document.AddCamera(0, "Yard");
+  document.AddServer("10.0.0.2");
+  return document;
+}
+
+struct RenameCase {
+  const char* name;
+  CameraPlace place;
+  std::u16string text;
+  std::deque<MessageAnswer> answers;
+  CameraEditor::Rename outcome;
+  const char* message;  // the start of the one message shown; nullptr: none
+  MessageIcon icon;
+};
+
+const RenameCase kRenames[] = {
+    {"the same text", {0, 0}, u"Вход", {}, CameraEditor::Rename::kUnchanged, nullptr, {}},
+    {"an empty camera",
+     {0, 0},
+     u" ",
+     {},
+     CameraEditor::Rename::kRefused,
+     "Имя камеры не может быть пустым.",
+     MessageIcon::kError},
+    {"an empty server",
+     {1, std::nullopt},
+     u"",
+     {},
+     CameraEditor::Rename::kRefused,
+     "Адрес сервера не может быть пустым.",
+     MessageIcon::kError},
+    {"a character outside Windows-1251",
+     {0, 1},
+     u"Yard ✓",
+     {},
+     CameraEditor::Rename::kRefused,
+     "Символ «✓» (U+2713) нельзя сохранить",
+     MessageIcon::kWarning},
+    {"a blank at the end",
+     {0, 1},
+     u"Yard ",
+     {},
+     CameraEditor::Rename::kRefused,
+     "Пробелы в начале и в конце текста",
+     MessageIcon::kWarning},
+    {"quotes around a camera",
+     {0, 1},
+     u"\"Yard\"",
+     {},
+     CameraEditor::Rename::kRefused,
+     "Кавычки вокруг всего текста",
+     MessageIcon::kWarning},
+    {"a server of another's address, letter case aside",
+     {1, std::nullopt},
+     u"10.0.0.1",
+     {},
+     CameraEditor::Rename::kRefused,
+     "Сервер с таким адресом уже существует!",
+     MessageIcon::kError},
+    {"a camera twice",
+     {0, 1},
+     u"Вход",
+     {},
+     CameraEditor::Rename::kRefused,
+     "Камера с таким именем уже существует!",
+     MessageIcon::kError},
+    {"a camera without applets", {0, 1}, u"Двор", {}, CameraEditor::Rename::kTaken, nullptr, {}},
+};
+
+TEST(CameraEditor, RefusesWhatTheTreeCannotTakeAndSaysWhy) {
+  for (const RenameCase& test : kRenames) {
+    SCOPED_TRACE(test.name);
+    SiteDocument document = Document();
+    RecordedQuestions questions(test.answers);
+    CameraEditor editor(&document, &questions);
+    const std::u16string old = platform::Windows1251ToUtf16(
+        test.place.camera ? document.servers()[test.place.server].Senders[*test.place.camera]
+                          : document.servers()[test.place.server].Address);
+    const std::vector<TConfServer> before = document.servers();
+    EXPECT_EQ(editor.RenameNode(test.place, old, test.text), test.outcome);
+    if (test.message == nullptr) {
+      EXPECT_TRUE(questions.messages.empty());
+    } else {
+      ASSERT_EQ(questions.messages.size(), 1u);
+      EXPECT_EQ(questions.messages[0].text.rfind(test.message, 0), 0u)
+          << questions.messages[0].text;
+      EXPECT_EQ(questions.messages[0].icon, test.icon);
+    }
+    if (test.outcome != CameraEditor::Rename::kTaken) {
+      EXPECT_EQ(document.servers(), before);
+    }
+  }
+}
+
+// A site whose page holds two applets that show the first server's camera "Вход".
+class BoundSite : public testsupport::TemporaryFolder {
+ public:
+  BoundSite() : TemporaryFolder("kit-cameraeditor-") {
+    std::filesystem::create_directories(path() / "www");
+    const std::string applet =
+        "<applet atype=\"zorivex\" name=\"A\"><param name=\"server\" value=\"10.0.0.1\">"
+        "<param name=\"sender\" value=\"\xD0\x92\xD1\x85\xD0\xBE\xD0\xB4\"></applet>";
+    std::ofstream(path() / "www" / "gate.htm") << applet << applet;
+  }
+  SiteDocument Loaded() const {
+    SiteDocument document = Document((path() / "www").string());
+    document.LoadPages({});
+    return document;
+  }
+};
+
+struct FollowCase {
+  const char* name;
+  bool renameElseDelete;
+  MessageAnswer answer;
+  const char* question;
+  const char* senderAfter;  // UTF-8
+};
+
+const FollowCase kFollows[] = {
+    {"rename, followed", true, MessageAnswer::kYes,
+     "Апплетов, привязанных к камере «Вход»: 2 (страниц: 1).\nПривязать их к камере «Вход 2»?",
+     "Вход 2"},
+    {"rename, kept", true, MessageAnswer::kNo,
+     "Апплетов, привязанных к камере «Вход»: 2 (страниц: 1).\nПривязать их к камере «Вход 2»?",
+     "Вход"},
+    {"delete, unbound", false, MessageAnswer::kYes,
+     "Апплетов, привязанных к удалённой камере «Вход»: 2 (страниц: 1).\nОтвязать их?", ""},
+    {"delete, kept", false, MessageAnswer::kNo,
+     "Апплетов, привязанных к удалённой камере «Вход»: 2 (страниц: 1).\nОтвязать их?", "Вход"},
+};
+
+TEST(CameraEditor, AsksWhetherTheBoundAppletsFollow) {
+  const BoundSite site;
+  for (const FollowCase& test : kFollows) {
+    SCOPED_TRACE(test.name);
+    SiteDocument document = site.Loaded();
+    ASSERT_EQ(document.pages().size(), 1u);
+    RecordedQuestions questions({test.answer});
+    CameraEditor editor(&document, &questions);
+    if (test.renameElseDelete) {
+      EXPECT_EQ(editor.RenameNode({0, 0}, u"Вход", u"Вход 2"), CameraEditor::Rename::kTaken);
+    } else {
+      EXPECT_TRUE(editor.DeleteNode({0, 0}));
+    }
+    ASSERT_EQ(questions.messages.size(), 1u);
+    EXPECT_EQ(questions.messages[0].text, test.question);
+    for (const PageApplet& applet : document.pages()[0].applets) {
+      EXPECT_EQ(applet.applet.Sender, Ansi(Utf16(test.senderAfter)));
+    }
+  }
+}
+
+TEST(CameraEditor, AsksBeforeDeletingAServerWithCameras) {
+  for (const MessageAnswer answer : {MessageAnswer::kYes, MessageAnswer::kNo}) {
+    SCOPED_TRACE(answer == MessageAnswer::kYes ? "yes" : "no");
+    SiteDocument document = Document();
+    RecordedQuestions questions({answer});
+    CameraEditor editor(&document, &questions);
+    EXPECT_EQ(editor.DeleteNode({0, std::nullopt}), answer == MessageAnswer::kYes);
+    ASSERT_EQ(questions.messages.size(), 1u);
+    EXPECT_EQ(questions.messages[0].text, "Удалить сервер «10.0.0.1» вместе с его камерами (2)?");
+    EXPECT_EQ(document.servers().size(), answer == MessageAnswer::kYes ? 1u : 2u);
+  }
+  // A server without cameras goes without a question, as a camera does.
+  SiteDocument document = Document();
+  RecordedQuestions questions({});
+  CameraEditor editor(&document, &questions);
+  EXPECT_TRUE(editor.DeleteNode({1, std::nullopt}));
+  EXPECT_TRUE(editor.DeleteNode({0, 1}));
+  EXPECT_TRUE(questions.messages.empty());
+  EXPECT_EQ(document.servers().size(), 1u);
+  EXPECT_EQ(document.servers()[0].Senders, std::vector<std::string>{Ansi(u"Вход")});
+}
+
+}  // namespace
