@@ -38,7 +38,7 @@
 
 namespace {
 
-const QString kCaption = QStringLiteral("Конфигуратор веб-трансляции ZORIVEX");
+const QString kCaption = QString::fromUtf8(kProgramCaption.data(), kProgramCaption.size());
 const QString kExplanation = QStringLiteral(
     " Данная утилита предназначена для настройки веб-трансляции ZORIVEX. Выберите доступную "
     "камеру и перетаскиванием назначьте камеру для видеоокна на интернет-странице.");
@@ -62,6 +62,8 @@ TwndMain::TwndMain(QString webRoot, QString configurationDirectory, QWidget* par
       document_(PathBytes(webRoot), PathBytes(configurationDirectory)),
       cameraEdits_(
           &document_, [this]() -> MessageSeam& { return *messages_; }, this),
+      questions_([this]() -> MessageSeam& { return *messages_; }, this),
+      appletEditor_(&document_, &questions_),
       messages_(std::make_unique<MessageBoxSeam>()),
       runDialog_([](QDialog& dialog) { return dialog.exec(); }),
       choosePages_([this, webRoot] { return ChoosePagesWithDialog(this, webRoot); }),
@@ -469,9 +471,7 @@ QString TwndMain::PageEdited(TreeNode* node, const QString& text) {
   // An applet's caption is its name in the page; a page's caption is only shown.
   const std::optional<PagePlace> place = pages_->tree()->PlaceOf(node);
   if (!place || !place->applet) return text;
-  if (!AcceptTypedText(*messages_, this, text, TextDestination::kPage)) return node->text(0);
-  document_.RenameApplet({place->page, *place->applet}, ToAnsi(text));
-  return text;
+  return appletEditor_.Rename({place->page, *place->applet}, Utf16Of(text)) ? text : node->text(0);
 }
 
 void TwndMain::acConfAddServerExecute() {
@@ -564,19 +564,10 @@ bool TwndMain::BindApplet(QTreeWidgetItem* applet, const QString& server, const 
   const std::optional<PagePlace> place = pages_->tree()->PlaceOf(applet);
   if (pages_->tree()->currentItem() != applet || !place || !place->applet) return false;
   const AppletAddress address{place->page, *place->applet};
-  document_.Bind(address, ToAnsi(server), ToAnsi(camera));
+  appletEditor_.Bind(address, ToAnsi(server), ToAnsi(camera));
   pages_->tree()->RefreshPictures(document_);
   ShowProperties(applet);
-  // Without the server's login and password the viewer cannot show the camera
-  // anonymously; the administrator learns it at the bind, not at a later commit.
-  if (document_.applet(address).applet.AnonymousAccess &&
-      document_.AccountOf(ToAnsi(server)) == ServerAccount::kIncomplete) {
-    ShowMessage(QStringLiteral("У сервера «%1» не указаны логин и пароль для анонимного доступа: "
-                               "апплет «%2» не сможет показывать камеру, пока они не указаны или "
-                               "анонимный доступ не выключен.")
-                    .arg(server, applet->text(0)),
-                kCaption, MessageIcon::kWarning);
-  }
+  appletEditor_.WarnIfAnonymousWithoutAccount(address);
   return true;
 }
 

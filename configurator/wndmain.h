@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "configurator/appleteditor.h"
 #include "configurator/cameraedits.h"
 #include "configurator/camerapane.h"
 #include "configurator/messageseam.h"
@@ -113,6 +114,9 @@ class TwndMain : public QWidget {
 
   SiteDocument document_;
   CameraEdits cameraEdits_;
+  // The shared editor's questions, asked through messages_ as it is at the time.
+  SeamQuestions questions_;
+  AppletEditor appletEditor_;
   bool activated_ = false;
   bool refreshing_ = false;  // the trees are being filled: their signals are no edits
   PanelSubject panelSubject_;

@@ -1,8 +1,6 @@
-// The camera tree's edits in the editor the configurator's windows share, without a
-// widget: what each rename and delete asks or refuses, and what the document holds after
-// each answer.
-
-#include "configurator/cameraeditor.h"
+// The editor the configurator's windows share, without a widget: what each edit of the
+// camera tree and of an applet asks or refuses, and what the document holds after each
+// answer.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "configurator/appleteditor.h"
+#include "configurator/cameraeditor.h"
 #include "platform/codepage.h"
 #include "site/pageencoding.h"
 #include "support/temporaryfolder.h"
@@ -236,6 +236,59 @@ TEST(CameraEditor, AsksBeforeDeletingAServerWithCameras) {
   EXPECT_TRUE(questions.messages.empty());
   EXPECT_EQ(document.servers().size(), 1u);
   EXPECT_EQ(document.servers()[0].Senders, std::vector<std::string>{Ansi(u"Вход")});
+}
+
+// A caption a page cannot keep is refused with the reason; one it can is the applet's.
+TEST(AppletEditor, RenamesAnAppletWithTheCaptionTyped) {
+  const BoundSite site;
+  SiteDocument document = site.Loaded();
+  RecordedQuestions questions({});
+  AppletEditor editor(&document, &questions);
+  EXPECT_FALSE(editor.Rename({0, 0}, u"Вход ✓"));
+  ASSERT_EQ(questions.messages.size(), 1u);
+  EXPECT_EQ(questions.messages[0].text.rfind("Символ «✓» (U+2713)", 0), 0u);
+  EXPECT_EQ(document.pages()[0].applets[0].caption, "A");
+  EXPECT_TRUE(editor.Rename({0, 0}, u"Вход у ворот"));
+  EXPECT_EQ(document.pages()[0].applets[0].caption, Ansi(u"Вход у ворот"));
+}
+
+// The warning after a bind: only for an anonymous applet whose server lacks a login or a
+// password.
+TEST(AppletEditor, WarnsOfAnAnonymousAppletWhoseServerHasNoAccount) {
+  const BoundSite site;
+  struct Case {
+    const char* name;
+    bool anonymous;
+    const char* login;
+    const char* password;
+    bool warned;
+  } const cases[] = {
+      {"anonymous, no account", true, "", "", true},
+      {"anonymous, no password", true, "guest", "", true},
+      {"anonymous, account", true, "guest", "guest", false},
+      {"not anonymous, no account", false, "", "", false},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    SiteDocument document = site.Loaded();
+    document.SetAccount(1, test.login, test.password);
+    TNodeApplet record = document.applet({0, 0}).applet;
+    record.AnonymousAccess = test.anonymous;
+    document.SetApplet({0, 0}, record);
+    RecordedQuestions questions({});
+    AppletEditor editor(&document, &questions);
+    editor.Bind({0, 0}, "10.0.0.2", "");
+    EXPECT_EQ(document.applet({0, 0}).applet.Server, "10.0.0.2");
+    editor.WarnIfAnonymousWithoutAccount({0, 0});
+    ASSERT_EQ(questions.messages.size(), test.warned ? 1u : 0u);
+    if (test.warned) {
+      EXPECT_EQ(questions.messages[0].text,
+                "У сервера «10.0.0.2» не указаны логин и пароль для анонимного доступа: апплет "
+                "«A» не сможет показывать камеру, пока они не указаны или анонимный доступ не "
+                "выключен.");
+      EXPECT_EQ(questions.messages[0].icon, MessageIcon::kWarning);
+    }
+  }
 }
 
 }  // namespace
