@@ -6,9 +6,9 @@
 #include <QFileSystemWatcher>
 #include <QSet>
 #include <QTimer>
-#include <set>
 
 #include "configurator/pathtext.h"
+#include "configurator/watchlist.h"
 
 SiteWatcher::SiteWatcher(QObject* parent)
     : QObject(parent), watcher_(new QFileSystemWatcher(this)), settle_(new QTimer(this)) {
@@ -21,17 +21,11 @@ SiteWatcher::SiteWatcher(QObject* parent)
 }
 
 void SiteWatcher::Watch(const SiteDocument& document) {
-  const QString configuration =
-      QFileInfo(PathText(document.configurationPath())).absoluteFilePath();
-  std::set<QString> folders{QFileInfo(configuration).absolutePath(),
-                            QDir(PathText(document.webRoot())).absolutePath()};
-  QStringList files{configuration};
-  for (const DocumentPage& page : document.pages()) {
-    const QFileInfo file(PathText(page.path));
-    if (page.origin == PageOrigin::kAdded) folders.insert(file.absolutePath());
-    files << file.absoluteFilePath();
-  }
-  if (files.size() > kFileLimit) files.resize(kFileLimit);
+  const WatchList list = WatchListOf(document, kFileLimit);
+  QStringList folders;
+  for (const std::string& folder : list.folders) folders << PathText(folder);
+  QStringList files;
+  for (const std::string& file : list.files) files << PathText(file);
 
   const QStringList watchedFolders = watcher_->directories();
   for (const QString& folder : folders) {

@@ -12,6 +12,7 @@
 
 #include "configurator/appleteditor.h"
 #include "configurator/cameraeditor.h"
+#include "configurator/watchlist.h"
 #include "platform/codepage.h"
 #include "site/pageencoding.h"
 #include "support/temporaryfolder.h"
@@ -289,6 +290,31 @@ TEST(AppletEditor, WarnsOfAnAnonymousAppletWhoseServerHasNoAccount) {
       EXPECT_EQ(questions.messages[0].icon, MessageIcon::kWarning);
     }
   }
+}
+
+// What the windows watch: stream.ini's folder, the web root and the folders of pages
+// from elsewhere, each once and spelled one way; the files up to the limit.
+TEST(WatchList, NamesEachFolderOnceAndTheFilesUpToTheLimit) {
+  const BoundSite site;
+  const std::filesystem::path root = site.path();
+  std::filesystem::create_directories(root / "other");
+  std::ofstream(root / "other" / "x.htm") << "<html></html>";
+  std::ofstream(root / "other" / "y.htm") << "<html></html>";
+  // The web root with a trailing separator and a "." in the way: one folder all the same.
+  SiteDocument document((root / "www" / "").string(), (root / "." / "").string());
+  document.LoadPages({(root / "other" / "x.htm").string(), (root / "other" / "y.htm").string()});
+  ASSERT_EQ(document.pages().size(), 3u);
+
+  const WatchList all = WatchListOf(document, 100);
+  EXPECT_EQ(all.folders, (std::vector<std::string>{(root / "ini").string(), (root / "www").string(),
+                                                   (root / "other").string()}));
+  EXPECT_EQ(all.files,
+            (std::vector<std::string>{
+                (root / "ini" / "stream.ini").string(), (root / "www" / "gate.htm").string(),
+                (root / "other" / "x.htm").string(), (root / "other" / "y.htm").string()}));
+  const WatchList limited = WatchListOf(document, 2);
+  EXPECT_EQ(limited.folders, all.folders) << "the folders are watched beyond the limit too";
+  EXPECT_EQ(limited.files, (std::vector<std::string>(all.files.begin(), all.files.begin() + 2)));
 }
 
 }  // namespace
