@@ -5,6 +5,7 @@
 #include "configurator/ansitext.h"
 #include "configurator/mydragobject.h"
 #include "configurator/pictures.h"
+#include "configurator/treepictures.h"
 
 namespace {
 
@@ -16,33 +17,15 @@ TreeNode* MakeNode(NodeKind kind, const QString& text, int image) {
   return node;
 }
 
-// What each picture means.
-QString PictureHint(int image) {
-  switch (image) {
-    case kServerWithAccount:
-      return QStringLiteral("Логин и пароль для анонимного доступа указаны");
-    case kServerWithoutAccount:
-      return QStringLiteral("Не указан логин или пароль для анонимного доступа");
-    case kCameraImage:
-      return QStringLiteral("Камера: перетащите её на апплет страницы, чтобы привязать");
-    default:
-      return QString();
-  }
-}
-
 // Gives `node` `text` and the picture `image`, touching only what differs.
 void Update(TreeNode* node, const QString& text, int image) {
   if (node->text(0) != text) node->setText(0, text);
   if (node->imageIndex() != image) {
     node->setImageIndex(image);
     node->setIcon(0, pictures::CameraTreeNode(image));
-    node->setToolTip(0, PictureHint(image));
+    node->setToolTip(0,
+                     QString::fromStdString(CameraTreeHint(static_cast<CameraTreeImage>(image))));
   }
-}
-
-int ServerImage(const TConfServer& server) {
-  return server.Login.empty() || server.Password.empty() ? kServerWithoutAccount
-                                                         : kServerWithAccount;
 }
 
 }  // namespace

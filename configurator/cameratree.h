@@ -7,12 +7,12 @@
 #include "configurator/cameraeditor.h"
 #include "configurator/nodeinfo.h"
 #include "configurator/nodetree.h"
+#include "configurator/treepictures.h"
 #include "site/confstore.h"
 
 class TMyDragObject;
 
 // Picture indexes of the camera tree's nodes.
-enum CameraTreeImage { kServerWithAccount = 0, kCameraImage = 1, kServerWithoutAccount = 2 };
 
 // The camera tree: video servers as roots, their cameras as children, in the order of
 // the server list it shows. A drag from it carries the camera under the pointer.

@@ -28,29 +28,13 @@ TreeNode* MakeNode(NodeKind kind, const QString& text, int image) {
   return node;
 }
 
-// What the applet's picture means: bound to which camera, or why not.
-QString BindingHint(Binding binding, const TNodeApplet& applet) {
-  const QString server = FromAnsi(applet.Server);
-  const QString camera = FromAnsi(applet.Sender);
-  switch (binding) {
-    case Binding::kBound:
-      return QStringLiteral("Привязан к камере «%1» сервера «%2»").arg(camera, server);
-    case Binding::kUnbound:
-      return QStringLiteral("Не привязан к камере");
-    case Binding::kUnknownServer:
-      return QStringLiteral("Не привязан: сервера «%1» нет среди доступных").arg(server);
-    case Binding::kUnknownCamera:
-      return QStringLiteral("Не привязан: у сервера «%1» нет камеры «%2»").arg(server, camera);
-  }
-  return QString();
-}
-
 // Pictures the applet's node as bound or not, with what that means as its tooltip; the
 // binding is looked up once for both.
 void ShowBinding(const SiteDocument& document, AppletAddress address, TreeNode* node) {
   const Binding binding = document.BindingOf(address);
-  SetImage(node, binding == Binding::kBound ? kBoundAppletImage : kUnboundAppletImage);
-  if (const QString hint = BindingHint(binding, document.applet(address).applet);
+  SetImage(node, AppletImage(binding));
+  if (const QString hint =
+          QString::fromStdString(BindingHint(binding, document.applet(address).applet));
       node->toolTip(0) != hint) {
     node->setToolTip(0, hint);
   }

@@ -6,9 +6,9 @@
 #include "configurator/nodeinfo.h"
 #include "configurator/nodetree.h"
 #include "configurator/sitedocument.h"
+#include "configurator/treepictures.h"
 
 // Picture indexes of the page tree's nodes.
-enum PageTreeImage { kPageImage = 0, kBoundAppletImage = 1, kUnboundAppletImage = 2 };
 
 // A node of the page tree by position: the page, and the applet when it is one.
 struct PagePlace {

@@ -12,6 +12,7 @@
 
 #include "configurator/appleteditor.h"
 #include "configurator/cameraeditor.h"
+#include "configurator/treepictures.h"
 #include "configurator/watchlist.h"
 #include "platform/codepage.h"
 #include "site/pageencoding.h"
@@ -315,6 +316,35 @@ TEST(WatchList, NamesEachFolderOnceAndTheFilesUpToTheLimit) {
   const WatchList limited = WatchListOf(document, 2);
   EXPECT_EQ(limited.folders, all.folders) << "the folders are watched beyond the limit too";
   EXPECT_EQ(limited.files, (std::vector<std::string>(all.files.begin(), all.files.begin() + 2)));
+}
+
+// What each node's picture is and says, in every window alike.
+TEST(TreePictures, ShowEachNodesStateAndSayWhatItMeans) {
+  TNodeApplet applet;
+  applet.Server = "10.0.0.1";
+  applet.Sender = Ansi(u"Вход");
+  const struct {
+    Binding binding;
+    PageTreeImage image;
+    const char* hint;
+  } bindings[] = {
+      {Binding::kBound, kBoundAppletImage, "Привязан к камере «Вход» сервера «10.0.0.1»"},
+      {Binding::kUnbound, kUnboundAppletImage, "Не привязан к камере"},
+      {Binding::kUnknownServer, kUnboundAppletImage,
+       "Не привязан: сервера «10.0.0.1» нет среди доступных"},
+      {Binding::kUnknownCamera, kUnboundAppletImage,
+       "Не привязан: у сервера «10.0.0.1» нет камеры «Вход»"},
+  };
+  for (const auto& test : bindings) {
+    SCOPED_TRACE(test.hint);
+    EXPECT_EQ(AppletImage(test.binding), test.image);
+    EXPECT_EQ(BindingHint(test.binding, applet), test.hint);
+  }
+  EXPECT_EQ(ServerImage({"s", "guest", "guest", {}}), kServerWithAccount);
+  EXPECT_EQ(ServerImage({"s", "guest", "", {}}), kServerWithoutAccount);
+  EXPECT_EQ(ServerImage({"s", "", "guest", {}}), kServerWithoutAccount);
+  EXPECT_EQ(CameraTreeHint(kServerWithoutAccount),
+            "Не указан логин или пароль для анонимного доступа");
 }
 
 }  // namespace
