@@ -4,14 +4,6 @@
 #include "platform/codepage.h"
 #include "site/pageencoding.h"
 
-namespace {
-
-std::string Utf8OfAnsi(std::string_view text) {
-  return EncodePageText(platform::Windows1251ToUtf16(text), PageEncoding::kUtf8).value_or("");
-}
-
-}  // namespace
-
 bool AppletEditor::Rename(AppletAddress applet, std::u16string_view text) {
   if (!AcceptTypedText(*questions_, text, TextDestination::kPage)) return false;
   document_->RenameApplet(applet, platform::Utf16ToWindows1251(text));
@@ -29,9 +21,9 @@ void AppletEditor::WarnIfAnonymousWithoutAccount(AppletAddress applet) {
       document_->AccountOf(bound.applet.Server) != ServerAccount::kIncomplete) {
     return;
   }
-  questions_->Show("У сервера «" + Utf8OfAnsi(bound.applet.Server) +
+  questions_->Show("У сервера «" + Utf8FromWindows1251(bound.applet.Server) +
                        "» не указаны логин и пароль для анонимного доступа: апплет «" +
-                       Utf8OfAnsi(bound.caption) +
+                       Utf8FromWindows1251(bound.caption) +
                        "» не сможет показывать камеру, пока они не указаны или анонимный "
                        "доступ не выключен.",
                    kProgramCaption, MessageIcon::kWarning);

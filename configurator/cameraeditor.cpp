@@ -12,7 +12,6 @@ namespace {
 std::string Utf8(std::u16string_view text) {
   return EncodePageText(text, PageEncoding::kUtf8).value_or("");
 }
-std::string Utf8OfAnsi(std::string_view text) { return Utf8(platform::Windows1251ToUtf16(text)); }
 
 constexpr std::string_view kBindingCaption = "Привязка апплетов";
 
@@ -100,7 +99,7 @@ CameraEditor::Rename CameraEditor::RenameNode(const CameraPlace& place, std::u16
 bool CameraEditor::DeleteNode(const CameraPlace& place) {
   const TConfServer& server = document_->servers()[place.server];
   const std::string name =
-      Utf8OfAnsi(place.camera ? server.Senders[*place.camera] : server.Address);
+      Utf8FromWindows1251(place.camera ? server.Senders[*place.camera] : server.Address);
   if (!place.camera && !server.Senders.empty() &&
       questions_->Ask("Удалить сервер «" + name + "» вместе с его камерами (" +
                           std::to_string(server.Senders.size()) + ")?",

@@ -3,14 +3,6 @@
 #include "platform/codepage.h"
 #include "site/pageencoding.h"
 
-namespace {
-
-std::string Utf8OfAnsi(std::string_view text) {
-  return EncodePageText(platform::Windows1251ToUtf16(text), PageEncoding::kUtf8).value_or("");
-}
-
-}  // namespace
-
 CameraTreeImage ServerImage(const TConfServer& server) {
   return server.Login.empty() || server.Password.empty() ? kServerWithoutAccount
                                                          : kServerWithAccount;
@@ -33,8 +25,8 @@ PageTreeImage AppletImage(Binding binding) {
 }
 
 std::string BindingHint(Binding binding, const TNodeApplet& applet) {
-  const std::string server = Utf8OfAnsi(applet.Server);
-  const std::string camera = Utf8OfAnsi(applet.Sender);
+  const std::string server = Utf8FromWindows1251(applet.Server);
+  const std::string camera = Utf8FromWindows1251(applet.Sender);
   switch (binding) {
     case Binding::kBound:
       return "Привязан к камере «" + camera + "» сервера «" + server + "»";

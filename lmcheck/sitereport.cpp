@@ -83,23 +83,3 @@ AppletEntry ShownApplet(const PageApplet& applet, Binding binding) {
   entry.binding = binding;
   return entry;
 }
-
-std::string Utf8FromWindows1251(std::string_view text) {
-  // Every Windows-1251 byte maps to one character that UTF-8 holds, so the text converts
-  // in pieces cut anywhere: a long value (a line of 50 MB) needs no UTF-16 copy whole.
-  // ASCII is the same in both: addresses and most camera names are, and a million of
-  // them take no converter.
-  if (std::all_of(text.begin(), text.end(),
-                  [](char byte) { return static_cast<unsigned char>(byte) < 0x80; })) {
-    return std::string(text);
-  }
-  constexpr size_t kPiece = 64 << 10;
-  std::string utf8;
-  utf8.reserve(text.size());
-  for (size_t start = 0; start < text.size(); start += kPiece) {
-    utf8 += EncodePageText(platform::Windows1251ToUtf16(text.substr(start, kPiece)),
-                           PageEncoding::kUtf8)
-                .value_or("");
-  }
-  return utf8;
-}

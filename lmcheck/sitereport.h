@@ -100,6 +100,3 @@ ServerEntry ShownServer(const TConfServer& server);
 
 // An applet of a page as the reports show it: texts in UTF-8.
 AppletEntry ShownApplet(const PageApplet& applet, Binding binding);
-
-// A Windows-1251 text of stream.ini or of an applet record as UTF-8.
-std::string Utf8FromWindows1251(std::string_view text);

@@ -1,5 +1,7 @@
 #include "site/pageencoding.h"
 
+#include <algorithm>
+
 #include "platform/codepage.h"
 
 namespace {
@@ -96,8 +98,9 @@ DecodedPage::DecodedPage(std::string_view bytes, PageEncoding encoding) : encodi
       const size_t unitCount = bytes.size() / 2;
       units_.reserve(unitCount);
       for (size_t i = 0; i < unitCount; ++i) {
-        const char16_t unit = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
-                                                    static_cast<unsigned char>(bytes[2 * i + 1]) << 8);
+        const char16_t unit =
+            static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
+                                  static_cast<unsigned char>(bytes[2 * i + 1]) << 8);
         if (unit == 0) break;
         units_ += unit;
       }
@@ -178,4 +181,24 @@ std::optional<std::string> EncodePageText(std::u16string_view units, PageEncodin
       return bytes;
   }
   return std::nullopt;
+}
+
+std::string Utf8FromWindows1251(std::string_view text) {
+  // Every Windows-1251 byte maps to one character that UTF-8 holds, so the text converts
+  // in pieces cut anywhere: a long value (a line of 50 MB) needs no UTF-16 copy whole.
+  // ASCII is the same in both: addresses and most camera names are, and a million of
+  // them take no converter.
+  if (std::all_of(text.begin(), text.end(),
+                  [](char byte) { return static_cast<unsigned char>(byte) < 0x80; })) {
+    return std::string(text);
+  }
+  constexpr size_t kPiece = 64 << 10;
+  std::string utf8;
+  utf8.reserve(text.size());
+  for (size_t start = 0; start < text.size(); start += kPiece) {
+    utf8 += EncodePageText(platform::Windows1251ToUtf16(text.substr(start, kPiece)),
+                           PageEncoding::kUtf8)
+                .value_or("");
+  }
+  return utf8;
 }

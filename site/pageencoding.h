@@ -49,3 +49,7 @@ bool IsValidUtf8(std::string_view bytes);
 // `units` in `encoding`; nothing when the encoding cannot hold one of its characters (a
 // character outside Windows-1251, or a lone surrogate in UTF-8).
 std::optional<std::string> EncodePageText(std::u16string_view units, PageEncoding encoding);
+
+// A Windows-1251 text (of stream.ini, of an applet record) as UTF-8, in pieces, so that
+// a value of 50 MB needs no UTF-16 copy whole.
+std::string Utf8FromWindows1251(std::string_view text);
