@@ -60,9 +60,8 @@ QStringList ChoosePagesWithDialog(QWidget* owner, const QString& webRoot) {
 TwndMain::TwndMain(QString webRoot, QString configurationDirectory, QWidget* parent)
     : QWidget(parent),
       document_(PathBytes(webRoot), PathBytes(configurationDirectory)),
-      cameraEdits_(
-          &document_, [this]() -> MessageSeam& { return *messages_; }, this),
       questions_([this]() -> MessageSeam& { return *messages_; }, this),
+      cameraEditor_(&document_, &questions_),
       appletEditor_(&document_, &questions_),
       messages_(std::make_unique<MessageBoxSeam>()),
       runDialog_([](QDialog& dialog) { return dialog.exec(); }),
@@ -222,7 +221,11 @@ void TwndMain::ConnectCameraPane() {
       tree,
       [this](TreeNode* node, const QString& text) {
         const std::optional<CameraPlace> place = cameras_->tree()->PlaceOf(node);
-        return place ? cameraEdits_.Rename(*place, node->text(0), text) : node->text(0);
+        // The label keeps the old text when the editor refused the new one.
+        return place && cameraEditor_.RenameNode(*place, Utf16Of(node->text(0)), Utf16Of(text)) ==
+                            CameraEditor::Rename::kTaken
+                   ? text
+                   : node->text(0);
       },
       [this] { ShowDocument(); }));
   connect(tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
@@ -503,7 +506,7 @@ void TwndMain::acConfEditExecute() {
 
 void TwndMain::acConfDeleteExecute() {
   const std::optional<CameraPlace> selected = cameras_->tree()->Selected();
-  if (!selected || !cameraEdits_.Delete(*selected)) return;
+  if (!selected || !cameraEditor_.DeleteNode(*selected)) return;
   // The selection moves on to a neighbour; a panel that showed a camera shows it then.
   const bool panelOnCameras = std::holds_alternative<CameraPlace>(panelSubject_);
   if (panelOnCameras) panelSubject_ = std::monostate();

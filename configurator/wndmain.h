@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "configurator/appleteditor.h"
-#include "configurator/cameraedits.h"
+#include "configurator/cameraeditor.h"
 #include "configurator/camerapane.h"
 #include "configurator/messageseam.h"
 #include "configurator/pagepane.h"
@@ -113,9 +113,9 @@ class TwndMain : public QWidget {
   QString ConfigurationFile() const;
 
   SiteDocument document_;
-  CameraEdits cameraEdits_;
   // The shared editor's questions, asked through messages_ as it is at the time.
   SeamQuestions questions_;
+  CameraEditor cameraEditor_;
   AppletEditor appletEditor_;
   bool activated_ = false;
   bool refreshing_ = false;  // the trees are being filled: their signals are no edits

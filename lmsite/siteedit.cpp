@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "lmsite/terminaltext.h"
+#include "platform/filesystempath.h"
 #include "platform/integertext.h"
 #include "platform/terminal.h"
 #include "platform/textcase.h"
@@ -418,9 +419,10 @@ std::optional<size_t> FindOrAddPage(SiteDocument* document, const std::string& p
     return listed;
   }
   std::error_code error;
-  const std::filesystem::path absolute = std::filesystem::absolute(page, error);
+  const std::filesystem::path absolute =
+      std::filesystem::absolute(platform::FileSystemPath(page), error);
   if (error || !std::filesystem::is_regular_file(absolute, error)) return std::nullopt;
-  const std::string path = absolute.lexically_normal().string();
+  const std::string path = platform::PathText(absolute.lexically_normal());
   if (std::optional<size_t> listed = document->FindPage(path)) return listed;
   document->AddPage(path);
   return document->pages().size() - 1;
@@ -429,7 +431,7 @@ std::optional<size_t> FindOrAddPage(SiteDocument* document, const std::string& p
 std::string PageName(const SiteDocument& document, size_t page) {
   const DocumentPage& listed = document.pages()[page];
   if (listed.origin == PageOrigin::kWebRoot) {
-    return std::filesystem::path(listed.path).filename().string();
+    return platform::PathText(platform::FileSystemPath(listed.path).filename());
   }
   return listed.path;
 }
@@ -490,6 +492,15 @@ SaveResult SaveSite(SiteDocument* document) {
         "as they are now");
     return result;
   }
+  // What kept part of the change from the files, though the save went through.
+  const auto refuse = [&result](std::string message) {
+    if (result.kind == SaveResultKind::kSaved) result.kind = SaveResultKind::kRefused;
+    result.messages.push_back(std::move(message));
+  };
+  const auto fail = [&result](std::string message) {
+    result.kind = SaveResultKind::kFailed;
+    result.messages.push_back(std::move(message));
+  };
   for (const FileSaveReport& file : report.files) {
     const std::string path = ShownPath(file.path);
     switch (file.outcome) {
@@ -500,33 +511,25 @@ SaveResult SaveSite(SiteDocument* document) {
         result.written.push_back(file.path);
         break;
       case SaveOutcome::kFailed:
-        result.kind = SaveResultKind::kFailed;
-        result.messages.push_back(path + ": " + FailureText(file.status));
+        fail(path + ": " + FailureText(file.status));
         break;
       case SaveOutcome::kHeldBack:
-        result.kind = SaveResultKind::kFailed;
-        result.messages.push_back(path +
-                                  ": not written, as it names what stream.ini could "
-                                  "not take");
+        fail(path + ": not written, as it names what stream.ini could not take");
         break;
       case SaveOutcome::kDeleted:
-        if (result.kind == SaveResultKind::kSaved) result.kind = SaveResultKind::kRefused;
-        result.messages.push_back(path + ": another program deleted the page meanwhile");
+        refuse(path + ": another program deleted the page meanwhile");
         break;
     }
     for (const AppletWriteProblem& problem : file.refused) {
-      if (result.kind == SaveResultKind::kSaved) result.kind = SaveResultKind::kRefused;
-      result.messages.push_back(
-          path + ": the applet " + Shown(problem.caption) + " keeps its " + problem.item +
-          (problem.kind == AppletWriteProblemKind::kNotCarried ? ": the element has no such item"
-           : problem.kind == AppletWriteProblemKind::kOutsideEncoding
-               ? ": the page's encoding cannot hold " + Shown(problem.value)
-               : ": " + Shown(problem.value) + " would not read back as it is"));
+      refuse(path + ": the applet " + Shown(problem.caption) + " keeps its " + problem.item +
+             (problem.kind == AppletWriteProblemKind::kNotCarried ? ": the element has no such item"
+              : problem.kind == AppletWriteProblemKind::kOutsideEncoding
+                  ? ": the page's encoding cannot hold " + Shown(problem.value)
+                  : ": " + Shown(problem.value) + " would not read back as it is"));
     }
     for (const UnmatchedApplet& applet : file.unmatched) {
-      if (result.kind == SaveResultKind::kSaved) result.kind = SaveResultKind::kRefused;
-      result.messages.push_back(path + ": another program changed the page so that the applet " +
-                                Shown(applet.caption) + " cannot be told any more");
+      refuse(path + ": another program changed the page so that the applet " +
+             Shown(applet.caption) + " cannot be told any more");
     }
   }
   return result;

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "lmcheck/sitereport.h"
 #include "lmcheck/visibletext.h"
 #include "platform/codepage.h"
 #include "platform/terminal.h"

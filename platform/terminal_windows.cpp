@@ -15,25 +15,8 @@ namespace platform {
 
 namespace {
 
-std::string Utf8OfWide(std::wstring_view wide) {
-  if (wide.empty()) return {};
-  const int length = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
-                                           nullptr, 0, nullptr, nullptr);
-  std::string utf8(static_cast<size_t>(length > 0 ? length : 0), '\0');
-  ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), length,
-                        nullptr, nullptr);
-  return utf8;
-}
-
-std::wstring WideOfUtf8(std::string_view utf8) {
-  if (utf8.empty()) return {};
-  const int length =
-      ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring wide(static_cast<size_t>(length > 0 ? length : 0), L'\0');
-  ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
-                        length);
-  return wide;
-}
+std::string Utf8OfWide(std::wstring_view wide) { return NarrowText(wide, CP_UTF8); }
+std::wstring WideOfUtf8(std::string_view utf8) { return WideText(utf8, CP_UTF8); }
 
 // Whether `handle` is a console rather than a file or a pipe.
 bool IsConsole(HANDLE handle) {

@@ -6,24 +6,29 @@
 
 namespace platform {
 
-std::wstring WidePath(const std::string& path) {
-  if (path.empty()) return {};
+std::wstring WideText(std::string_view text, unsigned codePage) {
+  if (text.empty()) return {};
   const int length =
-      ::MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), nullptr, 0);
+      ::MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
   std::wstring wide(static_cast<size_t>(length > 0 ? length : 0), L'\0');
-  ::MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), wide.data(), length);
+  ::MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+                        length);
   return wide;
 }
 
-std::string NarrowPath(const std::wstring& path) {
-  if (path.empty()) return {};
-  const int length = ::WideCharToMultiByte(CP_ACP, 0, path.data(), static_cast<int>(path.size()),
+std::string NarrowText(std::wstring_view text, unsigned codePage) {
+  if (text.empty()) return {};
+  const int length = ::WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()),
                                            nullptr, 0, nullptr, nullptr);
   std::string narrow(static_cast<size_t>(length > 0 ? length : 0), '\0');
-  ::WideCharToMultiByte(CP_ACP, 0, path.data(), static_cast<int>(path.size()), narrow.data(),
+  ::WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()), narrow.data(),
                         length, nullptr, nullptr);
   return narrow;
 }
+
+std::wstring WidePath(const std::string& path) { return WideText(path, CP_ACP); }
+
+std::string NarrowPath(const std::wstring& path) { return NarrowText(path, CP_ACP); }
 
 int ErrnoOfWindowsError(unsigned long error) {
   switch (error) {

@@ -3,8 +3,14 @@
 // Windows builds only: what the platform layer's Windows implementations share.
 
 #include <string>
+#include <string_view>
 
 namespace platform {
+
+// `text`, 8-bit in the code page `codePage` (CP_ACP, CP_UTF8, ...), as UTF-16; and
+// UTF-16 `text` in that code page.
+std::wstring WideText(std::string_view text, unsigned codePage);
+std::string NarrowText(std::wstring_view text, unsigned codePage);
 
 // `path`, an 8-bit text in the system's code page (as the kit's Windows programs take
 // every path), for the wide functions of the Windows API.
