@@ -39,6 +39,9 @@ std::string RefusedTextMessage(const TextCheck& check) {
       return "Пробелы в начале и в конце текста не сохраняются в stream.ini. Уберите их.";
     case TextProblem::kEnclosingQuotes:
       return "Кавычки вокруг всего текста не сохраняются в stream.ini. Уберите их.";
+    case TextProblem::kLineBreak:
+      return "Перевод строки нельзя сохранить в stream.ini: каждое значение занимает одну "
+             "строку. Уберите его.";
   }
   return {};
 }
@@ -130,4 +133,19 @@ void CameraEditor::AskAboutApplets(const std::vector<AppletAddress>& applets,
   if (questions_->Ask(text, kBindingCaption, AnswerChoice::kYesNo) == MessageAnswer::kYes) {
     follow();
   }
+}
+
+std::string CameraEditor::CredentialsCaption(size_t server) const {
+  return "Анонимный доступ к серверу " + Utf8FromWindows1251(document_->servers()[server].Address);
+}
+
+bool CameraEditor::SetAccount(size_t server, std::u16string_view login,
+                              std::u16string_view password) {
+  if (!AcceptTypedText(*questions_, login, TextDestination::kKeyValue) ||
+      !AcceptTypedText(*questions_, password, TextDestination::kKeyValue)) {
+    return false;
+  }
+  document_->SetAccount(server, platform::Utf16ToWindows1251(login),
+                        platform::Utf16ToWindows1251(password));
+  return true;
 }

@@ -50,6 +50,14 @@ class CameraEditor {
   // unbound.
   bool DeleteNode(const CameraPlace& place);
 
+  // The caption of the credentials dialog of server `server`, UTF-8.
+  std::string CredentialsCaption(size_t server) const;
+
+  // Gives server `server` the anonymous-access account typed in the credentials dialog;
+  // an account the file cannot keep is refused whole, with a message, and the old one
+  // stays (false).
+  bool SetAccount(size_t server, std::u16string_view login, std::u16string_view password);
+
  private:
   // Asks whether `applets` follow their renamed or deleted node: `question` is the text
   // before the number of applets, `after` the text after the number of pages. Runs

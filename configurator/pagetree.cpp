@@ -6,10 +6,10 @@
 #include <QFileInfo>
 
 #include "configurator/ansitext.h"
+#include "configurator/editormessages.h"
 #include "configurator/mydragobject.h"
 #include "configurator/pathtext.h"
 #include "configurator/pictures.h"
-#include "configurator/systemerror.h"
 
 namespace {
 
@@ -67,7 +67,8 @@ void PageTree::ShowPage(const SiteDocument& document, size_t page) {
         "Её можно убрать из списка.");
   } else if (!shown.readStatus.ok()) {
     unread = QStringLiteral("Не удается прочитать страницу: %1")
-                 .arg(ReadFailureText(shown.readStatus, CHTMLParser::kPageSizeLimit));
+                 .arg(QString::fromStdString(
+                     ReadFailureText(shown.readStatus, CHTMLParser::kPageSizeLimit)));
   }
   if (node->toolTip(0) != unread) {
     node->setToolTip(0, unread);

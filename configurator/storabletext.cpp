@@ -11,6 +11,9 @@ TextCheck CheckStorableText(std::u16string_view text, TextDestination destinatio
     return {TextProblem::kOutsideWindows1251, *outside};
   }
   const std::string bytes = platform::Utf16ToWindows1251(text);
+  if (destination != TextDestination::kPage && bytes.find_first_of("\r\n") != std::string::npos) {
+    return {TextProblem::kLineBreak};
+  }
   switch (destination) {
     case TextDestination::kSectionName:
       if (platform::TrimProfileBlanks(bytes) != bytes) return {TextProblem::kBlankAtEnd};

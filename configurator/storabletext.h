@@ -12,6 +12,8 @@ enum class TextProblem {
   kOutsideWindows1251,  // `character` has no Windows-1251 byte
   kBlankAtEnd,          // a blank at the start or the end, which the reader trims
   kEnclosingQuotes,     // quotes around the whole value, which the reader removes
+  kLineBreak,           // a CR or LF, which ends the line of stream.ini: the rest would
+                        // become a line of its own
 };
 
 struct TextCheck {

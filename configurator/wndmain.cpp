@@ -20,15 +20,15 @@
 
 #include "configurator/addedpages.h"
 #include "configurator/ansitext.h"
+#include "configurator/documentsteps.h"
+#include "configurator/editormessages.h"
 #include "configurator/elidedlabel.h"
 #include "configurator/formfont.h"
 #include "configurator/labeldelegate.h"
 #include "configurator/latinmnemonics.h"
-#include "configurator/messagetexts.h"
 #include "configurator/mydragobject.h"
 #include "configurator/pathtext.h"
 #include "configurator/pictures.h"
-#include "configurator/systemerror.h"
 #include "configurator/typedtext.h"
 #include "configurator/windowheader.h"
 #include "configurator/wndabout.h"
@@ -42,7 +42,6 @@ const QString kCaption = QString::fromUtf8(kProgramCaption.data(), kProgramCapti
 const QString kExplanation = QStringLiteral(
     " Данная утилита предназначена для настройки веб-трансляции ZORIVEX. Выберите доступную "
     "камеру и перетаскиванием назначьте камеру для видеоокна на интернет-странице.");
-const QString kErrorCaption = QStringLiteral("Ошибка");
 
 // The open dialog odHTML: several existing pages at once, from the web root on.
 QStringList ChoosePagesWithDialog(QWidget* owner, const QString& webRoot) {
@@ -270,12 +269,6 @@ TreeNode* TwndMain::PanelNode() const {
 
 TMyDragObject* TwndMain::tvConfigurationStartDrag() { return cameras_->tree()->StartDrag(); }
 
-void TwndMain::ShowMessage(const QString& text, const QString& caption, MessageIcon icon) {
-  messages_->Show(this, text, caption, icon);
-}
-
-QString TwndMain::ConfigurationFile() const { return PathText(document_.configurationPath()); }
-
 void TwndMain::ShowDocument() {
   refreshing_ = true;
   cameras_->tree()->Show(document_.servers());
@@ -294,20 +287,13 @@ void TwndMain::ShowDocument() {
 void TwndMain::FormActivate() {
   if (activated_) return;
   activated_ = true;
-  const platform::Status servers = document_.LoadServers();
-  if (!servers.ok()) {
-    ShowMessage(
-        QStringLiteral("Конфигурация недоступна. Не удается прочитать файл %1: %2.")
-            .arg(ConfigurationFile(), ReadFailureText(servers, platform::kStreamIniSizeLimit)),
-        kErrorCaption, MessageIcon::kError);
+  if (!LoadServersTelling(document_, questions_).ok()) {
     // The sequence goes on; the window closes once it is done.
     QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
   }
   LoadPages();
   ShowDocument();
-  if (const QString unreadable = UnreadablePagesMessage(document_.pages()); !unreadable.isEmpty()) {
-    ShowMessage(unreadable, kErrorCaption, MessageIcon::kWarning);
-  }
+  TellUnreadablePages(document_, questions_);
   pages_->tree()->expandAll();
   watcher_->Watch(document_);
   // Taking the focus shows the selected page in the panel.
@@ -346,33 +332,14 @@ void TwndMain::ShowOutsideChanges() {
   watcher_->Watch(document_);
   if (changes.empty()) return;
   ShowDocument();
-  status_->SetFullText(OutsideChangesStatus(changes));
+  status_->SetFullText(QString::fromStdString(OutsideChangesStatus(changes)));
 }
 
 bool TwndMain::SaveAll() {
   if (TreeNode* node = PanelNode()) CommitProperties(CommitOrigin::kSave, node);
-  SaveQuestions questions;
-  questions.overwriteServers = [this](const std::vector<ServerConflict>& conflicts) {
-    return messages_->Ask(this, ServerConflictsQuestion(ConfigurationFile(), conflicts), kCaption,
-                          AnswerChoice::kOverwriteCancel) == MessageAnswer::kYes;
-  };
-  questions.decidePages = [this](const std::vector<PageConflicts>& pages) {
-    switch (messages_->Ask(this, PageConflictsQuestion(pages), kCaption,
-                           AnswerChoice::kWindowFileCancel)) {
-      case MessageAnswer::kYes:
-        return PageConflictAnswer::kWindow;
-      case MessageAnswer::kNo:
-        return PageConflictAnswer::kPage;
-      case MessageAnswer::kCancel:
-        break;
-    }
-    return PageConflictAnswer::kCancel;
-  };
-  const SaveReport report = document_.Save(questions);
+  const SaveReport report = SaveAsking(document_, questions_);
   ShowDocument();
-  for (const WindowMessage& message : SaveReportMessages(report)) {
-    ShowMessage(message.text, message.caption, message.icon);
-  }
+  TellSaveReport(report, questions_);
   if (report.Complete()) {
     RememberPages(document_.PagesToRemember());
     watcher_->Watch(document_);
@@ -404,16 +371,15 @@ void TwndMain::closeEvent(QCloseEvent* event) {
     event->accept();
     return;
   }
-  switch (messages_->Ask(this, QStringLiteral("Сохранить изменения?"), kCaption,
-                         AnswerChoice::kYesNoCancel)) {
-    case MessageAnswer::kYes:
+  switch (AskBeforeClose(document_, questions_)) {
+    case CloseStep::kSaveThenClose:
       // A save that failed keeps the window open, so nothing is lost.
       event->setAccepted(SaveAll());
       return;
-    case MessageAnswer::kNo:
+    case CloseStep::kClose:
       event->accept();
       return;
-    case MessageAnswer::kCancel:
+    case CloseStep::kStay:
       event->ignore();
       return;
   }
@@ -519,31 +485,20 @@ void TwndMain::acSetCredentExecute() {
   if (!selected || selected->camera) return;
   const TConfServer& server = document_.servers()[selected->server];
   wndCredentials_->setWindowTitle(
-      QStringLiteral("Анонимный доступ к серверу %1").arg(FromAnsi(server.Address)));
+      QString::fromStdString(cameraEditor_.CredentialsCaption(selected->server)));
   wndCredentials_->SetCredentials(FromAnsi(server.Login), FromAnsi(server.Password));
   if (runDialog_(*wndCredentials_) != QDialog::Accepted) return;
-  // An account the file cannot keep is refused whole; the old one stays.
-  if (!AcceptTypedText(*messages_, this, wndCredentials_->Login(), TextDestination::kKeyValue) ||
-      !AcceptTypedText(*messages_, this, wndCredentials_->Password(), TextDestination::kKeyValue)) {
+  if (!cameraEditor_.SetAccount(selected->server, Utf16Of(wndCredentials_->Login()),
+                                Utf16Of(wndCredentials_->Password()))) {
     return;
   }
-  document_.SetAccount(selected->server, ToAnsi(wndCredentials_->Login()),
-                       ToAnsi(wndCredentials_->Password()));
   ShowDocument();
 }
 
 void TwndMain::acAddHTMLFilesExecute() {
-  std::optional<size_t> lastAdded;
-  for (const QString& path : choosePages_()) {
-    // The same path, byte for byte, is refused; the page stays where it is on disk.
-    if (document_.AddPage(PathBytes(path)) == SiteDocument::PageAddition::kAlreadyListed) {
-      ShowMessage(QStringLiteral("Страница %1 уже есть в списке и не будет добавлена.").arg(path),
-                  QStringLiteral("Такой файл уже существует и не будет добавлен"),
-                  MessageIcon::kWarning);
-      continue;
-    }
-    lastAdded = document_.pages().size() - 1;
-  }
+  std::vector<std::string> paths;
+  for (const QString& path : choosePages_()) paths.push_back(PathBytes(path));
+  const std::optional<size_t> lastAdded = AddPagesTelling(document_, paths, questions_);
   if (!lastAdded) return;
   ShowDocument();
   TreeNode* node = pages_->tree()->NodeAt({*lastAdded, std::nullopt});

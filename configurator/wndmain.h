@@ -108,9 +108,6 @@ class TwndMain : public QWidget {
   // Binds `applet` to `camera` of `server` once it is the selected applet; false when the
   // applet selected so far keeps the selection.
   bool BindApplet(QTreeWidgetItem* applet, const QString& server, const QString& camera);
-  void ShowMessage(const QString& text, const QString& caption, MessageIcon icon);
-  // The path of stream.ini, as messages name it.
-  QString ConfigurationFile() const;
 
   SiteDocument document_;
   // The shared editor's questions, asked through messages_ as it is at the time.

@@ -60,6 +60,10 @@ std::optional<std::string> StorableText(std::string_view utf8, TextDestination d
       *complaint =
           "\"" + VisibleText(utf8) + "\" is enclosed in quotes, which stream.ini's readers remove";
       break;
+    case TextProblem::kLineBreak:
+      *complaint = "\"" + VisibleText(utf8) +
+                   "\" holds a line break, which would end its line of stream.ini";
+      break;
   }
   return std::nullopt;
 }

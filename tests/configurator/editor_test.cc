@@ -12,6 +12,7 @@
 
 #include "configurator/appleteditor.h"
 #include "configurator/cameraeditor.h"
+#include "configurator/recordedquestions.h"
 #include "configurator/treepictures.h"
 #include "configurator/watchlist.h"
 #include "platform/codepage.h"
@@ -33,31 +34,6 @@ std::u16string Utf16(std::string_view utf8) {
   }
   return units;
 }
-
-// Records every message; questions take the queued answers, Да when none is left.
-class RecordedQuestions : public EditorQuestions {
- public:
-  explicit RecordedQuestions(std::deque<MessageAnswer> answers) : answers_(std::move(answers)) {}
-  void Show(std::string_view text, std::string_view, MessageIcon icon) override {
-    messages.push_back({std::string(text), icon});
-  }
-  MessageAnswer Ask(std::string_view text, std::string_view, AnswerChoice) override {
-    messages.push_back({std::string(text), MessageIcon::kQuestion});
-    if (answers_.empty()) return MessageAnswer::kYes;
-    const MessageAnswer answer = answers_.front();
-    answers_.pop_front();
-    return answer;
-  }
-
-  struct Message {
-    std::string text;
-    MessageIcon icon;
-  };
-  std::vector<Message> messages;
-
- private:
-  std::deque<MessageAnswer> answers_;
-};
 
 // A document of two servers and one page whose two applets show the first server's
 // cameras; no file behind it is read or written.

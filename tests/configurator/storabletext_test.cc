@@ -32,6 +32,10 @@ const TextCase kCases[] = {
     {u"\"x\"", kSection, TextProblem::kNone, 0},  // a section name keeps its quotes
     {u"it's \"x\"", kValue, TextProblem::kNone, 0},
     {u" Gate ", kPage, TextProblem::kNone, 0},  // a page keeps blanks
+    {u"Cam\nera", kValue, TextProblem::kLineBreak, 0},
+    {u"10.0.0.5\r", kSection, TextProblem::kLineBreak, 0},
+    {u"10.0\r.0.5", kSection, TextProblem::kLineBreak, 0},
+    {u"Two\nlines", kPage, TextProblem::kNone, 0},  // a page's attribute may span lines
 };
 
 TEST(StorableTextTest, RefusesWhatTheFileCannotKeep) {

@@ -23,9 +23,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "configurator/messagetexts.h"
+#include "configurator/editormessages.h"
 #include "configurator/mydragobject.h"
-#include "configurator/systemerror.h"
 #include "configurator/wndbind.h"
 #include "configurator/wndcredentials.h"
 #include "configurator/wndmain.h"
@@ -1391,12 +1390,11 @@ class WndMainPagesTest : public QObject {
     pages[2].path = "/srv/www/c.htm";
     pages[2].readStatus = platform::Status::Failed(platform::FileFailure::kReadFailed, EIO);
     QCOMPARE(UnreadablePagesMessage(pages),
-             QString::fromUtf8("Не удается прочитать страницы (2); они показаны без апплетов и "
-                               "не сохраняются:\n/srv/www/b.htm: нет прав доступа\n"
-                               "/srv/www/c.htm: ") +
+             "Не удается прочитать страницы (2); они показаны без апплетов и не сохраняются:\n"
+             "/srv/www/b.htm: нет прав доступа\n/srv/www/c.htm: " +
                  SystemErrorText(EIO));
     pages[1].readStatus = pages[2].readStatus = platform::Status();
-    QCOMPARE(UnreadablePagesMessage(pages), QString());
+    QCOMPARE(UnreadablePagesMessage(pages), std::string());
   }
 };
 

@@ -161,6 +161,7 @@ inline std::vector<EditCase> EditCases() {
       {"RefusesANameOutsideWindows1251", {"add-camera", "127.0.0.1", "Камера ✓"}, "", 1, {}},
       {"RefusesANameWithABlankAtItsEnd", {"add-camera", "127.0.0.1", "Камера "}, "", 1, {}},
       {"RefusesANameInQuotes", {"add-camera", "127.0.0.1", "\"Камера\""}, "", 1, {}},
+      {"RefusesANameWithALineBreak", {"add-camera", "127.0.0.1", "Cam\nera"}, "", 1, {}},
       {"RefusesAnEmptyAddress", {"add-server", ""}, "", 1, {}},
       {"RefusesAnUnknownCamera",
        {"bind", "yard.htm", "Spare", "127.0.0.1", "Нет такой"},

@@ -17,7 +17,7 @@
 #include <cstdio>
 
 #include "configurator/ansitext.h"
-#include "configurator/messagetexts.h"
+#include "configurator/editormessages.h"
 #include "configurator/wndabout.h"
 #include "configurator/wndcredentials.h"
 #include "configurator/wndmain.h"
@@ -99,9 +99,9 @@ int main(int argc, char* argv[]) {
   page.outcome = SaveOutcome::kFailed;
   page.status = platform::Status::Failed(platform::FileFailure::kCannotWrite, EACCES);
   failed.files.push_back(page);
-  const WindowMessage message = SaveReportMessages(failed).front();
-  QMessageBox failure(QMessageBox::Critical, message.caption, message.text, QMessageBox::Ok,
-                      &wndMain);
+  const EditorMessage message = SaveReportMessages(failed).front();
+  QMessageBox failure(QMessageBox::Critical, QString::fromStdString(message.caption),
+                      QString::fromStdString(message.text), QMessageBox::Ok, &wndMain);
   failure.show();
   saved = Save(failure, folder, "save-failed.png") && saved;
   failure.hide();
