@@ -1,16 +1,10 @@
 #include "configurator/propertypanel.h"
 
 #include <QApplication>
-#include <QFile>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
-
-#include "configurator/ansitext.h"
-#include "configurator/pathtext.h"
-#include "configurator/typedtext.h"
 
 PropertyPanel::PropertyPanel(QWidget* parent)
     : QGroupBox(QStringLiteral("Свойства объектов конфигурации:"), parent) {
@@ -49,43 +43,18 @@ void PropertyPanel::Clear() {
   filling_ = false;
 }
 
-void PropertyPanel::ShowApplet(const AppletValues& values) {
-  toldRefusal_.reset();
+void PropertyPanel::ShowRows(const std::vector<PropertyRow>& rows) {
   filling_ = true;
   list_->Clear();
-  for (size_t index = 0; index < kAppletRowCount; ++index) {
-    list_->AppendRow(QString::fromUtf8(kAppletRows[index].key), FromAnsi(values[index]),
-                     kAppletRows[index].kind);
+  for (const PropertyRow& row : rows) {
+    list_->AppendRow(QString::fromStdString(row.key), QString::fromStdString(row.value), row.kind);
   }
   filling_ = false;
 }
 
-void PropertyPanel::ShowReadOnly(const std::vector<std::pair<QString, QString>>& rows) {
-  filling_ = true;
-  list_->Clear();
-  for (const auto& [key, value] : rows) list_->AppendRow(key, value, RowKind::kReadOnly);
-  filling_ = false;
-}
-
-void PropertyPanel::ShowPage(const DocumentPage& page) {
-  ShowReadOnly({{QStringLiteral("Путь расположения"), PathText(page.path)}});
-}
-
-void PropertyPanel::ShowBoundApplets(const SiteDocument& document, const CameraPlace& place) {
-  const TConfServer& server = document.servers()[place.server];
-  const std::vector<AppletAddress> applets = document.AppletsBoundTo(
-      server.Address, place.camera ? &server.Senders[*place.camera] : nullptr);
-  std::vector<std::pair<QString, QString>> rows{
-      {QStringLiteral("Привязано апплетов"), QString::number(applets.size())}};
-  for (const AppletAddress& address : applets) {
-    const PageApplet& applet = document.applet(address);
-    const QString caption = FromAnsi(applet.caption);
-    const QString page = QFileInfo(PathText(document.pages()[address.page].path)).fileName();
-    rows.emplace_back(page, place.camera ? caption
-                                         : QStringLiteral("%1 (%2)").arg(
-                                               caption, FromAnsi(applet.applet.Sender)));
-  }
-  ShowReadOnly(rows);
+void PropertyPanel::ShowApplet(const TNodeApplet& applet) {
+  committer_.Forget();
+  ShowRows(AppletRows(applet));
 }
 
 void PropertyPanel::SetValueQuietly(AppletRow row, const QString& value) {
@@ -115,64 +84,28 @@ void PropertyPanel::CommitOpenEditor() {
 }
 
 bool PropertyPanel::CommitApplet(SiteDocument* document, AppletAddress address, CommitOrigin origin,
-                                 MessageSeam& messages) {
-  const TNodeApplet& applet = document->applet(address).applet;
-  AppletValues values;
+                                 EditorQuestions& questions) {
+  AppletCommitter::ShownValues shown;
   for (size_t index = 0; index < kAppletRowCount; ++index) {
-    const QString text = Value(kAppletRows[index].row);
-    if (kAppletRows[index].kind == RowKind::kFreeText &&
-        !AcceptTypedText(messages, window(), text, TextDestination::kPage)) {
-      SetValueQuietly(kAppletRows[index].row, FromAnsi(AppletPanelValues(applet)[index]));
+    shown[index] = Value(kAppletRows[index].row).toStdU16String();
+  }
+  const PanelCommit commit = committer_.Commit(*document, questions, address, origin, shown);
+  for (const auto& [row, value] : commit.shownAgain) {
+    SetValueQuietly(row, QString::fromStdString(value));
+  }
+  switch (commit.focus) {
+    case PanelFocus::kUnchanged:
+      break;
+    case PanelFocus::kTable:
       TakeFocus();
-      return false;
-    }
-    values[index] = ToAnsi(text);
-  }
-  const AppletCommit commit = CommitAppletValues(
-      origin, values, applet, document->AccountOf(ToAnsi(Value(AppletRow::kServer))));
-  const QString error = QStringLiteral("Ошибка");
-  if (commit.anonymousAccessRefused) {
-    // The "o" of the message is a Latin letter, as the program has always shown it.
-    messages.Show(window(),
-                  QStringLiteral("Необходимо указать логин и пароль для ан") + QChar('o') +
-                      QStringLiteral("нимного доступа"),
-                  error, MessageIcon::kWarning);
-    SetValueQuietly(AppletRow::kAnonymousAccess, PropertyList::kNo);
-    KeepFocus(AppletRow::kAnonymousAccess);
-  }
-  switch (commit.outcome) {
-    case CommitOutcome::kEmptySizeDropped:
-      return false;
-    case CommitOutcome::kSizeNotInteger:
-    case CommitOutcome::kSizeNotPositive:
-      RefuseSize(commit, origin, messages);
-      return false;
-    case CommitOutcome::kWritten:
+      break;
+    case PanelFocus::kRow:
+      table_->setCurrentCell(static_cast<int>(commit.row), 1);
+      TakeFocus();
+      break;
+    case PanelFocus::kRowAfterMessage:
+      KeepFocus(commit.row);
       break;
   }
-  toldRefusal_.reset();
-  document->SetApplet(address, commit.applet);
-  return true;
-}
-
-void PropertyPanel::RefuseSize(const AppletCommit& commit, CommitOrigin origin,
-                               MessageSeam& messages) {
-  // The panel commits again on every value changed, and the refused size is still there
-  // to mend: what was told once is not told again from here. A commit the administrator
-  // asked for elsewhere (leaving the applet, saving) tells it again.
-  const Refusal refusal{commit.invalidRow, Value(commit.invalidRow)};
-  if (origin == CommitOrigin::kPanel && toldRefusal_ == refusal) return;
-  toldRefusal_ = refusal;
-  QString text;
-  if (commit.outcome == CommitOutcome::kSizeNotInteger) {
-    text = QStringLiteral("Ожидается целочисленый параметр");
-  } else {
-    text = commit.invalidRow == AppletRow::kWidth
-               ? QStringLiteral("Ширина окна должна быть больше нуля.")
-               : QStringLiteral("Высота окна должна быть больше нуля.");
-  }
-  messages.Show(window(), text, QStringLiteral("Ошибка"), MessageIcon::kWarning);
-  // The refused text stays in its row, the current cell, to be mended there.
-  table_->setCurrentCell(static_cast<int>(commit.invalidRow), 1);
-  TakeFocus();
+  return commit.taken;
 }

@@ -8,7 +8,8 @@
 
 #include "configurator/appletpanel.h"
 #include "configurator/cameratree.h"
-#include "configurator/messageseam.h"
+#include "configurator/editorquestions.h"
+#include "configurator/propertyeditor.h"
 #include "configurator/propertylist.h"
 #include "configurator/sitedocument.h"
 
@@ -27,15 +28,11 @@ class PropertyPanel : public QGroupBox {
   QTableWidget* table() const { return table_; }
 
   void Clear();
-  // An applet's rows with `values` (Windows-1251).
-  void ShowApplet(const AppletValues& values);
-  // Read-only rows: key and value.
-  void ShowReadOnly(const std::vector<std::pair<QString, QString>>& rows);
-  // A page's path.
-  void ShowPage(const DocumentPage& page);
-  // The applets bound to the server or camera at `place`: their number, then one row a
-  // page and applet (a server's with the applet's camera).
-  void ShowBoundApplets(const SiteDocument& document, const CameraPlace& place);
+  // Rows as the shared editor gives them.
+  void ShowRows(const std::vector<PropertyRow>& rows);
+  // An applet's rows; a refusal told for the applet shown before may be told again.
+  void ShowApplet(const TNodeApplet& applet);
+
   // The value of an applet's row, as the administrator left it.
   QString Value(AppletRow row) const { return list_->Value(row); }
   // Sets a row's value without it counting as an edit.
@@ -46,10 +43,10 @@ class PropertyPanel : public QGroupBox {
   // Gives the table the focus, which takes the value of an editor open in it.
   void TakeFocus();
   // Checks the values shown for the applet at `address` and gives them to `document`;
-  // what is refused is told through `messages` and shown as it was. False when nothing
+  // what is refused is told through `questions` and shown as it was. False when nothing
   // was taken (see CommitAppletValues for what `origin` changes).
   bool CommitApplet(SiteDocument* document, AppletAddress address, CommitOrigin origin,
-                    MessageSeam& messages);
+                    EditorQuestions& questions);
   // Moves the focus out of an editor that is open, so that what it holds is taken.
   void CommitOpenEditor();
 
@@ -58,19 +55,8 @@ class PropertyPanel : public QGroupBox {
   void Edited();
 
  private:
-  // A size refused as typed in its row.
-  struct Refusal {
-    AppletRow row;
-    QString text;
-    bool operator==(const Refusal&) const = default;
-  };
-
-  // Tells why a size of `commit` was refused, unless the panel itself asks again about
-  // the refusal it told last; the row becomes the current cell.
-  void RefuseSize(const AppletCommit& commit, CommitOrigin origin, MessageSeam& messages);
-
   QTableWidget* table_ = nullptr;
   PropertyList* list_ = nullptr;
   bool filling_ = false;
-  std::optional<Refusal> toldRefusal_;  // the refusal told last for the applet shown
+  AppletCommitter committer_;
 };

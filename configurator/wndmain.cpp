@@ -413,7 +413,7 @@ void TwndMain::ShowProperties(QTreeWidgetItem* item) {
     if (!place) return;
     panelSubject_ = *place;
     cameras_->setAccount->setEnabled(!place->camera);
-    panel_->ShowBoundApplets(document_, *place);
+    panel_->ShowRows(BoundAppletRows(document_, *place));
     return;
   }
   const std::optional<PagePlace> place = pages_->tree()->PlaceOf(item);
@@ -421,9 +421,9 @@ void TwndMain::ShowProperties(QTreeWidgetItem* item) {
   panelSubject_ = *place;
   cameras_->setAccount->setEnabled(false);
   if (place->applet) {
-    panel_->ShowApplet(AppletPanelValues(document_.applet({place->page, *place->applet}).applet));
+    panel_->ShowApplet(document_.applet({place->page, *place->applet}).applet);
   } else {
-    panel_->ShowPage(document_.pages()[place->page]);
+    panel_->ShowRows(PageRows(document_.pages()[place->page]));
   }
 }
 
@@ -433,7 +433,7 @@ bool TwndMain::CommitProperties(CommitOrigin origin, QTreeWidgetItem* item) {
                                              : std::nullopt;
   // The panel holds what was typed for the applet it shows; any other has nothing pending.
   if (!place || !place->applet || panelSubject_ != PanelSubject(*place)) return true;
-  return panel_->CommitApplet(&document_, {place->page, *place->applet}, origin, *messages_);
+  return panel_->CommitApplet(&document_, {place->page, *place->applet}, origin, questions_);
 }
 
 QString TwndMain::PageEdited(TreeNode* node, const QString& text) {
