@@ -5,6 +5,7 @@
 #include "configurator/ansitext.h"
 #include "configurator/mydragobject.h"
 #include "configurator/pictures.h"
+#include "configurator/treenodes.h"
 #include "configurator/treepictures.h"
 
 namespace {
@@ -40,6 +41,7 @@ void CameraTree::Show(const std::vector<TConfServer>& servers) {
   // The nodes stay where they are and take the texts and pictures of their positions, so
   // that the selection, the expansion and an open editor stay too; only nodes past the
   // list's end go.
+  shown_ = &servers;
   const bool wasEmpty = topLevelItemCount() == 0;
   for (size_t position = 0; position < servers.size(); ++position) {
     const TConfServer& server = servers[position];
@@ -49,11 +51,13 @@ void CameraTree::Show(const std::vector<TConfServer>& servers) {
       addTopLevelItem(node);
       node->setExpanded(true);
     }
-    Update(AsNode(node), FromAnsi(server.Address), ServerImage(server));
+    Update(AsNode(node), QString::fromStdString(CameraNodeText(servers, {position, std::nullopt})),
+           ServerImage(server));
     for (size_t camera = 0; camera < server.Senders.size(); ++camera) {
       QTreeWidgetItem* child = node->child(static_cast<int>(camera));
       if (child == nullptr) node->addChild(child = MakeNode(nkSender, QString(), -1));
-      Update(AsNode(child), FromAnsi(server.Senders[camera]), kCameraImage);
+      Update(AsNode(child), QString::fromStdString(CameraNodeText(servers, {position, camera})),
+             kCameraImage);
     }
     while (node->childCount() > static_cast<int>(server.Senders.size())) {
       delete node->takeChild(node->childCount() - 1);
@@ -82,9 +86,9 @@ TreeNode* CameraTree::NodeAt(const CameraPlace& place) const {
 
 TMyDragObject* CameraTree::StartDrag() const {
   // The node under the pointer now, not where the button went down.
-  TreeNode* node = AsNode(itemAt(lastPointerPosition_));
-  if (node == nullptr || node->kind() != nkSender) return new TMyDragObject();
-  return new TMyDragObject(node->parent()->text(0), node->text(0));
+  if (shown_ == nullptr) return new TMyDragObject();
+  const DraggedCamera dragged = DragFrom(*shown_, PlaceOf(itemAt(lastPointerPosition_)));
+  return new TMyDragObject(FromAnsi(dragged.server), FromAnsi(dragged.camera));
 }
 
 void CameraTree::mouseMoveEvent(QMouseEvent* event) {

@@ -40,4 +40,6 @@ class CameraTree : public NodeTree {
 
  private:
   QPoint lastPointerPosition_;  // in the viewport's coordinates
+  // The servers shown, the document's, which outlive the tree's drags.
+  const std::vector<TConfServer>* shown_ = nullptr;
 };

@@ -58,6 +58,13 @@ std::string ReadFailureText(const platform::Status& status, std::uint64_t sizeLi
   return SystemErrorText(status.systemError());
 }
 
+std::string FileNameShown(const std::string& path) {
+  // Windows takes a slash for its separator too.
+  constexpr std::string_view kSeparators = platform::kPathSeparator == '/' ? "/" : "\\/";
+  const size_t slash = path.find_last_of(kSeparators);
+  return platform::Utf8OfPath(slash == std::string::npos ? path : path.substr(slash + 1));
+}
+
 std::string AppletFieldText(AppletField field) {
   switch (field) {
     case AppletField::kName:
@@ -112,14 +119,6 @@ std::string ItemText(const std::string& item) {
 
 // A path as messages name it.
 std::string PathShown(const std::string& path) { return platform::Utf8OfPath(path); }
-
-// A page's file name, as the lines of a message name it.
-std::string PageName(const std::string& path) {
-  // Windows takes a slash for its separator too.
-  constexpr std::string_view kSeparators = platform::kPathSeparator == '/' ? "/" : "\\/";
-  const size_t slash = path.find_last_of(kSeparators);
-  return PathShown(slash == std::string::npos ? path : path.substr(slash + 1));
-}
 
 std::string ServerConflictLine(const ServerConflict& conflict) {
   const std::string server = "«" + Shown(conflict.server) + "»";
@@ -190,8 +189,8 @@ std::string PageConflictsQuestion(const std::vector<PageConflicts>& pages) {
   std::vector<std::string> lines;
   for (const PageConflicts& page : pages) {
     for (const AppletConflict& conflict : page.conflicts) {
-      lines.push_back("  " + PageName(page.path) + ", апплет «" + Shown(conflict.caption) + "», " +
-                      AppletFieldText(conflict.field) + ": на странице «" +
+      lines.push_back("  " + FileNameShown(page.path) + ", апплет «" + Shown(conflict.caption) +
+                      "», " + AppletFieldText(conflict.field) + ": на странице «" +
                       Shown(conflict.pageValue) + "», в окне «" + Shown(conflict.windowValue) +
                       "»");
     }
@@ -230,8 +229,8 @@ std::vector<EditorMessage> SaveReportMessages(const SaveReport& report) {
   std::vector<std::string> heldBack;
   for (const FileSaveReport& file : report.files) {
     if (!file.page) continue;
-    if (file.outcome == SaveOutcome::kWritten) written.push_back(PageName(file.path));
-    if (file.outcome == SaveOutcome::kHeldBack) heldBack.push_back(PageName(file.path));
+    if (file.outcome == SaveOutcome::kWritten) written.push_back(FileNameShown(file.path));
+    if (file.outcome == SaveOutcome::kHeldBack) heldBack.push_back(FileNameShown(file.path));
   }
   for (const FileSaveReport& file : report.files) {
     const std::string path = PathShown(file.path);
@@ -280,7 +279,7 @@ std::string OutsideChangesStatus(const std::vector<OutsideChange>& changes) {
   std::vector<std::string> appeared;
   std::vector<std::string> deleted;
   for (const OutsideChange& change : changes) {
-    const std::string name = PageName(change.path);
+    const std::string name = FileNameShown(change.path);
     switch (change.kind) {
       case OutsideChange::Kind::kReread:
         reread.push_back(name);

@@ -24,6 +24,10 @@ std::string SystemErrorText(int error);
 // the limit, `sizeLimit` bytes, in mebibytes.
 std::string ReadFailureText(const platform::Status& status, std::uint64_t sizeLimit);
 
+// A file's name without its folder (either separator on Windows), as messages and the
+// trees show it.
+std::string FileNameShown(const std::string& path);
+
 // One line per applet value a page did not take, with the reason.
 std::string WriteProblemsMessage(const std::vector<AppletWriteProblem>& problems);
 

@@ -2,11 +2,8 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
-#include <QFileInfo>
 
 #include "configurator/ansitext.h"
-#include "configurator/editormessages.h"
 #include "configurator/mydragobject.h"
 #include "configurator/pathtext.h"
 #include "configurator/pictures.h"
@@ -56,20 +53,11 @@ void PageTree::ShowPage(const SiteDocument& document, size_t page) {
   const QString path = PathText(shown.path);
   if (node->data(0, Qt::UserRole).toString() != path) {
     node->setData(0, Qt::UserRole, path);
-    node->setText(0, QFileInfo(path).fileName());
+    node->setText(0, QString::fromStdString(PageNodeText(document, {page, std::nullopt})));
   }
   // A page that could not be read says why, and shows greyed: it has no applets to edit.
   // So does a page another program deleted, which keeps the window's changes on show.
-  QString unread;
-  if (shown.deleted) {
-    unread = QStringLiteral(
-        "Страница удалена другой программой; её изменения не сохранятся. "
-        "Её можно убрать из списка.");
-  } else if (!shown.readStatus.ok()) {
-    unread = QStringLiteral("Не удается прочитать страницу: %1")
-                 .arg(QString::fromStdString(
-                     ReadFailureText(shown.readStatus, CHTMLParser::kPageSizeLimit)));
-  }
+  const QString unread = QString::fromStdString(PageHint(shown));
   if (node->toolTip(0) != unread) {
     node->setToolTip(0, unread);
     node->setForeground(
@@ -78,7 +66,7 @@ void PageTree::ShowPage(const SiteDocument& document, size_t page) {
   for (size_t index = 0; index < shown.applets.size(); ++index) {
     QTreeWidgetItem* applet = node->child(static_cast<int>(index));
     if (applet == nullptr) node->addChild(applet = MakeNode(nkApplet, QString(), -1));
-    const QString caption = FromAnsi(shown.applets[index].caption);
+    const QString caption = QString::fromStdString(PageNodeText(document, {page, index}));
     if (applet->text(0) != caption) applet->setText(0, caption);
     ShowBinding(document, {page, index}, AsNode(applet));
   }
@@ -134,19 +122,21 @@ void PageTree::dragEnterEvent(QDragEnterEvent* event) {
   event->setAccepted(qobject_cast<const TMyDragObject*>(event->mimeData()) != nullptr);
 }
 
+bool PageTree::DropBindsAt(const QMimeData* data, QTreeWidgetItem* node) const {
+  const auto* dragged = qobject_cast<const TMyDragObject*>(data);
+  return dragged != nullptr &&
+         DropBinds({ToAnsi(dragged->Server), ToAnsi(dragged->Sender)}, PlaceOf(node));
+}
+
 void PageTree::dragMoveEvent(QDragMoveEvent* event) {
-  const auto* dragged = qobject_cast<const TMyDragObject*>(event->mimeData());
-  TreeNode* node = AsNode(itemAt(event->position().toPoint()));
   event->setDropAction(Qt::CopyAction);
-  event->setAccepted(dragged != nullptr && dragged->CarriesCamera() && node != nullptr &&
-                     node->kind() == nkApplet);
+  event->setAccepted(DropBindsAt(event->mimeData(), itemAt(event->position().toPoint())));
 }
 
 void PageTree::dropEvent(QDropEvent* event) {
   const auto* dragged = qobject_cast<const TMyDragObject*>(event->mimeData());
-  TreeNode* node = AsNode(itemAt(event->position().toPoint()));
-  bool accepted =
-      dragged != nullptr && dragged->CarriesCamera() && node != nullptr && node->kind() == nkApplet;
+  QTreeWidgetItem* node = itemAt(event->position().toPoint());
+  bool accepted = DropBindsAt(event->mimeData(), node);
   if (accepted) {
     emit CameraDropped(node, dragged->Server, dragged->Sender);
     accepted = currentItem() == node;

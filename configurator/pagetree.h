@@ -6,17 +6,8 @@
 #include "configurator/nodeinfo.h"
 #include "configurator/nodetree.h"
 #include "configurator/sitedocument.h"
+#include "configurator/treenodes.h"
 #include "configurator/treepictures.h"
-
-// Picture indexes of the page tree's nodes.
-
-// A node of the page tree by position: the page, and the applet when it is one.
-struct PagePlace {
-  size_t page = 0;
-  std::optional<size_t> applet;
-
-  bool operator==(const PagePlace&) const = default;
-};
 
 // The page tree: the document's pages as roots, the applets of this system in each page
 // as children, in the document's order. A camera dragged from the camera tree may be
@@ -47,6 +38,8 @@ class PageTree : public NodeTree {
   void CameraDropped(QTreeWidgetItem* applet, const QString& server, const QString& camera);
 
  protected:
+  // Whether what is dragged, dropped on `node`, binds it.
+  bool DropBindsAt(const QMimeData* data, QTreeWidgetItem* node) const;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;

@@ -1,22 +1,10 @@
 #include "configurator/propertyeditor.h"
 
 #include "configurator/documentsteps.h"
+#include "configurator/editormessages.h"
 #include "platform/codepage.h"
-#include "platform/file.h"
 #include "platform/terminal.h"
 #include "site/pageencoding.h"
-
-namespace {
-
-// A page's file name, as the table names it beside its applets.
-std::string FileName(const std::string& path) {
-  // Windows takes a slash for its separator too.
-  constexpr std::string_view kSeparators = platform::kPathSeparator == '/' ? "/" : "\\/";
-  const size_t slash = path.find_last_of(kSeparators);
-  return platform::Utf8OfPath(slash == std::string::npos ? path : path.substr(slash + 1));
-}
-
-}  // namespace
 
 std::vector<PropertyRow> PageRows(const DocumentPage& page) {
   return {{"Путь расположения", platform::Utf8OfPath(page.path), RowKind::kReadOnly}};
@@ -32,7 +20,7 @@ std::vector<PropertyRow> BoundAppletRows(const SiteDocument& document, const Cam
     const PageApplet& applet = document.applet(address);
     std::string value = Utf8FromWindows1251(applet.caption);
     if (!place.camera) value += " (" + Utf8FromWindows1251(applet.applet.Sender) + ")";
-    rows.push_back({FileName(document.pages()[address.page].path), value, RowKind::kReadOnly});
+    rows.push_back({FileNameShown(document.pages()[address.page].path), value, RowKind::kReadOnly});
   }
   return rows;
 }

@@ -1,5 +1,6 @@
 #include "configurator/treepictures.h"
 
+#include "configurator/editormessages.h"
 #include "platform/codepage.h"
 #include "site/pageencoding.h"
 
@@ -38,4 +39,16 @@ std::string BindingHint(Binding binding, const TNodeApplet& applet) {
       return "Не привязан: у сервера «" + server + "» нет камеры «" + camera + "»";
   }
   return {};
+}
+
+std::string PageHint(const DocumentPage& page) {
+  if (page.deleted) {
+    return "Страница удалена другой программой; её изменения не сохранятся. Её можно убрать "
+           "из списка.";
+  }
+  if (!page.readStatus.ok()) {
+    return "Не удается прочитать страницу: " +
+           ReadFailureText(page.readStatus, CHTMLParser::kPageSizeLimit);
+  }
+  return std::string();
 }

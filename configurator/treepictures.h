@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "configurator/sitedocument.h"
 #include "site/binding.h"
 #include "site/confstore.h"
 #include "site/pages.h"
@@ -18,6 +19,10 @@ CameraTreeImage ServerImage(const TConfServer& server);
 
 // What a picture of the camera tree means, UTF-8; empty for none.
 std::string CameraTreeHint(CameraTreeImage image);
+
+// What a page's node says of a page the window cannot edit: deleted by another program,
+// or unreadable and why; empty for a page read.
+std::string PageHint(const DocumentPage& page);
 
 // An applet's picture: bound to a camera of stream.ini, or not.
 PageTreeImage AppletImage(Binding binding);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include "configurator/appleteditor.h"
 #include "configurator/cameraeditor.h"
 #include "configurator/recordedquestions.h"
+#include "configurator/treenodes.h"
 #include "configurator/treepictures.h"
 #include "configurator/watchlist.h"
 #include "platform/codepage.h"
@@ -321,6 +323,47 @@ TEST(TreePictures, ShowEachNodesStateAndSayWhatItMeans) {
   EXPECT_EQ(ServerImage({"s", "", "guest", {}}), kServerWithoutAccount);
   EXPECT_EQ(CameraTreeHint(kServerWithoutAccount),
             "Не указан логин или пароль для анонимного доступа");
+}
+
+// What each tree node is called, and which drags bind the node they are dropped on.
+TEST(TreeNodes, NameEachNodeAndBindOnlyACameraDroppedOnAnApplet) {
+  const BoundSite site;
+  const SiteDocument document = site.Loaded();
+  EXPECT_EQ(CameraNodeText(document.servers(), {0, std::nullopt}), "10.0.0.1");
+  EXPECT_EQ(CameraNodeText(document.servers(), {0, 0}), "Вход");
+  EXPECT_EQ(PageNodeText(document, {0, std::nullopt}), "gate.htm");
+  EXPECT_EQ(PageNodeText(document, {0, 1}), "A");
+
+  const DraggedCamera camera = DragFrom(document.servers(), CameraPlace{0, 1});
+  EXPECT_EQ(camera.server, "10.0.0.1");
+  EXPECT_EQ(camera.camera, "Yard");
+  const struct {
+    const char* name;
+    DraggedCamera dragged;
+    std::optional<PagePlace> target;
+    bool binds;
+  } drops[] = {
+      {"a camera on an applet", camera, PagePlace{0, 1}, true},
+      {"a camera on a page", camera, PagePlace{0, std::nullopt}, false},
+      {"a camera on no node", camera, std::nullopt, false},
+      {"a server on an applet", DragFrom(document.servers(), CameraPlace{0, std::nullopt}),
+       PagePlace{0, 1}, false},
+      {"nothing on an applet", DragFrom(document.servers(), std::nullopt), PagePlace{0, 1}, false},
+  };
+  for (const auto& test : drops) {
+    SCOPED_TRACE(test.name);
+    EXPECT_EQ(DropBinds(test.dragged, test.target), test.binds);
+  }
+}
+
+// A page the window cannot edit says why on its node.
+TEST(TreePictures, APagesHintSaysWhyItCannotBeEdited) {
+  DocumentPage page;
+  EXPECT_EQ(PageHint(page), "");
+  page.readStatus = platform::Status::Failed(platform::FileFailure::kReadFailed, EACCES);
+  EXPECT_EQ(PageHint(page), "Не удается прочитать страницу: нет прав доступа");
+  page.deleted = true;
+  EXPECT_EQ(PageHint(page).rfind("Страница удалена другой программой", 0), 0u);
 }
 
 }  // namespace
