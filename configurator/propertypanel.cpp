@@ -11,13 +11,14 @@
 #include "configurator/ansitext.h"
 #include "configurator/pathtext.h"
 #include "configurator/typedtext.h"
+#include "configurator/windowtexts.h"
 
 PropertyPanel::PropertyPanel(QWidget* parent)
     : QGroupBox(QStringLiteral("Свойства объектов конфигурации:"), parent) {
   setObjectName("GroupBox3");
   table_ = new QTableWidget(0, 2);
   table_->setObjectName("vleItemProperties");
-  table_->setHorizontalHeaderLabels({QStringLiteral("Свойство"), QStringLiteral("Значение")});
+  table_->setHorizontalHeaderLabels({FromUtf8(kPropertyColumn), FromUtf8(kValueColumn)});
   table_->verticalHeader()->hide();
   // Compact rows, so that an applet's seven rows fit the panel.
   table_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
@@ -68,7 +69,7 @@ void PropertyPanel::ShowReadOnly(const std::vector<std::pair<QString, QString>>&
 }
 
 void PropertyPanel::ShowPage(const DocumentPage& page) {
-  ShowReadOnly({{QStringLiteral("Путь расположения"), PathText(page.path)}});
+  ShowReadOnly({{FromUtf8(kPagePathRow), PathText(page.path)}});
 }
 
 void PropertyPanel::ShowBoundApplets(const SiteDocument& document, const CameraPlace& place) {
@@ -76,7 +77,7 @@ void PropertyPanel::ShowBoundApplets(const SiteDocument& document, const CameraP
   const std::vector<AppletAddress> applets = document.AppletsBoundTo(
       server.Address, place.camera ? &server.Senders[*place.camera] : nullptr);
   std::vector<std::pair<QString, QString>> rows{
-      {QStringLiteral("Привязано апплетов"), QString::number(applets.size())}};
+      {FromUtf8(kBoundAppletsRow), QString::number(applets.size())}};
   for (const AppletAddress& address : applets) {
     const PageApplet& applet = document.applet(address);
     const QString caption = FromAnsi(applet.caption);

@@ -31,6 +31,7 @@
 #include "configurator/systemerror.h"
 #include "configurator/typedtext.h"
 #include "configurator/windowheader.h"
+#include "configurator/windowtexts.h"
 #include "configurator/wndabout.h"
 #include "configurator/wndbind.h"
 #include "configurator/wndcredentials.h"
@@ -39,10 +40,8 @@
 namespace {
 
 const QString kCaption = QString::fromUtf8(kProgramCaption.data(), kProgramCaption.size());
-const QString kExplanation = QStringLiteral(
-    " Данная утилита предназначена для настройки веб-трансляции ZORIVEX. Выберите доступную "
-    "камеру и перетаскиванием назначьте камеру для видеоокна на интернет-странице.");
-const QString kErrorCaption = QStringLiteral("Ошибка");
+const QString kExplanation = FromUtf8(kWindowExplanation);
+const QString kError = FromUtf8(kErrorCaption);
 
 // The open dialog odHTML: several existing pages at once, from the web root on.
 QStringList ChoosePagesWithDialog(QWidget* owner, const QString& webRoot) {
@@ -113,10 +112,10 @@ void TwndMain::SetProgramStarter(std::function<void(const QString&, const QStrin
 
 QLayout* TwndMain::BuildButtons() {
   // Alt and the underlined letter press each button.
-  btnSave_ = new QPushButton(QStringLiteral("&Готово"));
-  btnApply_ = new QPushButton(QStringLiteral("&Сохранить"));
-  btnCancel_ = new QPushButton(QStringLiteral("&Отмена"));
-  btnAbout_ = new QPushButton(QStringLiteral("О &программе..."));
+  btnSave_ = new QPushButton(FromUtf8(kDoneButton));
+  btnApply_ = new QPushButton(FromUtf8(kSaveButton));
+  btnCancel_ = new QPushButton(FromUtf8(kCancelButton));
+  btnAbout_ = new QPushButton(FromUtf8(kAboutButton));
   btnSave_->setObjectName("btnSave");
   btnApply_->setObjectName("btnApply");
   btnCancel_->setObjectName("btnCancel");
@@ -299,14 +298,14 @@ void TwndMain::FormActivate() {
     ShowMessage(
         QStringLiteral("Конфигурация недоступна. Не удается прочитать файл %1: %2.")
             .arg(ConfigurationFile(), ReadFailureText(servers, platform::kStreamIniSizeLimit)),
-        kErrorCaption, MessageIcon::kError);
+        kError, MessageIcon::kError);
     // The sequence goes on; the window closes once it is done.
     QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
   }
   LoadPages();
   ShowDocument();
   if (const QString unreadable = UnreadablePagesMessage(document_.pages()); !unreadable.isEmpty()) {
-    ShowMessage(unreadable, kErrorCaption, MessageIcon::kWarning);
+    ShowMessage(unreadable, kError, MessageIcon::kWarning);
   }
   pages_->tree()->expandAll();
   watcher_->Watch(document_);
@@ -404,8 +403,8 @@ void TwndMain::closeEvent(QCloseEvent* event) {
     event->accept();
     return;
   }
-  switch (messages_->Ask(this, QStringLiteral("Сохранить изменения?"), kCaption,
-                         AnswerChoice::kYesNoCancel)) {
+  switch (
+      messages_->Ask(this, FromUtf8(kSaveChangesQuestion), kCaption, AnswerChoice::kYesNoCancel)) {
     case MessageAnswer::kYes:
       // A save that failed keeps the window open, so nothing is lost.
       event->setAccepted(SaveAll());
