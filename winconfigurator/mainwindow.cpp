@@ -196,7 +196,7 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       OnCommand(LOWORD(wParam), HIWORD(wParam));
       return 0;
     case WM_NOTIFY:
-      return OnNotify(*reinterpret_cast<const NMHDR*>(lParam));
+      return OnNotify(reinterpret_cast<NMHDR*>(lParam));
     case WM_CLOSE:
       OnClose();
       return 0;
@@ -388,21 +388,21 @@ void MainWindow::OnCommand(int id, int code) {
   }
 }
 
-LRESULT MainWindow::OnNotify(const NMHDR& header) {
-  const wincontrols::TreeView* tree = header.idFrom == kCameraTreeId ? &cameraTree_
-                                      : header.idFrom == kPageTreeId ? &pageTree_
-                                                                     : nullptr;
+LRESULT MainWindow::OnNotify(NMHDR* header) {
+  const wincontrols::TreeView* tree = header->idFrom == kCameraTreeId ? &cameraTree_
+                                      : header->idFrom == kPageTreeId ? &pageTree_
+                                                                      : nullptr;
   if (tree == nullptr || filling_) return 0;
-  switch (header.code) {
+  switch (header->code) {
     case TVN_SELCHANGEDW:
-      ShowProperties(*tree, reinterpret_cast<const NMTREEVIEWW&>(header).itemNew.hItem);
+      ShowProperties(*tree, reinterpret_cast<const NMTREEVIEWW*>(header)->itemNew.hItem);
       return 0;
     case NM_SETFOCUS:
       // Entering a tree shows its selected node.
       ShowProperties(*tree, tree->Selected());
       return 0;
     case TVN_GETINFOTIPW: {
-      auto& tip = const_cast<NMTVGETINFOTIPW&>(reinterpret_cast<const NMTVGETINFOTIPW&>(header));
+      auto& tip = *reinterpret_cast<NMTVGETINFOTIPW*>(header);
       const std::wstring hint = NodeHint(*tree, tip.hItem);
       if (tip.cchTextMax > 0) {
         const size_t length = std::min(hint.size(), static_cast<size_t>(tip.cchTextMax - 1));

@@ -72,7 +72,7 @@ class MainWindow {
   void OnPaint();
   LRESULT OnControlColorStatic(HDC context, HWND control);
   void OnCommand(int id, int code);
-  LRESULT OnNotify(const NMHDR& header);
+  LRESULT OnNotify(NMHDR* header);
   void OnClose();
   void OnDestroy();
 
