@@ -13,3 +13,8 @@ std::string ToAnsi(const QString& text);
 
 // The UTF-16 units of `text`, valid while it lives and is not changed.
 std::u16string_view Utf16Of(const QString& text);
+
+// A UTF-8 text of the shared layer (windowtexts.h and the like).
+inline QString FromUtf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}

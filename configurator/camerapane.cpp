@@ -6,10 +6,12 @@
 #include <QMenu>
 #include <QToolBar>
 
+#include "configurator/ansitext.h"
 #include "configurator/panebits.h"
 #include "configurator/pictures.h"
+#include "configurator/windowtexts.h"
 
-CameraPane::CameraPane(QWidget* parent) : QGroupBox(QStringLiteral("Доступные камеры:"), parent) {
+CameraPane::CameraPane(QWidget* parent) : QGroupBox(FromUtf8(kCameraPaneCaption), parent) {
   setObjectName("GroupBox1");
   tree_ = new CameraTree;
   toolBar_ = MakeVerticalToolBar("tbConf");

@@ -67,7 +67,7 @@ void TellSaveReport(const SaveReport& report, EditorQuestions& questions) {
 
 CloseStep AskBeforeClose(const SiteDocument& document, EditorQuestions& questions) {
   if (!document.HasUnsavedChanges()) return CloseStep::kClose;
-  switch (questions.Ask("Сохранить изменения?", kProgramCaption, AnswerChoice::kYesNoCancel)) {
+  switch (questions.Ask(kSaveChangesQuestion, kProgramCaption, AnswerChoice::kYesNoCancel)) {
     case MessageAnswer::kYes:
       return CloseStep::kSaveThenClose;
     case MessageAnswer::kNo:

@@ -6,14 +6,12 @@
 
 #include "configurator/editorquestions.h"
 #include "configurator/sitedocument.h"
+#include "configurator/windowtexts.h"
 #include "platform/status.h"
 
 // The steps of a main window's life over its document that every window takes alike:
 // the load and what it tells, the save with its questions and its report, the question
 // before closing. The document and the questions must outlive each call.
-
-// The caption of the messages that tell a failure.
-inline constexpr std::string_view kErrorCaption = "Ошибка";
 
 // Reads stream.ini; when it cannot be read, says so and why. The window then closes
 // once its load is done: there is no configuration to edit.

@@ -10,8 +10,10 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "configurator/ansitext.h"
 #include "configurator/panebits.h"
 #include "configurator/pictures.h"
+#include "configurator/windowtexts.h"
 
 PagePane::PagePane(QWidget* parent) : QWidget(parent) {
   // Two small pictures lead from the cameras to the pages.
@@ -31,7 +33,7 @@ PagePane::PagePane(QWidget* parent) : QWidget(parent) {
   tree_ = new PageTree;
   toolBar_ = MakeVerticalToolBar("tbHTML");
   filter_ = MakeFilterField("editHTMLFilter", tree_);
-  auto* group = new QGroupBox(QStringLiteral("Доступные веб-страницы:"));
+  auto* group = new QGroupBox(FromUtf8(kPagePaneCaption));
   group->setObjectName("GroupBox2");
   auto* groupLayout = new QGridLayout(group);
   groupLayout->addWidget(filter_, 0, 0);

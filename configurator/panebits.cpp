@@ -5,7 +5,9 @@
 #include <QLineEdit>
 #include <QToolBar>
 
+#include "configurator/ansitext.h"
 #include "configurator/nodetree.h"
+#include "configurator/windowtexts.h"
 
 namespace {
 
@@ -73,7 +75,7 @@ QAction* MakeAction(QObject* parent, const char* name, const QString& caption, c
 QLineEdit* MakeFilterField(const char* name, NodeTree* tree) {
   auto* field = new FilterField;
   field->setObjectName(name);
-  field->setPlaceholderText(QStringLiteral("Фильтр"));
+  field->setPlaceholderText(FromUtf8(kFilterHint));
   field->setClearButtonEnabled(true);
   QObject::connect(field, &QLineEdit::textChanged, tree, &NodeTree::Filter);
   return field;

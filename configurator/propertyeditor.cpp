@@ -7,7 +7,7 @@
 #include "site/pageencoding.h"
 
 std::vector<PropertyRow> PageRows(const DocumentPage& page) {
-  return {{"Путь расположения", platform::Utf8OfPath(page.path), RowKind::kReadOnly}};
+  return {{std::string(kPagePathRow), platform::Utf8OfPath(page.path), RowKind::kReadOnly}};
 }
 
 std::vector<PropertyRow> BoundAppletRows(const SiteDocument& document, const CameraPlace& place) {
@@ -15,7 +15,7 @@ std::vector<PropertyRow> BoundAppletRows(const SiteDocument& document, const Cam
   const std::vector<AppletAddress> applets = document.AppletsBoundTo(
       server.Address, place.camera ? &server.Senders[*place.camera] : nullptr);
   std::vector<PropertyRow> rows{
-      {"Привязано апплетов", std::to_string(applets.size()), RowKind::kReadOnly}};
+      {std::string(kBoundAppletsRow), std::to_string(applets.size()), RowKind::kReadOnly}};
   for (const AppletAddress& address : applets) {
     const PageApplet& applet = document.applet(address);
     std::string value = Utf8FromWindows1251(applet.caption);

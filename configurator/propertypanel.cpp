@@ -6,12 +6,15 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "configurator/ansitext.h"
+#include "configurator/windowtexts.h"
+
 PropertyPanel::PropertyPanel(QWidget* parent)
     : QGroupBox(QStringLiteral("Свойства объектов конфигурации:"), parent) {
   setObjectName("GroupBox3");
   table_ = new QTableWidget(0, 2);
   table_->setObjectName("vleItemProperties");
-  table_->setHorizontalHeaderLabels({QStringLiteral("Свойство"), QStringLiteral("Значение")});
+  table_->setHorizontalHeaderLabels({FromUtf8(kPropertyColumn), FromUtf8(kValueColumn)});
   table_->verticalHeader()->hide();
   // Compact rows, so that an applet's seven rows fit the panel.
   table_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);

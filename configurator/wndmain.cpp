@@ -31,6 +31,7 @@
 #include "configurator/pictures.h"
 #include "configurator/typedtext.h"
 #include "configurator/windowheader.h"
+#include "configurator/windowtexts.h"
 #include "configurator/wndabout.h"
 #include "configurator/wndbind.h"
 #include "configurator/wndcredentials.h"
@@ -39,9 +40,7 @@
 namespace {
 
 const QString kCaption = QString::fromUtf8(kProgramCaption.data(), kProgramCaption.size());
-const QString kExplanation = QStringLiteral(
-    " Данная утилита предназначена для настройки веб-трансляции ZORIVEX. Выберите доступную "
-    "камеру и перетаскиванием назначьте камеру для видеоокна на интернет-странице.");
+const QString kExplanation = FromUtf8(kWindowExplanation);
 
 // The open dialog odHTML: several existing pages at once, from the web root on.
 QStringList ChoosePagesWithDialog(QWidget* owner, const QString& webRoot) {
@@ -112,10 +111,10 @@ void TwndMain::SetProgramStarter(std::function<void(const QString&, const QStrin
 
 QLayout* TwndMain::BuildButtons() {
   // Alt and the underlined letter press each button.
-  btnSave_ = new QPushButton(QStringLiteral("&Готово"));
-  btnApply_ = new QPushButton(QStringLiteral("&Сохранить"));
-  btnCancel_ = new QPushButton(QStringLiteral("&Отмена"));
-  btnAbout_ = new QPushButton(QStringLiteral("О &программе..."));
+  btnSave_ = new QPushButton(FromUtf8(kDoneButton));
+  btnApply_ = new QPushButton(FromUtf8(kSaveButton));
+  btnCancel_ = new QPushButton(FromUtf8(kCancelButton));
+  btnAbout_ = new QPushButton(FromUtf8(kAboutButton));
   btnSave_->setObjectName("btnSave");
   btnApply_->setObjectName("btnApply");
   btnCancel_->setObjectName("btnCancel");

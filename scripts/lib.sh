@@ -204,8 +204,9 @@ kit_write_configurator_settings() {
   printf '[General]\nhttp_video_path=%s\nhttp_video_ini_path=%s\n' "$2" "$3" > "$1/Lumetra.conf"
 }
 
-# Builds the Windows programs (senderlist.exe, seekgate.exe, lmcheck.exe), their unit
-# tests and the zip in $KIT_WINDOWS_BUILD_DIR with the mingw-w64 cross compiler.
+# Builds the Windows programs (senderlist.exe, seekgate.exe, lmcheck.exe, lmsite.exe,
+# LMConfigurator.exe), their unit tests and the zip in $KIT_WINDOWS_BUILD_DIR with the
+# mingw-w64 cross compiler.
 kit_windows_build() {
   kit_log "Configuring $KIT_WINDOWS_BUILD_DIR (mingw-w64, for Windows)"
   cmake -S "$KIT_ROOT" -B "$KIT_WINDOWS_BUILD_DIR" -DCMAKE_BUILD_TYPE=Release \
@@ -216,7 +217,9 @@ kit_windows_build() {
 
 # Makes a fresh Wine prefix in the Windows build folder and keeps its server running,
 # so that each program starts in a fraction of a second; exports what Wine needs.
-# Wine shows no window and asks for no download (no Mono, no Gecko).
+# Wine shows no window and asks for no download (no Mono, no Gecko). Its null graphics
+# driver gives the configurator's window tests windows, focus and messages without a
+# display; it takes effect for the desktop started after the server's restart here.
 kit_wine_start() {
   export WINEPREFIX="$KIT_WINDOWS_BUILD_DIR/wineprefix"
   export WINEDEBUG=-all
@@ -226,6 +229,8 @@ kit_wine_start() {
   rm -rf "$WINEPREFIX"
   kit_log "Making a fresh Wine prefix in $WINEPREFIX"
   "$KIT_WINE" wineboot --init >/dev/null 2>&1
+  "$KIT_WINE" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
+  kit_wine_stop
   "$(dirname "$KIT_WINE")/wineserver" --persistent=600 >/dev/null 2>&1 || true
 }
 

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace wincontrols {
+
+// A window by its handle, with what every control can do. The object does not own the
+// handle: a child goes with its parent.
+class Window {
+ public:
+  Window() = default;
+  explicit Window(HWND handle) : handle_(handle) {}
+
+  HWND handle() const { return handle_; }
+  int id() const { return GetDlgCtrlID(handle_); }
+
+  // Creates a child of `parent` of the window class `className`; false when the system
+  // refused (GetLastError says why).
+  bool CreateChild(const wchar_t* className, const std::wstring& text, DWORD style,
+                   DWORD extendedStyle, HWND parent, int id);
+
+  // Places the window at `bounds`, in its parent's client pixels.
+  void Move(const RECT& bounds);
+  void SetText(const std::wstring& text);
+  std::wstring Text() const;
+  void SetFont(HFONT font);
+  void Enable() { EnableWindow(handle_, TRUE); }
+  void Disable() { EnableWindow(handle_, FALSE); }
+  bool IsEnabled() const { return IsWindowEnabled(handle_) != FALSE; }
+  void Focus() { SetFocus(handle_); }
+
+ protected:
+  HWND handle_ = nullptr;
+};
+
+}  // namespace wincontrols

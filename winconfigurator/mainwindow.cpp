@@ -1,0 +1,621 @@
+#include "winconfigurator/mainwindow.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "configurator/appleteditor.h"
+#include "configurator/appletpanel.h"
+#include "configurator/treepictures.h"
+#include "configurator/windowtexts.h"
+#include "winconfigurator/aboutbox.h"
+#include "winconfigurator/controlids.h"
+#include "winconfigurator/dpi.h"
+#include "winconfigurator/widetext.h"
+
+#ifndef WM_DPICHANGED
+#define WM_DPICHANGED 0x02E0
+#endif
+
+namespace {
+
+constexpr wchar_t kClassName[] = L"LumetraConfiguratorMain";
+
+// Sizes in pixels at 96 dots per inch; the window scales them to its DPI.
+constexpr int kMargin = 4;
+constexpr int kGap = 6;
+constexpr int kHeaderHeight = 67;
+constexpr int kHeaderTextIndent = 8;  // the header's picture will stand left of it
+constexpr int kCaptionHeight = 18;
+constexpr int kFilterHeight = 22;
+constexpr int kButtonWidth = 100;
+constexpr int kButtonHeight = 25;
+// Header, seven rows and frame: an applet's rows show without a scrollbar.
+constexpr int kPropertyTableHeight = 24 + 7 * 19 + 6;
+constexpr int kKeyColumnWidth = 201;
+constexpr int kFirstWidth = 680;
+constexpr int kFirstHeight = 600;
+constexpr int kMinimumWidth = 480;
+constexpr int kMinimumHeight = 420;
+
+// `text` in lower case, for a comparison that ignores letter case.
+std::wstring Lowered(std::wstring text) {
+  if (!text.empty()) CharLowerBuffW(text.data(), static_cast<DWORD>(text.size()));
+  return text;
+}
+
+// Whether the filter `loweredFilter` lets a node with `caption` show.
+bool Matches(const std::wstring& caption, const std::wstring& loweredFilter) {
+  return loweredFilter.empty() || Lowered(caption).find(loweredFilter) != std::wstring::npos;
+}
+
+// Why a file could not be read or saved, in words.
+std::string FailureReason(const platform::Status& status) {
+  switch (status.failure()) {
+    case platform::FileFailure::kCannotWrite:
+      return "нет права на запись";
+    case platform::FileFailure::kMissing:
+      return "файл не найден или недоступен";
+    case platform::FileFailure::kNotRegular:
+      return "это не обычный файл";
+    case platform::FileFailure::kTooLarge:
+      return "файл слишком велик";
+    default:
+      return "ошибка чтения или записи (код " + std::to_string(status.systemError()) + ")";
+  }
+}
+
+// Keeps a tree from repainting while it is filled.
+class RedrawPause {
+ public:
+  explicit RedrawPause(HWND window) : window_(window) {
+    SendMessageW(window_, WM_SETREDRAW, FALSE, 0);
+  }
+  ~RedrawPause() {
+    SendMessageW(window_, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(window_, nullptr, TRUE);
+  }
+
+ private:
+  HWND window_;
+};
+
+}  // namespace
+
+MainWindow::MainWindow(std::string webRoot, std::string configurationDirectory)
+    : document_(std::move(webRoot), std::move(configurationDirectory)),
+      messageBoxes_(nullptr),
+      questions_(&messageBoxes_) {}
+
+MainWindow::~MainWindow() {
+  if (window_ != nullptr) DestroyWindow(window_);
+  if (accelerators_ != nullptr) DestroyAcceleratorTable(accelerators_);
+  if (font_ != nullptr) DeleteObject(font_);
+  if (boldFont_ != nullptr) DeleteObject(boldFont_);
+}
+
+bool MainWindow::Create(HINSTANCE instance) {
+  INITCOMMONCONTROLSEX controls{sizeof controls,
+                                ICC_TREEVIEW_CLASSES | ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&controls);
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = WindowProcedure;
+  windowClass.hInstance = instance;
+  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  windowClass.lpszClassName = kClassName;
+  // A second window of the process finds the class registered already.
+  if (RegisterClassExW(&windowClass) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
+    return false;
+  }
+  const std::wstring caption = WideFromUtf8(kProgramCaption);
+  if (CreateWindowExW(0, kClassName, caption.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                      CW_USEDEFAULT, CW_USEDEFAULT, kFirstWidth, kFirstHeight, nullptr, nullptr,
+                      instance, this) == nullptr) {
+    return false;
+  }
+  // The first size at the window's DPI, centred on its monitor's work area.
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTOPRIMARY), &monitor);
+  const RECT& area = monitor.rcWork;
+  const int width = Scaled(kFirstWidth, dpi_);
+  const int height = Scaled(kFirstHeight, dpi_);
+  SetWindowPos(window_, nullptr, area.left + (area.right - area.left - width) / 2,
+               area.top + (area.bottom - area.top - height) / 2, width, height,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  ACCEL save{FCONTROL | FVIRTKEY, 'S', kSaveButtonId};
+  accelerators_ = CreateAcceleratorTableW(&save, 1);
+  return true;
+}
+
+void MainWindow::SetQuestions(EditorQuestions* questions) {
+  questions_ = questions != nullptr ? questions : &messageBoxes_;
+}
+
+void MainWindow::SetTreePictures(HIMAGELIST cameraPictures, HIMAGELIST pagePictures) {
+  cameraTree_.SetImageList(cameraPictures);
+  pageTree_.SetImageList(pagePictures);
+}
+
+int MainWindow::RunMessageLoop() {
+  MSG message;
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    if (window_ != nullptr && TranslateAcceleratorW(window_, accelerators_, &message)) continue;
+    if (window_ != nullptr && IsDialogMessageW(window_, &message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  return static_cast<int>(message.wParam);
+}
+
+LRESULT CALLBACK MainWindow::WindowProcedure(HWND window, UINT message, WPARAM wParam,
+                                             LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* self = static_cast<MainWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    self->window_ = window;
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (self == nullptr) return DefWindowProcW(window, message, wParam, lParam);
+  if (message == WM_NCDESTROY) {
+    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    self->window_ = nullptr;
+    if (self->closed_) self->closed_();
+    return DefWindowProcW(window, message, wParam, lParam);
+  }
+  return self->HandleMessage(message, wParam, lParam);
+}
+
+LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE:
+      return OnCreate() ? 0 : -1;
+    case WM_SHOWWINDOW:
+      OnShowWindow(wParam != FALSE);
+      break;
+    case WM_SIZE:
+      OnSize();
+      return 0;
+    case WM_DPICHANGED:
+      OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      return 0;
+    case WM_GETMINMAXINFO:
+      OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(lParam));
+      return 0;
+    case WM_PAINT:
+      OnPaint();
+      return 0;
+    case WM_CTLCOLORSTATIC:
+      return OnControlColorStatic(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+    case WM_COMMAND:
+      OnCommand(LOWORD(wParam), HIWORD(wParam));
+      return 0;
+    case WM_NOTIFY:
+      return OnNotify(reinterpret_cast<NMHDR*>(lParam));
+    case WM_CLOSE:
+      OnClose();
+      return 0;
+  }
+  return DefWindowProcW(window_, message, wParam, lParam);
+}
+
+bool MainWindow::OnCreate() {
+  dpi_ = WindowDpi(window_);
+  // Created in the order Tab visits them.
+  const bool created =
+      headerText_.Create(window_, kHeaderTextId, WideFromUtf8(kWindowExplanation)) &&
+      cameraCaption_.Create(window_, kCameraCaptionId, WideFromUtf8(kCameraPaneCaption)) &&
+      cameraFilter_.Create(window_, kCameraFilterId) &&
+      cameraTree_.Create(window_, kCameraTreeId) &&
+      pageCaption_.Create(window_, kPageCaptionId, WideFromUtf8(kPagePaneCaption)) &&
+      pageFilter_.Create(window_, kPageFilterId) && pageTree_.Create(window_, kPageTreeId) &&
+      propertyCaption_.Create(window_, kPropertyCaptionId, WideFromUtf8(kPropertyPaneCaption)) &&
+      propertyTable_.Create(window_, kPropertyTableId) &&
+      doneButton_.Create(window_, kDoneButtonId, WideFromUtf8(kDoneButton)) &&
+      saveButton_.Create(window_, kSaveButtonId, WideFromUtf8(kSaveButton)) &&
+      cancelButton_.Create(window_, kCancelButtonId, WideFromUtf8(kCancelButton)) &&
+      aboutButton_.Create(window_, kAboutButtonId, WideFromUtf8(kAboutButton));
+  if (!created) return false;
+  cameraFilter_.SetCueBanner(WideFromUtf8(kFilterHint));
+  pageFilter_.SetCueBanner(WideFromUtf8(kFilterHint));
+  propertyTable_.AddColumn(WideFromUtf8(kPropertyColumn), Scaled(kKeyColumnWidth, dpi_));
+  propertyTable_.AddColumn(WideFromUtf8(kValueColumn), Scaled(kKeyColumnWidth, dpi_));
+  saveButton_.Disable();
+  document_.SetUnsavedObserver([this](bool unsaved) {
+    if (unsaved) {
+      saveButton_.Enable();
+    } else {
+      saveButton_.Disable();
+    }
+  });
+  messageBoxes_.SetOwner(window_);
+  CreateFonts();
+  return true;
+}
+
+void MainWindow::CreateFonts() {
+  if (font_ != nullptr) DeleteObject(font_);
+  if (boldFont_ != nullptr) DeleteObject(boldFont_);
+  // The system's message font, which it gives at the system's DPI, at the window's.
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+  HDC screen = GetDC(nullptr);
+  const int systemDpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  LOGFONTW description = metrics.lfMessageFont;
+  description.lfHeight = MulDiv(description.lfHeight, static_cast<int>(dpi_), systemDpi);
+  font_ = CreateFontIndirectW(&description);
+  description.lfWeight = FW_BOLD;
+  boldFont_ = CreateFontIndirectW(&description);
+  for (wincontrols::Window* control : std::initializer_list<wincontrols::Window*>{
+           &cameraCaption_, &cameraFilter_, &cameraTree_, &pageCaption_, &pageFilter_, &pageTree_,
+           &propertyCaption_, &propertyTable_, &doneButton_, &saveButton_, &cancelButton_,
+           &aboutButton_}) {
+    control->SetFont(font_);
+  }
+  headerText_.SetFont(boldFont_);
+}
+
+void MainWindow::OnShowWindow(bool shown) {
+  if (shown) Activate();
+}
+
+RECT MainWindow::HeaderBounds() const {
+  RECT client;
+  GetClientRect(window_, &client);
+  const int margin = Scaled(kMargin, dpi_);
+  return {margin, margin, client.right - margin, margin + Scaled(kHeaderHeight, dpi_)};
+}
+
+void MainWindow::Layout() {
+  const auto scaled = [this](int length) { return Scaled(length, dpi_); };
+  RECT client;
+  GetClientRect(window_, &client);
+  const int margin = scaled(kMargin);
+  const int gap = scaled(kGap);
+  const RECT header = HeaderBounds();
+  headerText_.Move({header.left + scaled(kHeaderTextIndent), header.top + scaled(6),
+                    header.right - scaled(6), header.bottom - scaled(4)});
+  // The buttons along the bottom, the property table above them; the trees take the rest.
+  const int buttonTop = client.bottom - margin - scaled(kButtonHeight);
+  int buttonLeft = margin;
+  for (wincontrols::Button* button : {&doneButton_, &saveButton_, &cancelButton_, &aboutButton_}) {
+    button->Move({buttonLeft, buttonTop, buttonLeft + scaled(kButtonWidth),
+                  buttonTop + scaled(kButtonHeight)});
+    buttonLeft += scaled(kButtonWidth) + gap;
+  }
+  const int tableBottom = buttonTop - gap;
+  const int tableTop = tableBottom - scaled(kPropertyTableHeight);
+  const int propertyTop = tableTop - scaled(kCaptionHeight);
+  propertyCaption_.Move({margin, propertyTop, client.right - margin, tableTop});
+  propertyTable_.Move({margin, tableTop, client.right - margin, tableBottom});
+  // The value column takes what the key column leaves, so the table never scrolls sideways.
+  RECT table;
+  GetClientRect(propertyTable_.handle(), &table);
+  propertyTable_.SetColumnWidth(0, scaled(kKeyColumnWidth));
+  propertyTable_.SetColumnWidth(
+      1, std::max(scaled(40), static_cast<int>(table.right) - scaled(kKeyColumnWidth)));
+  // The two trees share the width.
+  const int treesTop = header.bottom + gap;
+  const int treesBottom = propertyTop - gap;
+  const int half = (client.right - 2 * margin - gap) / 2;
+  struct Pane {
+    wincontrols::Static* caption;
+    wincontrols::Edit* filter;
+    wincontrols::TreeView* tree;
+    int left;
+    int right;
+  };
+  for (const Pane& pane :
+       {Pane{&cameraCaption_, &cameraFilter_, &cameraTree_, margin, margin + half},
+        Pane{&pageCaption_, &pageFilter_, &pageTree_, margin + half + gap,
+             client.right - margin}}) {
+    const int filterTop = treesTop + scaled(kCaptionHeight);
+    const int treeTop = filterTop + scaled(kFilterHeight) + scaled(2);
+    pane.caption->Move({pane.left, treesTop, pane.right, filterTop});
+    pane.filter->Move({pane.left, filterTop, pane.right, filterTop + scaled(kFilterHeight)});
+    pane.tree->Move({pane.left, treeTop, pane.right, std::max(treeTop, treesBottom)});
+  }
+}
+
+void MainWindow::OnSize() {
+  Layout();
+  InvalidateRect(window_, nullptr, TRUE);
+}
+
+void MainWindow::OnDpiChanged(UINT dpi, const RECT& suggested) {
+  dpi_ = dpi;
+  CreateFonts();
+  SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  Layout();
+}
+
+void MainWindow::OnGetMinMaxInfo(MINMAXINFO* limits) {
+  // Before WM_CREATE the DPI is not known yet; the system's then.
+  limits->ptMinTrackSize.x = Scaled(kMinimumWidth, dpi_);
+  limits->ptMinTrackSize.y = Scaled(kMinimumHeight, dpi_);
+}
+
+void MainWindow::OnPaint() {
+  PAINTSTRUCT paint;
+  HDC context = BeginPaint(window_, &paint);
+  // The header is a white band with a sunken frame, as the explanation's background.
+  RECT header = HeaderBounds();
+  FillRect(context, &header, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  DrawEdge(context, &header, BDR_SUNKENOUTER, BF_RECT);
+  EndPaint(window_, &paint);
+}
+
+LRESULT MainWindow::OnControlColorStatic(HDC context, HWND control) {
+  if (control != headerText_.handle()) {
+    return DefWindowProcW(window_, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(context),
+                          reinterpret_cast<LPARAM>(control));
+  }
+  SetBkColor(context, RGB(255, 255, 255));
+  return reinterpret_cast<LRESULT>(GetStockObject(WHITE_BRUSH));
+}
+
+void MainWindow::OnCommand(int id, int code) {
+  // A button's click is BN_CLICKED; Ctrl+S arrives as the accelerator's code 1.
+  const bool pressed = code == BN_CLICKED || code == 1;
+  switch (id) {
+    case kCameraFilterId:
+      if (code == EN_CHANGE) FillCameraTree();
+      return;
+    case kPageFilterId:
+      if (code == EN_CHANGE) FillPageTree();
+      return;
+    case kDoneButtonId:
+      if (pressed) OnDoneClicked();
+      return;
+    case kSaveButtonId:
+      if (pressed) OnSaveClicked();
+      return;
+    case kCancelButtonId:
+    case IDCANCEL:  // Escape, from any control
+      if (pressed) OnCancelClicked();
+      return;
+    case kAboutButtonId:
+      if (pressed) OnAboutClicked();
+      return;
+  }
+}
+
+LRESULT MainWindow::OnNotify(NMHDR* header) {
+  const wincontrols::TreeView* tree = header->idFrom == kCameraTreeId ? &cameraTree_
+                                      : header->idFrom == kPageTreeId ? &pageTree_
+                                                                      : nullptr;
+  if (tree == nullptr || filling_) return 0;
+  switch (header->code) {
+    case TVN_SELCHANGEDW:
+      ShowProperties(*tree, reinterpret_cast<const NMTREEVIEWW*>(header)->itemNew.hItem);
+      return 0;
+    case NM_SETFOCUS:
+      // Entering a tree shows its selected node.
+      ShowProperties(*tree, tree->Selected());
+      return 0;
+    case TVN_GETINFOTIPW: {
+      auto& tip = *reinterpret_cast<NMTVGETINFOTIPW*>(header);
+      const std::wstring hint = NodeHint(*tree, tip.hItem);
+      if (tip.cchTextMax > 0) {
+        const size_t length = std::min(hint.size(), static_cast<size_t>(tip.cchTextMax - 1));
+        hint.copy(tip.pszText, length);
+        tip.pszText[length] = L'\0';
+      }
+      return 0;
+    }
+  }
+  return 0;
+}
+
+void MainWindow::OnClose() {
+  if (document_.HasUnsavedChanges()) {
+    switch (questions().Ask(kSaveChangesQuestion, kProgramCaption, AnswerChoice::kYesNoCancel)) {
+      case MessageAnswer::kYes:
+        // A save that failed keeps the window open, so nothing is lost.
+        if (!SaveAll()) return;
+        break;
+      case MessageAnswer::kNo:
+        break;
+      case MessageAnswer::kCancel:
+        return;
+    }
+  }
+  DestroyWindow(window_);
+}
+
+void MainWindow::OnDoneClicked() {
+  // A configuration that could not be saved keeps the window open.
+  if (SaveAll()) DestroyWindow(window_);
+}
+
+void MainWindow::OnSaveClicked() { SaveAll(); }
+
+void MainWindow::OnCancelClicked() { OnClose(); }
+
+void MainWindow::OnAboutClicked() { ShowAboutBox(window_); }
+
+void MainWindow::Activate() {
+  if (activated_) return;
+  activated_ = true;
+  if (const platform::Status servers = document_.LoadServers(); !servers.ok()) {
+    questions().Show("Конфигурация недоступна. Не удается прочитать файл " +
+                         Utf8FromPath(document_.configurationPath()) + ": " +
+                         FailureReason(servers) + ".",
+                     kErrorCaption, MessageIcon::kError);
+    // The sequence goes on; the window closes once it is done.
+    PostMessageW(window_, WM_CLOSE, 0, 0);
+  }
+  // Pages added from outside the web root in earlier sessions are not remembered yet.
+  document_.LoadPages({});
+  ShowDocument();
+  // Taking the focus shows the selected page in the property table.
+  pageTree_.Focus();
+  ShowProperties(pageTree_, pageTree_.Selected());
+}
+
+void MainWindow::ShowDocument() {
+  FillCameraTree();
+  FillPageTree();
+  if (panelTree_ != nullptr) ShowProperties(*panelTree_, panelTree_->Selected());
+}
+
+void MainWindow::FillCameraTree() {
+  std::vector<TreeRoot> roots;
+  for (const TConfServer& server : document_.servers()) {
+    TreeRoot& root =
+        roots.emplace_back(TreeRoot{{WideFromAnsi(server.Address), ServerImage(server)}, {}});
+    for (const std::string& camera : server.Senders) {
+      root.children.push_back({WideFromAnsi(camera), kCameraImage});
+    }
+  }
+  FillTree(&cameraTree_, cameraFilter_, roots);
+}
+
+void MainWindow::FillPageTree() {
+  std::vector<TreeRoot> roots;
+  const std::vector<DocumentPage>& pages = document_.pages();
+  for (size_t page = 0; page < pages.size(); ++page) {
+    TreeRoot& root = roots.emplace_back(TreeRoot{{FileNameOf(pages[page].path), kPageImage}, {}});
+    for (size_t applet = 0; applet < pages[page].applets.size(); ++applet) {
+      root.children.push_back({WideFromAnsi(pages[page].applets[applet].caption),
+                               AppletImage(document_.BindingOf({page, applet}))});
+    }
+  }
+  FillTree(&pageTree_, pageFilter_, roots);
+}
+
+void MainWindow::FillTree(wincontrols::TreeView* tree, const wincontrols::Edit& filter,
+                          const std::vector<TreeRoot>& roots) {
+  const std::wstring lowered = Lowered(filter.Text());
+  // The node at the place selected before is selected again, when it still shows.
+  const LPARAM selected = tree->Selected() != nullptr ? tree->Data(tree->Selected()) : -1;
+  HTREEITEM reselect = nullptr;
+  filling_ = true;
+  {
+    RedrawPause pause(tree->handle());
+    tree->DeleteAll();
+    for (size_t position = 0; position < roots.size(); ++position) {
+      const TreeRoot& root = roots[position];
+      // A root that matches shows all its children; one that does not, those that match.
+      const bool rootMatches = Matches(root.node.caption, lowered);
+      std::vector<size_t> shown;
+      for (size_t child = 0; child < root.children.size(); ++child) {
+        if (rootMatches || Matches(root.children[child].caption, lowered)) shown.push_back(child);
+      }
+      if (!rootMatches && shown.empty()) continue;
+      const LPARAM rootData = PlaceData({position, std::nullopt});
+      HTREEITEM node = tree->Add(TVI_ROOT, root.node.caption, root.node.image, rootData);
+      if (rootData == selected) reselect = node;
+      for (const size_t child : shown) {
+        const LPARAM childData = PlaceData({position, child});
+        HTREEITEM item =
+            tree->Add(node, root.children[child].caption, root.children[child].image, childData);
+        if (childData == selected) reselect = item;
+      }
+      tree->Expand(node);
+    }
+  }
+  filling_ = false;
+  // A tree filled anew selects its first node.
+  tree->Select(reselect != nullptr ? reselect : tree->FirstRoot());
+}
+
+void MainWindow::ShowProperties(const wincontrols::TreeView& tree, HTREEITEM item) {
+  if (item == nullptr) return;
+  const TreePlace place = PlaceOfData(tree.Data(item));
+  panelTree_ = &tree;
+  if (&tree == &cameraTree_) {
+    if (place.root >= document_.servers().size()) return;
+    const TConfServer& server = document_.servers()[place.root];
+    const std::vector<AppletAddress> applets = document_.AppletsBoundTo(
+        server.Address, place.child ? &server.Senders[*place.child] : nullptr);
+    std::vector<std::pair<std::wstring, std::wstring>> rows{
+        {WideFromUtf8(kBoundAppletsRow), std::to_wstring(applets.size())}};
+    for (const AppletAddress& address : applets) {
+      const PageApplet& applet = document_.applet(address);
+      std::wstring value = WideFromAnsi(applet.caption);
+      // A server's row names the applet's camera too.
+      if (!place.child) value += L" (" + WideFromAnsi(applet.applet.Sender) + L")";
+      rows.emplace_back(FileNameOf(document_.pages()[address.page].path), std::move(value));
+    }
+    ShowRows(rows);
+    return;
+  }
+  if (place.root >= document_.pages().size()) return;
+  const DocumentPage& page = document_.pages()[place.root];
+  if (!place.child) {
+    ShowRows({{WideFromUtf8(kPagePathRow), WideFromPath(page.path)}});
+    return;
+  }
+  if (*place.child >= page.applets.size()) return;
+  const AppletValues values = AppletPanelValues(page.applets[*place.child].applet);
+  std::vector<std::pair<std::wstring, std::wstring>> rows;
+  for (size_t index = 0; index < kAppletRowCount; ++index) {
+    rows.emplace_back(WideFromUtf8(kAppletRows[index].key), WideFromAnsi(values[index]));
+  }
+  ShowRows(rows);
+}
+
+void MainWindow::ShowRows(const std::vector<std::pair<std::wstring, std::wstring>>& rows) {
+  RedrawPause pause(propertyTable_.handle());
+  propertyTable_.DeleteAllRows();
+  for (const auto& [key, value] : rows) propertyTable_.AddRow({key, value});
+}
+
+std::wstring MainWindow::NodeHint(const wincontrols::TreeView& tree, HTREEITEM item) const {
+  const TreePlace place = PlaceOfData(tree.Data(item));
+  if (&tree == &cameraTree_) {
+    if (place.root >= document_.servers().size()) return {};
+    const CameraTreeImage image =
+        place.child ? kCameraImage : ServerImage(document_.servers()[place.root]);
+    return WideFromUtf8(CameraTreeHint(image));
+  }
+  if (!place.child || place.root >= document_.pages().size() ||
+      *place.child >= document_.pages()[place.root].applets.size()) {
+    return {};
+  }
+  const AppletAddress address{place.root, *place.child};
+  return WideFromUtf8(BindingHint(document_.BindingOf(address), document_.applet(address).applet));
+}
+
+bool MainWindow::SaveAll() {
+  SaveQuestions asked;
+  const std::string configuration = Utf8FromPath(document_.configurationPath());
+  asked.overwriteServers = [this, &configuration](const std::vector<ServerConflict>&) {
+    return questions().Ask("Файл " + configuration +
+                               " изменён другой программой, и её изменения расходятся с "
+                               "изменениями в окне. Перезаписать их изменениями из окна?",
+                           kProgramCaption, AnswerChoice::kOverwriteCancel) == MessageAnswer::kYes;
+  };
+  asked.decidePages = [this](const std::vector<PageConflicts>&) {
+    switch (
+        questions().Ask("Страницы изменены другой программой, и их значения расходятся с "
+                        "изменениями в окне. Какие значения сохранить?",
+                        kProgramCaption, AnswerChoice::kWindowFileCancel)) {
+      case MessageAnswer::kYes:
+        return PageConflictAnswer::kWindow;
+      case MessageAnswer::kNo:
+        return PageConflictAnswer::kPage;
+      case MessageAnswer::kCancel:
+        break;
+    }
+    return PageConflictAnswer::kCancel;
+  };
+  const SaveReport report = document_.Save(asked);
+  ShowDocument();
+  for (const FileSaveReport& file : report.files) {
+    if (file.outcome != SaveOutcome::kFailed) continue;
+    questions().Show("Не удается сохранить файл " + Utf8FromPath(file.path) + ": " +
+                         FailureReason(file.status) + ".",
+                     kErrorCaption, MessageIcon::kError);
+  }
+  return report.Complete();
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The window speaks UTF-16; the document keeps Windows-1251 texts and paths in the
+// system's code page, the shared layer's own texts are UTF-8. These convert at that edge.
+std::wstring WideFromUtf8(std::string_view text);
+std::wstring WideFromAnsi(std::string_view text);  // Windows-1251
+std::wstring WideFromPath(const std::string& path);
+// The last part of `path`, after its last "\" or "/".
+std::wstring FileNameOf(const std::string& path);
+// `path` (the system's code page) in UTF-8, for the shared layer's messages.
+std::string Utf8FromPath(const std::string& path);
+// UTF-16 `text` in UTF-8.
+std::string Utf8FromWide(std::wstring_view text);
