@@ -9,6 +9,9 @@
 
 #include "configurator/appleteditor.h"
 #include "configurator/appletpanel.h"
+#include "configurator/documentsteps.h"
+#include "configurator/propertyeditor.h"
+#include "configurator/treenodes.h"
 #include "configurator/treepictures.h"
 #include "configurator/windowtexts.h"
 #include "winconfigurator/aboutbox.h"
@@ -50,22 +53,6 @@ std::wstring Lowered(std::wstring text) {
 // Whether the filter `loweredFilter` lets a node with `caption` show.
 bool Matches(const std::wstring& caption, const std::wstring& loweredFilter) {
   return loweredFilter.empty() || Lowered(caption).find(loweredFilter) != std::wstring::npos;
-}
-
-// Why a file could not be read or saved, in words.
-std::string FailureReason(const platform::Status& status) {
-  switch (status.failure()) {
-    case platform::FileFailure::kCannotWrite:
-      return "нет права на запись";
-    case platform::FileFailure::kMissing:
-      return "файл не найден или недоступен";
-    case platform::FileFailure::kNotRegular:
-      return "это не обычный файл";
-    case platform::FileFailure::kTooLarge:
-      return "файл слишком велик";
-    default:
-      return "ошибка чтения или записи (код " + std::to_string(status.systemError()) + ")";
-  }
 }
 
 // Keeps a tree from repainting while it is filled.
@@ -416,17 +403,15 @@ LRESULT MainWindow::OnNotify(NMHDR* header) {
 }
 
 void MainWindow::OnClose() {
-  if (document_.HasUnsavedChanges()) {
-    switch (questions().Ask(kSaveChangesQuestion, kProgramCaption, AnswerChoice::kYesNoCancel)) {
-      case MessageAnswer::kYes:
-        // A save that failed keeps the window open, so nothing is lost.
-        if (!SaveAll()) return;
-        break;
-      case MessageAnswer::kNo:
-        break;
-      case MessageAnswer::kCancel:
-        return;
-    }
+  switch (AskBeforeClose(document_, questions())) {
+    case CloseStep::kSaveThenClose:
+      // A save that failed keeps the window open, so nothing is lost.
+      if (!SaveAll()) return;
+      break;
+    case CloseStep::kClose:
+      break;
+    case CloseStep::kStay:
+      return;
   }
   DestroyWindow(window_);
 }
@@ -445,17 +430,14 @@ void MainWindow::OnAboutClicked() { ShowAboutBox(window_); }
 void MainWindow::Activate() {
   if (activated_) return;
   activated_ = true;
-  if (const platform::Status servers = document_.LoadServers(); !servers.ok()) {
-    questions().Show("Конфигурация недоступна. Не удается прочитать файл " +
-                         Utf8FromPath(document_.configurationPath()) + ": " +
-                         FailureReason(servers) + ".",
-                     kErrorCaption, MessageIcon::kError);
+  if (!LoadServersTelling(document_, questions()).ok()) {
     // The sequence goes on; the window closes once it is done.
     PostMessageW(window_, WM_CLOSE, 0, 0);
   }
   // Pages added from outside the web root in earlier sessions are not remembered yet.
   document_.LoadPages({});
   ShowDocument();
+  TellUnreadablePages(document_, questions());
   // Taking the focus shows the selected page in the property table.
   pageTree_.Focus();
   ShowProperties(pageTree_, pageTree_.Selected());
@@ -469,11 +451,15 @@ void MainWindow::ShowDocument() {
 
 void MainWindow::FillCameraTree() {
   std::vector<TreeRoot> roots;
-  for (const TConfServer& server : document_.servers()) {
+  const std::vector<TConfServer>& servers = document_.servers();
+  for (size_t server = 0; server < servers.size(); ++server) {
     TreeRoot& root =
-        roots.emplace_back(TreeRoot{{WideFromAnsi(server.Address), ServerImage(server)}, {}});
-    for (const std::string& camera : server.Senders) {
-      root.children.push_back({WideFromAnsi(camera), kCameraImage});
+        roots.emplace_back(TreeRoot{{WideFromUtf8(CameraNodeText(servers, {server, std::nullopt})),
+                                     ServerImage(servers[server])},
+                                    {}});
+    for (size_t camera = 0; camera < servers[server].Senders.size(); ++camera) {
+      root.children.push_back(
+          {WideFromUtf8(CameraNodeText(servers, {server, camera})), kCameraImage});
     }
   }
   FillTree(&cameraTree_, cameraFilter_, roots);
@@ -483,9 +469,10 @@ void MainWindow::FillPageTree() {
   std::vector<TreeRoot> roots;
   const std::vector<DocumentPage>& pages = document_.pages();
   for (size_t page = 0; page < pages.size(); ++page) {
-    TreeRoot& root = roots.emplace_back(TreeRoot{{FileNameOf(pages[page].path), kPageImage}, {}});
+    TreeRoot& root = roots.emplace_back(
+        TreeRoot{{WideFromUtf8(PageNodeText(document_, {page, std::nullopt})), kPageImage}, {}});
     for (size_t applet = 0; applet < pages[page].applets.size(); ++applet) {
-      root.children.push_back({WideFromAnsi(pages[page].applets[applet].caption),
+      root.children.push_back({WideFromUtf8(PageNodeText(document_, {page, applet})),
                                AppletImage(document_.BindingOf({page, applet}))});
     }
   }
@@ -534,40 +521,25 @@ void MainWindow::ShowProperties(const wincontrols::TreeView& tree, HTREEITEM ite
   panelTree_ = &tree;
   if (&tree == &cameraTree_) {
     if (place.root >= document_.servers().size()) return;
-    const TConfServer& server = document_.servers()[place.root];
-    const std::vector<AppletAddress> applets = document_.AppletsBoundTo(
-        server.Address, place.child ? &server.Senders[*place.child] : nullptr);
-    std::vector<std::pair<std::wstring, std::wstring>> rows{
-        {WideFromUtf8(kBoundAppletsRow), std::to_wstring(applets.size())}};
-    for (const AppletAddress& address : applets) {
-      const PageApplet& applet = document_.applet(address);
-      std::wstring value = WideFromAnsi(applet.caption);
-      // A server's row names the applet's camera too.
-      if (!place.child) value += L" (" + WideFromAnsi(applet.applet.Sender) + L")";
-      rows.emplace_back(FileNameOf(document_.pages()[address.page].path), std::move(value));
-    }
-    ShowRows(rows);
+    ShowRows(BoundAppletRows(document_, {place.root, place.child}));
     return;
   }
   if (place.root >= document_.pages().size()) return;
   const DocumentPage& page = document_.pages()[place.root];
   if (!place.child) {
-    ShowRows({{WideFromUtf8(kPagePathRow), WideFromPath(page.path)}});
+    ShowRows(PageRows(page));
     return;
   }
   if (*place.child >= page.applets.size()) return;
-  const AppletValues values = AppletPanelValues(page.applets[*place.child].applet);
-  std::vector<std::pair<std::wstring, std::wstring>> rows;
-  for (size_t index = 0; index < kAppletRowCount; ++index) {
-    rows.emplace_back(WideFromUtf8(kAppletRows[index].key), WideFromAnsi(values[index]));
-  }
-  ShowRows(rows);
+  ShowRows(AppletRows(page.applets[*place.child].applet));
 }
 
-void MainWindow::ShowRows(const std::vector<std::pair<std::wstring, std::wstring>>& rows) {
+void MainWindow::ShowRows(const std::vector<PropertyRow>& rows) {
   RedrawPause pause(propertyTable_.handle());
   propertyTable_.DeleteAllRows();
-  for (const auto& [key, value] : rows) propertyTable_.AddRow({key, value});
+  for (const PropertyRow& row : rows) {
+    propertyTable_.AddRow({WideFromUtf8(row.key), WideFromUtf8(row.value)});
+  }
 }
 
 std::wstring MainWindow::NodeHint(const wincontrols::TreeView& tree, HTREEITEM item) const {
@@ -578,44 +550,16 @@ std::wstring MainWindow::NodeHint(const wincontrols::TreeView& tree, HTREEITEM i
         place.child ? kCameraImage : ServerImage(document_.servers()[place.root]);
     return WideFromUtf8(CameraTreeHint(image));
   }
-  if (!place.child || place.root >= document_.pages().size() ||
-      *place.child >= document_.pages()[place.root].applets.size()) {
-    return {};
-  }
+  if (place.root >= document_.pages().size()) return {};
+  if (!place.child) return WideFromUtf8(PageHint(document_.pages()[place.root]));
+  if (*place.child >= document_.pages()[place.root].applets.size()) return {};
   const AppletAddress address{place.root, *place.child};
   return WideFromUtf8(BindingHint(document_.BindingOf(address), document_.applet(address).applet));
 }
 
 bool MainWindow::SaveAll() {
-  SaveQuestions asked;
-  const std::string configuration = Utf8FromPath(document_.configurationPath());
-  asked.overwriteServers = [this, &configuration](const std::vector<ServerConflict>&) {
-    return questions().Ask("Файл " + configuration +
-                               " изменён другой программой, и её изменения расходятся с "
-                               "изменениями в окне. Перезаписать их изменениями из окна?",
-                           kProgramCaption, AnswerChoice::kOverwriteCancel) == MessageAnswer::kYes;
-  };
-  asked.decidePages = [this](const std::vector<PageConflicts>&) {
-    switch (
-        questions().Ask("Страницы изменены другой программой, и их значения расходятся с "
-                        "изменениями в окне. Какие значения сохранить?",
-                        kProgramCaption, AnswerChoice::kWindowFileCancel)) {
-      case MessageAnswer::kYes:
-        return PageConflictAnswer::kWindow;
-      case MessageAnswer::kNo:
-        return PageConflictAnswer::kPage;
-      case MessageAnswer::kCancel:
-        break;
-    }
-    return PageConflictAnswer::kCancel;
-  };
-  const SaveReport report = document_.Save(asked);
+  const SaveReport report = SaveAsking(document_, questions());
   ShowDocument();
-  for (const FileSaveReport& file : report.files) {
-    if (file.outcome != SaveOutcome::kFailed) continue;
-    questions().Show("Не удается сохранить файл " + Utf8FromPath(file.path) + ": " +
-                         FailureReason(file.status) + ".",
-                     kErrorCaption, MessageIcon::kError);
-  }
+  TellSaveReport(report, questions());
   return report.Complete();
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "configurator/editorquestions.h"
+#include "configurator/propertyeditor.h"
 #include "configurator/sitedocument.h"
 #include "winconfigurator/controls/button.h"
 #include "winconfigurator/controls/edit.h"
@@ -101,7 +102,7 @@ class MainWindow {
                 const std::vector<TreeRoot>& roots);
   // Shows in the property table what the node `item` of `tree` holds.
   void ShowProperties(const wincontrols::TreeView& tree, HTREEITEM item);
-  void ShowRows(const std::vector<std::pair<std::wstring, std::wstring>>& rows);
+  void ShowRows(const std::vector<PropertyRow>& rows);
   std::wstring NodeHint(const wincontrols::TreeView& tree, HTREEITEM item) const;
   // Asks the administrator, through the questions in use.
   EditorQuestions& questions() { return *questions_; }

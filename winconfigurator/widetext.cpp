@@ -19,12 +19,4 @@ std::wstring WideFromAnsi(std::string_view text) {
 
 std::wstring WideFromPath(const std::string& path) { return platform::WidePath(path); }
 
-std::wstring FileNameOf(const std::string& path) {
-  const std::wstring wide = WideFromPath(path);
-  const size_t separator = wide.find_last_of(L"\\/");
-  return separator == std::wstring::npos ? wide : wide.substr(separator + 1);
-}
-
-std::string Utf8FromPath(const std::string& path) { return Utf8FromWide(WideFromPath(path)); }
-
 std::string Utf8FromWide(std::wstring_view text) { return platform::NarrowText(text, CP_UTF8); }

@@ -8,9 +8,5 @@
 std::wstring WideFromUtf8(std::string_view text);
 std::wstring WideFromAnsi(std::string_view text);  // Windows-1251
 std::wstring WideFromPath(const std::string& path);
-// The last part of `path`, after its last "\" or "/".
-std::wstring FileNameOf(const std::string& path);
-// `path` (the system's code page) in UTF-8, for the shared layer's messages.
-std::string Utf8FromPath(const std::string& path);
 // UTF-16 `text` in UTF-8.
 std::string Utf8FromWide(std::wstring_view text);
