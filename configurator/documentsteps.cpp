@@ -5,13 +5,15 @@
 #include "platform/streamini.h"
 #include "platform/terminal.h"
 
-platform::Status LoadServersTelling(SiteDocument& document, EditorQuestions& questions) {
+platform::Status LoadServersTelling(SiteDocument& document, EditorQuestions& questions,
+                                    std::string_view note) {
   const platform::Status servers = document.LoadServers();
   if (servers.ok()) return servers;
-  questions.Show("Конфигурация недоступна. Не удается прочитать файл " +
+  std::string text = "Конфигурация недоступна. Не удается прочитать файл " +
                      platform::Utf8OfPath(document.configurationPath()) + ": " +
-                     ReadFailureText(servers, platform::kStreamIniSizeLimit) + ".",
-                 kErrorCaption, MessageIcon::kError);
+                     ReadFailureText(servers, platform::kStreamIniSizeLimit) + ".";
+  if (!note.empty()) text += "\n\n" + std::string(note);
+  questions.Show(text, kErrorCaption, MessageIcon::kError);
   return servers;
 }
 

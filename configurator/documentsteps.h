@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "configurator/editorquestions.h"
@@ -13,9 +14,11 @@
 // the load and what it tells, the save with its questions and its report, the question
 // before closing. The document and the questions must outlive each call.
 
-// Reads stream.ini; when it cannot be read, says so and why. The window then closes
-// once its load is done: there is no configuration to edit.
-platform::Status LoadServersTelling(SiteDocument& document, EditorQuestions& questions);
+// Reads stream.ini; when it cannot be read, says so and why, and adds `note` (UTF-8,
+// say why the folder may be wrong) after a blank line when there is one. The window
+// then closes once its load is done: there is no configuration to edit.
+platform::Status LoadServersTelling(SiteDocument& document, EditorQuestions& questions,
+                                    std::string_view note = {});
 
 // Tells, in one message, the pages the load could not read; nothing when it read all.
 void TellUnreadablePages(const SiteDocument& document, EditorQuestions& questions);

@@ -430,7 +430,7 @@ void MainWindow::OnAboutClicked() { ShowAboutBox(window_); }
 void MainWindow::Activate() {
   if (activated_) return;
   activated_ = true;
-  if (!LoadServersTelling(document_, questions()).ok()) {
+  if (!LoadServersTelling(document_, questions(), settingsNote_).ok()) {
     // The sequence goes on; the window closes once it is done.
     PostMessageW(window_, WM_CLOSE, 0, 0);
   }

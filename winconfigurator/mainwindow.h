@@ -45,6 +45,9 @@ class MainWindow {
   // treepictures.h (CameraTreeImage, PageTreeImage). Without them the trees show none.
   void SetTreePictures(HIMAGELIST cameraPictures, HIMAGELIST pagePictures);
 
+  // Said after the message that stream.ini cannot be read: why its folder may be wrong.
+  void SetSettingsNote(std::string note) { settingsNote_ = std::move(note); }
+
   SiteDocument& document() { return document_; }
 
   // The load sequence: reads stream.ini and the pages and shows them; runs once, when the
@@ -108,6 +111,7 @@ class MainWindow {
   EditorQuestions& questions() { return *questions_; }
 
   SiteDocument document_;
+  std::string settingsNote_;
   MessageBoxQuestions messageBoxes_;
   EditorQuestions* questions_;
   std::function<void()> closed_;

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <string>
+
 #include "platform/configuratorsettings.h"
 
-// Tells the administrator that the installation's settings name no folder for the
-// configuration or the pages, and which values are missing where.
-void ShowMissingSettings(const platform::ConfiguratorSettings& settings);
+// What the window adds when stream.ini cannot be read and the installation's registry
+// settings lack a folder: which values are missing and where they belong, UTF-8; empty
+// when both are set.
+std::string MissingSettingsNote(const platform::ConfiguratorSettings& settings);

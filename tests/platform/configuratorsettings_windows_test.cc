@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -103,6 +104,16 @@ TEST_F(ConfiguratorSettingsWindowsTest, NamesTheKeyWhenItIsMissing) {
   EXPECT_EQ(settings.webRoot, std::nullopt);
   EXPECT_EQ(settings.iniDirectory, std::nullopt);
   EXPECT_EQ(settings.source, "HKEY_LOCAL_MACHINE\\software\\Lumetra");
+}
+
+// The sample registry file of the Windows zip, imported as an administrator would, names
+// both folders where the configurator and lmcheck.exe read them.
+TEST_F(ConfiguratorSettingsWindowsTest, TheSampleRegistryFileSetsBothFolders) {
+  const std::string command = std::string("reg import \"") + KIT_SAMPLE_REGISTRY_FILE + "\"";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  const ConfiguratorSettings settings = ReadConfiguratorSettings();
+  EXPECT_EQ(settings.webRoot, "C:\\inetpub\\wwwroot");
+  EXPECT_EQ(settings.iniDirectory, "C:\\inetpub\\wwwroot\\cgi-bin");
 }
 
 // Each folder from the 64-bit view when it names one there, else from the 32-bit view,

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "winconfigurator/settingsmessage.h"
 #include "winconfigurator/windowfixture.h"
 
 namespace {
@@ -153,6 +154,36 @@ TEST_F(MainWindowTest, SaveWritesTheChangesAndKeepsTheWindowOpen) {
   EXPECT_FALSE(IsWindowEnabled(Control(kSaveButtonId)));
   EXPECT_TRUE(IsWindow(window_->handle()));
   EXPECT_TRUE(questions_.messages.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Without the registry's folders the window still starts, says that stream.ini cannot be
+// read, names the missing values beside it, and closes once the load is done.
+TEST(MainWindowSettings, MissingFoldersAreNamedBesideTheUnreadableConfiguration) {
+  testsupport::TemporaryFolder folder("kit-winwindow-");
+  MainWindow window((folder.path() / "www").string(), (folder.path() / "none").string());
+  platform::ConfiguratorSettings settings;
+  settings.iniDirectory = (folder.path() / "none").string();
+  settings.source = "HKEY_LOCAL_MACHINE\\software\\Lumetra";
+  window.SetSettingsNote(MissingSettingsNote(settings));
+  ASSERT_TRUE(window.Create(GetModuleHandleW(nullptr)));
+  RecordingQuestions questions;
+  window.SetQuestions(&questions);
+  const HWND handle = window.handle();
+  ShowWindow(handle, SW_SHOW);
+  MSG posted;
+  while (PeekMessageW(&posted, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&posted);
+  ASSERT_EQ(questions.messages.size(), 1u);
+  const std::string& message = questions.messages[0];
+  EXPECT_EQ(message.rfind("Конфигурация недоступна. Не удается прочитать файл ", 0), 0u) << message;
+  EXPECT_NE(message.find(": файл или папка не существует.\n\nНе заданы значения http_video_path в "
+                         "разделе реестра HKEY_LOCAL_MACHINE\\software\\Lumetra."),
+            std::string::npos)
+      << message;
+  EXPECT_FALSE(IsWindow(handle));
 }
 
 }  // namespace
