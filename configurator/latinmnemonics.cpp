@@ -5,27 +5,7 @@
 #include <QKeyEvent>
 #include <optional>
 
-namespace {
-
-// The Russian ЙЦУКЕН layout over the Latin QWERTY one: the letter of one string is on
-// the key of the other's letter at the same position.
-const QString kCyrillicKeys = QStringLiteral("йцукенгшщзхъфывапролджэячсмитьбюё");
-const QString kLatinKeys = QStringLiteral("qwertyuiop[]asdfghjkl;'zxcvbnm,.`");
-
-// The Qt::Key of the Latin key that carries the mnemonic letter of `text`.
-std::optional<int> LatinKeyOfMnemonic(const QString& text) {
-  for (qsizetype at = text.indexOf('&'); at >= 0 && at + 1 < text.size();
-       at = text.indexOf('&', at + 2)) {
-    if (text[at + 1] == '&') continue;  // "&&" is a plain ampersand
-    const qsizetype position = kCyrillicKeys.indexOf(text[at + 1].toLower());
-    if (position < 0) return std::nullopt;
-    // Qt's keys of Latin letters and of these signs are their upper-case codes.
-    return static_cast<int>(kLatinKeys[position].toUpper().unicode());
-  }
-  return std::nullopt;
-}
-
-}  // namespace
+#include "configurator/latinkeys.h"
 
 LatinMnemonics::LatinMnemonics(QWidget* window) : QObject(window), window_(window) {
   // The key press goes to the control that has the focus, a line edit among them, which
@@ -34,7 +14,10 @@ LatinMnemonics::LatinMnemonics(QWidget* window) : QObject(window), window_(windo
 }
 
 void LatinMnemonics::Add(QAbstractButton* button) {
-  if (const std::optional<int> key = LatinKeyOfMnemonic(button->text())) buttons_[*key] = button;
+  const std::optional<char> key = LatinKeyOfMnemonic(button->text().toStdU16String());
+  if (!key) return;
+  // Qt's keys of Latin letters and of these signs are their upper-case codes.
+  buttons_[QChar::fromLatin1(*key).toUpper().unicode()] = button;
 }
 
 bool LatinMnemonics::eventFilter(QObject* watched, QEvent* event) {

@@ -13,6 +13,7 @@
 
 #include "configurator/appleteditor.h"
 #include "configurator/cameraeditor.h"
+#include "configurator/latinkeys.h"
 #include "configurator/recordedquestions.h"
 #include "configurator/treenodes.h"
 #include "configurator/treepictures.h"
@@ -353,6 +354,25 @@ TEST(TreeNodes, NameEachNodeAndBindOnlyACameraDroppedOnAnApplet) {
   for (const auto& test : drops) {
     SCOPED_TRACE(test.name);
     EXPECT_EQ(DropBinds(test.dragged, test.target), test.binds);
+  }
+}
+
+// The Latin key of each button's Cyrillic mnemonic, as both windows press them.
+TEST(LatinKeys, FindTheKeyOfACyrillicMnemonic) {
+  const struct {
+    std::u16string_view label;
+    std::optional<char> key;
+  } cases[] = {
+      {u"&Готово", 'u'},         {u"&Сохранить", 'c'},
+      {u"&Отмена", 'j'},         {u"О &программе...", 'g'},
+      {u"Из &файла", 'a'},       {u"&Ёлка", '`'},
+      {u"&хвост", '['},          {u"&Юг", '.'},
+      {u"&Save", std::nullopt},  {u"A && &Б", ','},
+      {u"A && B", std::nullopt}, {u"конец&", std::nullopt},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(Ansi(test.label));
+    EXPECT_EQ(LatinKeyOfMnemonic(test.label), test.key);
   }
 }
 
