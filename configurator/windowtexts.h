@@ -27,3 +27,12 @@ inline constexpr std::string_view kPropertyColumn = "Свойство";
 inline constexpr std::string_view kValueColumn = "Значение";
 inline constexpr std::string_view kPagePathRow = "Путь расположения";
 inline constexpr std::string_view kBoundAppletsRow = "Привязано апплетов";
+
+// The About window: its caption, the texts of its column over the picture, and the
+// maker's site that the address links to (the link shows the host alone).
+inline constexpr std::string_view kAboutCaption = "О программе";
+inline constexpr std::string_view kAboutProgramName = "Программа конфигурирования веб-трансляции ";
+inline constexpr std::string_view kAboutVersionPrefix = "Версия ";
+inline constexpr std::string_view kAboutProduct = "Продукция компании";
+inline constexpr std::string_view kAboutMaker = "ОАО «ВЕЛАРИС»";
+inline constexpr std::string_view kMakerAddress = "https://www.velaris.example.com";

@@ -6,8 +6,10 @@
 #include <QMouseEvent>
 #include <QScreen>
 
+#include "configurator/ansitext.h"
 #include "configurator/formfont.h"
 #include "configurator/pictures.h"
+#include "configurator/windowtexts.h"
 
 namespace {
 
@@ -22,13 +24,13 @@ TwndAbout::TwndAbout(QWidget* parent)
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
       Image1_(new QLabel(this)),
-      lblName_(new QLabel(QStringLiteral("Программа конфигурирования веб-трансляции "), this)),
-      lblVersion_(new QLabel(QStringLiteral("Версия " KIT_VERSION), this)),
+      lblName_(new QLabel(FromUtf8(kAboutProgramName), this)),
+      lblVersion_(new QLabel(FromUtf8(kAboutVersionPrefix) + QStringLiteral(KIT_VERSION), this)),
       lblMailTo_(new QLabel(MakerAddress().host(), this)),
-      lblProduct_(new QLabel(QStringLiteral("Продукция компании"), this)),
-      Label1_(new QLabel(QStringLiteral("ОАО «ВЕЛАРИС»"), this)) {
+      lblProduct_(new QLabel(FromUtf8(kAboutProduct), this)),
+      Label1_(new QLabel(FromUtf8(kAboutMaker), this)) {
   setObjectName(QStringLiteral("wndAbout"));
-  setWindowTitle(QStringLiteral("О программе"));
+  setWindowTitle(FromUtf8(kAboutCaption));
   setFixedSize(459, 213);
   QFont bold = FormFont(font());
   bold.setBold(true);
@@ -88,7 +90,7 @@ TwndAbout::TwndAbout(QWidget* parent)
   }
 }
 
-QUrl TwndAbout::MakerAddress() { return QUrl(QStringLiteral("https://www.velaris.example.com")); }
+QUrl TwndAbout::MakerAddress() { return QUrl(FromUtf8(kMakerAddress)); }
 
 bool TwndAbout::eventFilter(QObject* watched, QEvent* event) {
   if (watched == Image1_ && event->type() == QEvent::MouseMove) {

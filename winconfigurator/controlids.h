@@ -16,4 +16,5 @@ enum ControlId : int {
   kSaveButtonId,    // Сохранить: saves, enabled while there are unsaved changes
   kCancelButtonId,  // Отмена: closes, asking about unsaved changes
   kAboutButtonId,
+  kStatusId,  // one line right of the buttons: what the window learnt of the files
 };

@@ -10,13 +10,15 @@
 #include "configurator/appleteditor.h"
 #include "configurator/appletpanel.h"
 #include "configurator/documentsteps.h"
+#include "configurator/editormessages.h"
 #include "configurator/propertyeditor.h"
 #include "configurator/treenodes.h"
 #include "configurator/treepictures.h"
 #include "configurator/windowtexts.h"
-#include "winconfigurator/aboutbox.h"
+#include "winconfigurator/aboutwindow.h"
 #include "winconfigurator/controlids.h"
 #include "winconfigurator/dpi.h"
+#include "winconfigurator/pictures/pictureids.h"
 #include "winconfigurator/widetext.h"
 
 #ifndef WM_DPICHANGED
@@ -31,7 +33,7 @@ constexpr wchar_t kClassName[] = L"LumetraConfiguratorMain";
 constexpr int kMargin = 4;
 constexpr int kGap = 6;
 constexpr int kHeaderHeight = 67;
-constexpr int kHeaderTextIndent = 8;  // the header's picture will stand left of it
+constexpr int kHeaderPictureWidth = 169;  // the header's picture, left of the text
 constexpr int kCaptionHeight = 18;
 constexpr int kFilterHeight = 22;
 constexpr int kButtonWidth = 100;
@@ -43,6 +45,11 @@ constexpr int kFirstWidth = 680;
 constexpr int kFirstHeight = 600;
 constexpr int kMinimumWidth = 480;
 constexpr int kMinimumHeight = 420;
+constexpr int kStatusHeight = 16;
+
+// Posted by the watch of the site's files; the timer settles a burst of them.
+constexpr UINT kFilesChangedMessage = WM_APP + 1;
+constexpr UINT_PTR kLookTimerId = 1;
 
 // `text` in lower case, for a comparison that ignores letter case.
 std::wstring Lowered(std::wstring text) {
@@ -75,7 +82,8 @@ class RedrawPause {
 MainWindow::MainWindow(std::string webRoot, std::string configurationDirectory)
     : document_(std::move(webRoot), std::move(configurationDirectory)),
       messageBoxes_(nullptr),
-      questions_(&messageBoxes_) {}
+      questions_(&messageBoxes_),
+      pageMemory_(&registryPages_) {}
 
 MainWindow::~MainWindow() {
   if (window_ != nullptr) DestroyWindow(window_);
@@ -115,6 +123,13 @@ bool MainWindow::Create(HINSTANCE instance) {
   SetWindowPos(window_, nullptr, area.left + (area.right - area.left - width) / 2,
                area.top + (area.bottom - area.top - height) / 2, width, height,
                SWP_NOZORDER | SWP_NOACTIVATE);
+  // The program's icon in the title bar and the task bar, each at its own size.
+  for (const auto& [which, metric] : {std::pair{ICON_BIG, SM_CXICON}, {ICON_SMALL, SM_CXSMICON}}) {
+    const int side = GetSystemMetrics(metric);
+    const HANDLE icon =
+        LoadImageW(instance, MAKEINTRESOURCEW(IDI_PROGRAM), IMAGE_ICON, side, side, LR_SHARED);
+    if (icon != nullptr) SendMessageW(window_, WM_SETICON, which, reinterpret_cast<LPARAM>(icon));
+  }
   ACCEL save{FCONTROL | FVIRTKEY, 'S', kSaveButtonId};
   accelerators_ = CreateAcceleratorTableW(&save, 1);
   return true;
@@ -122,6 +137,10 @@ bool MainWindow::Create(HINSTANCE instance) {
 
 void MainWindow::SetQuestions(EditorQuestions* questions) {
   questions_ = questions != nullptr ? questions : &messageBoxes_;
+}
+
+void MainWindow::SetPageMemory(PageMemory* memory) {
+  pageMemory_ = memory != nullptr ? memory : &registryPages_;
 }
 
 void MainWindow::SetTreePictures(HIMAGELIST cameraPictures, HIMAGELIST pagePictures) {
@@ -187,6 +206,15 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       OnClose();
       return 0;
+    case WM_ACTIVATE:
+      OnActivate(LOWORD(wParam) != WA_INACTIVE);
+      break;
+    case WM_TIMER:
+      OnTimer(static_cast<UINT_PTR>(wParam));
+      return 0;
+    case kFilesChangedMessage:
+      if (outsideChanges_ != nullptr) outsideChanges_->OnPosted();
+      return 0;
   }
   return DefWindowProcW(window_, message, wParam, lParam);
 }
@@ -206,8 +234,14 @@ bool MainWindow::OnCreate() {
       doneButton_.Create(window_, kDoneButtonId, WideFromUtf8(kDoneButton)) &&
       saveButton_.Create(window_, kSaveButtonId, WideFromUtf8(kSaveButton)) &&
       cancelButton_.Create(window_, kCancelButtonId, WideFromUtf8(kCancelButton)) &&
-      aboutButton_.Create(window_, kAboutButtonId, WideFromUtf8(kAboutButton));
+      aboutButton_.Create(window_, kAboutButtonId, WideFromUtf8(kAboutButton)) &&
+      status_.CreateChild(L"STATIC", L"", SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS, 0, window_,
+                          kStatusId);
   if (!created) return false;
+  headerPicture_.Load(reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(window_, GWLP_HINSTANCE)),
+                      IDB_HEADER);
+  propertyTable_.SetEditedObserver([this] { OnPropertyEdited(); });
+  outsideChanges_ = std::make_unique<OutsideChanges>(window_, kFilesChangedMessage, kLookTimerId);
   cameraFilter_.SetCueBanner(WideFromUtf8(kFilterHint));
   pageFilter_.SetCueBanner(WideFromUtf8(kFilterHint));
   propertyTable_.AddColumn(WideFromUtf8(kPropertyColumn), Scaled(kKeyColumnWidth, dpi_));
@@ -243,7 +277,7 @@ void MainWindow::CreateFonts() {
   for (wincontrols::Window* control : std::initializer_list<wincontrols::Window*>{
            &cameraCaption_, &cameraFilter_, &cameraTree_, &pageCaption_, &pageFilter_, &pageTree_,
            &propertyCaption_, &propertyTable_, &doneButton_, &saveButton_, &cancelButton_,
-           &aboutButton_}) {
+           &aboutButton_, &status_}) {
     control->SetFont(font_);
   }
   headerText_.SetFont(boldFont_);
@@ -267,7 +301,8 @@ void MainWindow::Layout() {
   const int margin = scaled(kMargin);
   const int gap = scaled(kGap);
   const RECT header = HeaderBounds();
-  headerText_.Move({header.left + scaled(kHeaderTextIndent), header.top + scaled(6),
+  // The explanation right of the picture, centred in the band's height as a label is.
+  headerText_.Move({header.left + scaled(kHeaderPictureWidth), header.top + scaled(6),
                     header.right - scaled(6), header.bottom - scaled(4)});
   // The buttons along the bottom, the property table above them; the trees take the rest.
   const int buttonTop = client.bottom - margin - scaled(kButtonHeight);
@@ -277,6 +312,11 @@ void MainWindow::Layout() {
                   buttonTop + scaled(kButtonHeight)});
     buttonLeft += scaled(kButtonWidth) + gap;
   }
+  // The status line takes the rest of the buttons' row.
+  const int statusTop = buttonTop + (scaled(kButtonHeight) - scaled(kStatusHeight)) / 2;
+  status_.Move({buttonLeft, statusTop,
+                std::max(buttonLeft, static_cast<int>(client.right) - margin),
+                statusTop + scaled(kStatusHeight)});
   const int tableBottom = buttonTop - gap;
   const int tableTop = tableBottom - scaled(kPropertyTableHeight);
   const int propertyTop = tableTop - scaled(kCaptionHeight);
@@ -336,6 +376,8 @@ void MainWindow::OnPaint() {
   // The header is a white band with a sunken frame, as the explanation's background.
   RECT header = HeaderBounds();
   FillRect(context, &header, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  headerPicture_.Draw(context, {header.left, header.top,
+                                header.left + Scaled(kHeaderPictureWidth, dpi_), header.bottom});
   DrawEdge(context, &header, BDR_SUNKENOUTER, BF_RECT);
   EndPaint(window_, &paint);
 }
@@ -376,16 +418,22 @@ void MainWindow::OnCommand(int id, int code) {
 }
 
 LRESULT MainWindow::OnNotify(NMHDR* header) {
+  if (header->idFrom == kPageTreeId && header->code == TVN_SELCHANGINGW && !filling_) {
+    // Leaving an applet commits the table first; a refused commit keeps the applet.
+    return CommitProperties(CommitOrigin::kPageTree) ? FALSE : TRUE;
+  }
   const wincontrols::TreeView* tree = header->idFrom == kCameraTreeId ? &cameraTree_
                                       : header->idFrom == kPageTreeId ? &pageTree_
                                                                       : nullptr;
   if (tree == nullptr || filling_) return 0;
   switch (header->code) {
     case TVN_SELCHANGEDW:
+      if (tree == &cameraTree_) CommitProperties(CommitOrigin::kCameraTree);
       ShowProperties(*tree, reinterpret_cast<const NMTREEVIEWW*>(header)->itemNew.hItem);
       return 0;
     case NM_SETFOCUS:
-      // Entering a tree shows its selected node.
+      // Entering a tree shows its selected node; the camera tree takes no refusal.
+      if (tree == &cameraTree_) CommitProperties(CommitOrigin::kCameraTree);
       ShowProperties(*tree, tree->Selected());
       return 0;
     case TVN_GETINFOTIPW: {
@@ -403,6 +451,8 @@ LRESULT MainWindow::OnNotify(NMHDR* header) {
 }
 
 void MainWindow::OnClose() {
+  // What is still being typed in the property table counts.
+  CommitProperties(CommitOrigin::kPanel);
   switch (AskBeforeClose(document_, questions())) {
     case CloseStep::kSaveThenClose:
       // A save that failed keeps the window open, so nothing is lost.
@@ -425,7 +475,18 @@ void MainWindow::OnSaveClicked() { SaveAll(); }
 
 void MainWindow::OnCancelClicked() { OnClose(); }
 
-void MainWindow::OnAboutClicked() { ShowAboutBox(window_); }
+void MainWindow::OnAboutClicked() { AboutWindow().Run(window_); }
+
+void MainWindow::OnActivate(bool active) {
+  // Back from an editor that wrote a page in place, which a folder's watch misses.
+  if (active && activated_ && outsideChanges_ != nullptr) outsideChanges_->LookSoon();
+}
+
+void MainWindow::OnTimer(UINT_PTR timerId) {
+  if (outsideChanges_ != nullptr && outsideChanges_->OnTimer(timerId)) LookAtOutsideChanges();
+}
+
+void MainWindow::OnPropertyEdited() { CommitProperties(CommitOrigin::kPanel); }
 
 void MainWindow::Activate() {
   if (activated_) return;
@@ -434,13 +495,30 @@ void MainWindow::Activate() {
     // The sequence goes on; the window closes once it is done.
     PostMessageW(window_, WM_CLOSE, 0, 0);
   }
-  // Pages added from outside the web root in earlier sessions are not remembered yet.
-  document_.LoadPages({});
+  LoadPages();
   ShowDocument();
   TellUnreadablePages(document_, questions());
+  outsideChanges_->Watch(document_);
   // Taking the focus shows the selected page in the property table.
   pageTree_.Focus();
   ShowProperties(pageTree_, pageTree_.Selected());
+}
+
+void MainWindow::LoadPages() {
+  const std::vector<std::string> remembered = pageMemory_->Read();
+  document_.LoadPages(remembered);
+  // The pages gone since an earlier session are forgotten.
+  const std::vector<std::string> kept = document_.PagesToRemember();
+  if (kept != remembered) pageMemory_->Write(kept);
+}
+
+void MainWindow::LookAtOutsideChanges() {
+  const std::vector<OutsideChange> changes = document_.CheckOutsideChanges();
+  // A file replaced by a rename lost its watch; a page may have come or gone.
+  outsideChanges_->Watch(document_);
+  if (changes.empty()) return;
+  ShowDocument();
+  status_.SetText(WideFromUtf8(OutsideChangesStatus(changes)));
 }
 
 void MainWindow::ShowDocument() {
@@ -519,26 +597,50 @@ void MainWindow::ShowProperties(const wincontrols::TreeView& tree, HTREEITEM ite
   if (item == nullptr) return;
   const TreePlace place = PlaceOfData(tree.Data(item));
   panelTree_ = &tree;
+  panelApplet_.reset();
   if (&tree == &cameraTree_) {
     if (place.root >= document_.servers().size()) return;
-    ShowRows(BoundAppletRows(document_, {place.root, place.child}));
+    propertyTable_.ShowRows(BoundAppletRows(document_, {place.root, place.child}));
     return;
   }
   if (place.root >= document_.pages().size()) return;
   const DocumentPage& page = document_.pages()[place.root];
   if (!place.child) {
-    ShowRows(PageRows(page));
+    propertyTable_.ShowRows(PageRows(page));
     return;
   }
   if (*place.child >= page.applets.size()) return;
-  ShowRows(AppletRows(page.applets[*place.child].applet));
+  panelApplet_ = AppletAddress{place.root, *place.child};
+  propertyTable_.ShowApplet(page.applets[*place.child].applet);
 }
 
-void MainWindow::ShowRows(const std::vector<PropertyRow>& rows) {
-  RedrawPause pause(propertyTable_.handle());
-  propertyTable_.DeleteAllRows();
-  for (const PropertyRow& row : rows) {
-    propertyTable_.AddRow({WideFromUtf8(row.key), WideFromUtf8(row.value)});
+bool MainWindow::CommitProperties(CommitOrigin origin) {
+  // The table holds what was typed for the applet it shows; any other has nothing pending.
+  if (!panelApplet_) return true;
+  const bool taken = propertyTable_.CommitApplet(document_, *panelApplet_, origin, questions());
+  // A commit takes the applet's record whole, its binding included.
+  if (taken) RefreshAppletPictures();
+  return taken;
+}
+
+void MainWindow::RefreshAppletPictures() {
+  const HWND tree = pageTree_.handle();
+  for (HTREEITEM page = pageTree_.FirstRoot(); page != nullptr;
+       page = pageTree_.Next(page, TVGN_NEXT)) {
+    for (HTREEITEM applet = pageTree_.Next(page, TVGN_CHILD); applet != nullptr;
+         applet = pageTree_.Next(applet, TVGN_NEXT)) {
+      const TreePlace place = PlaceOfData(pageTree_.Data(applet));
+      if (place.root >= document_.pages().size() || !place.child ||
+          *place.child >= document_.pages()[place.root].applets.size()) {
+        continue;
+      }
+      TVITEMW node{};
+      node.mask = TVIF_HANDLE | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+      node.hItem = applet;
+      node.iImage = node.iSelectedImage =
+          AppletImage(document_.BindingOf({place.root, *place.child}));
+      SendMessageW(tree, TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&node));
+    }
   }
 }
 
@@ -558,8 +660,15 @@ std::wstring MainWindow::NodeHint(const wincontrols::TreeView& tree, HTREEITEM i
 }
 
 bool MainWindow::SaveAll() {
+  CommitProperties(CommitOrigin::kSave);
   const SaveReport report = SaveAsking(document_, questions());
   ShowDocument();
   TellSaveReport(report, questions());
+  if (report.Complete()) {
+    const std::vector<std::string> kept = document_.PagesToRemember();
+    if (kept != pageMemory_->Read()) pageMemory_->Write(kept);
+    outsideChanges_->Watch(document_);
+    status_.SetText(L"");
+  }
   return report.Complete();
 }

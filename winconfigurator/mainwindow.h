@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,10 @@
 #include "winconfigurator/controls/static.h"
 #include "winconfigurator/controls/treeview.h"
 #include "winconfigurator/messageboxquestions.h"
+#include "winconfigurator/outsidechanges.h"
+#include "winconfigurator/picture.h"
+#include "winconfigurator/propertytable.h"
+#include "winconfigurator/rememberedpages_windows.h"
 #include "winconfigurator/treeplace.h"
 
 // The configurator's main window on Win32: a header band, the camera tree and the page
@@ -44,6 +49,9 @@ class MainWindow {
   // The pictures of the trees' nodes, owned by the caller; their indexes are those of
   // treepictures.h (CameraTreeImage, PageTreeImage). Without them the trees show none.
   void SetTreePictures(HIMAGELIST cameraPictures, HIMAGELIST pagePictures);
+  // Pages added from outside the web root are kept in `memory` from now on (tests give
+  // their own); nullptr brings back the user's registry key. Set before the window shows.
+  void SetPageMemory(PageMemory* memory);
 
   // Said after the message that stream.ini cannot be read: why its folder may be wrong.
   void SetSettingsNote(std::string note) { settingsNote_ = std::move(note); }
@@ -79,6 +87,10 @@ class MainWindow {
   LRESULT OnNotify(NMHDR* header);
   void OnClose();
   void OnDestroy();
+  void OnActivate(bool active);
+  void OnTimer(UINT_PTR timerId);
+  // The administrator changed a value in the property table.
+  void OnPropertyEdited();
 
   void OnDoneClicked();
   void OnSaveClicked();
@@ -105,7 +117,17 @@ class MainWindow {
                 const std::vector<TreeRoot>& roots);
   // Shows in the property table what the node `item` of `tree` holds.
   void ShowProperties(const wincontrols::TreeView& tree, HTREEITEM item);
-  void ShowRows(const std::vector<PropertyRow>& rows);
+  // Gives the values the property table shows for an applet to the document; false when
+  // they were refused (the page tree then keeps its selection). True when the table shows
+  // no applet.
+  bool CommitProperties(CommitOrigin origin);
+  // The page tree's applets show whether they are bound, as the document has them now.
+  void RefreshAppletPictures();
+  // Reads again what another program changed, shows it and tells it in the status line.
+  void LookAtOutsideChanges();
+  // Loads the pages, those remembered from earlier sessions included, and forgets those
+  // gone.
+  void LoadPages();
   std::wstring NodeHint(const wincontrols::TreeView& tree, HTREEITEM item) const;
   // Asks the administrator, through the questions in use.
   EditorQuestions& questions() { return *questions_; }
@@ -119,12 +141,18 @@ class MainWindow {
   bool filling_ = false;  // the trees are being filled: their selection changes are no choice
   // The tree whose selected node the property table shows, or nullptr.
   const wincontrols::TreeView* panelTree_ = nullptr;
+  // The applet whose rows the property table shows, or nothing.
+  std::optional<AppletAddress> panelApplet_;
+  RegistryPageMemory registryPages_;
+  PageMemory* pageMemory_;
+  std::unique_ptr<OutsideChanges> outsideChanges_;
 
   HWND window_ = nullptr;
   UINT dpi_ = 96;
   HFONT font_ = nullptr;
   HFONT boldFont_ = nullptr;
   HACCEL accelerators_ = nullptr;
+  Picture headerPicture_;
 
   wincontrols::Static headerText_;
   wincontrols::Static cameraCaption_;
@@ -134,9 +162,10 @@ class MainWindow {
   wincontrols::Edit pageFilter_;
   wincontrols::TreeView pageTree_;
   wincontrols::Static propertyCaption_;
-  wincontrols::ListView propertyTable_;
+  PropertyTable propertyTable_;
   wincontrols::Button doneButton_;
   wincontrols::Button saveButton_;
   wincontrols::Button cancelButton_;
   wincontrols::Button aboutButton_;
+  wincontrols::Static status_;
 };

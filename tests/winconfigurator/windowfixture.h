@@ -184,4 +184,84 @@ class MainWindowTest : public ::testing::Test {
   std::unique_ptr<MainWindow> window_;
 };
 
+// The window's property table driven as the administrator drives it, and what it left.
+class EditingWindowTest : public MainWindowTest {
+ protected:
+  // The rows of an applet in the property table.
+  static constexpr int kStatisticRow = 2;
+  static constexpr int kFullScreenRow = 3;
+  static constexpr int kAnonymousRow = 4;
+  static constexpr int kWidthRow = 5;
+
+  // Selects the node with `caption` in tree `id`, as a click would.
+  void SelectNode(int id, const std::wstring& caption) {
+    HTREEITEM node = FindItem(id, caption);
+    ASSERT_NE(node, nullptr) << "no node";
+    SendMessageW(Control(id), TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(node));
+    Pump();
+  }
+  std::wstring SelectedNode(int id) const {
+    const HWND tree = Control(id);
+    return ItemText(tree, NextItem(tree, nullptr, TVGN_CARET));
+  }
+
+  // Gives the property table the focus at `row`.
+  void FocusRow(int row) {
+    const HWND table = Control(kPropertyTableId);
+    SetFocus(table);
+    LVITEMW state{};
+    state.stateMask = state.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(table, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&state));
+    Pump();
+  }
+  int SelectedRow() const {
+    return static_cast<int>(
+        SendMessageW(Control(kPropertyTableId), LVM_GETNEXTITEM, -1, LVNI_SELECTED));
+  }
+  std::wstring Value(int row) const { return Cell(Control(kPropertyTableId), row, 1); }
+
+  // The editor open over a cell: the control with the focus inside the table, or nullptr.
+  HWND OpenEditor() const {
+    const HWND focus = GetFocus();
+    return focus != nullptr && GetParent(focus) == Control(kPropertyTableId) ? focus : nullptr;
+  }
+  static std::wstring ClassOf(HWND window) {
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    return name;
+  }
+
+  // Types `character` in the control with the focus, as a key's translation reaches it.
+  void TypeCharacter(wchar_t character) {
+    SendMessageW(GetFocus(), WM_CHAR, character, 0);
+    Pump();
+  }
+
+  // Opens `row`'s editor with F2, replaces its text with `text` and presses Enter.
+  void TypeValue(int row, const std::wstring& text) {
+    FocusRow(row);
+    PressKey(VK_F2);
+    const HWND editor = OpenEditor();
+    ASSERT_NE(editor, nullptr) << "F2 opened no editor";
+    SetWindowTextW(editor, text.c_str());
+    PressKey(VK_RETURN);
+  }
+
+  const TNodeApplet& Applet(size_t page, size_t applet) {
+    return window_->document().applet({page, applet}).applet;
+  }
+
+  // Handles the window's messages until `done` holds or a generous deadline passes.
+  template <typename Condition>
+  static bool PumpUntil(Condition done) {
+    const ULONGLONG deadline = GetTickCount64() + 20000;
+    while (!done()) {
+      if (GetTickCount64() > deadline) return false;
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+      Pump();
+    }
+    return true;
+  }
+};
+
 }  // namespace windowtest

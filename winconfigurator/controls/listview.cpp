@@ -61,4 +61,47 @@ std::wstring ListView::CellText(int row, int column) const {
   return buffer;
 }
 
+void ListView::SetCellText(int row, int column, const std::wstring& text) {
+  LVITEMW cell{};
+  cell.iSubItem = column;
+  cell.pszText = const_cast<wchar_t*>(text.c_str());
+  SendMessageW(handle_, LVM_SETITEMTEXTW, row, reinterpret_cast<LPARAM>(&cell));
+}
+
+int ListView::SelectedRow() const {
+  return static_cast<int>(ListView_GetNextItem(handle_, -1, LVNI_SELECTED));
+}
+
+void ListView::SelectRow(int row) {
+  const UINT state = LVIS_SELECTED | LVIS_FOCUSED;
+  ListView_SetItemState(handle_, row, state, state);
+  ListView_EnsureVisible(handle_, row, FALSE);
+}
+
+RECT ListView::CellBounds(int row, int column) const {
+  RECT bounds{};
+  if (row < 0 || row >= RowCount()) return bounds;
+  // LVM_GETSUBITEMRECT takes the column in `top` and what to measure in `left`.
+  bounds.top = column;
+  bounds.left = LVIR_BOUNDS;
+  if (!SendMessageW(handle_, LVM_GETSUBITEMRECT, row, reinterpret_cast<LPARAM>(&bounds))) {
+    return RECT{};
+  }
+  // The first column's bounds are the whole row's.
+  if (column == 0) bounds.right = bounds.left + ListView_GetColumnWidth(handle_, 0);
+  return bounds;
+}
+
+bool ListView::CellAt(POINT point, int* row, int* column) const {
+  LVHITTESTINFO hit{};
+  hit.pt = point;
+  if (SendMessageW(handle_, LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit)) < 0 ||
+      hit.iItem < 0) {
+    return false;
+  }
+  *row = hit.iItem;
+  *column = hit.iSubItem;
+  return true;
+}
+
 }  // namespace wincontrols
