@@ -18,6 +18,8 @@
 #include "winconfigurator/messageboxquestions.h"
 #include "winconfigurator/treeplace.h"
 
+class TreeActions;
+
 // The configurator's main window on Win32: a header band, the camera tree and the page
 // tree with their filters, the property table, and the buttons Готово, Сохранить,
 // Отмена, О программе. It loads its SiteDocument when first shown, and closing it with
@@ -46,6 +48,8 @@ class MainWindow {
   void SetTreePictures(HIMAGELIST cameraPictures, HIMAGELIST pagePictures);
 
   SiteDocument& document() { return document_; }
+  // The trees' actions, menus, keys, caption editing and drag; null before Create.
+  TreeActions* treeActions() { return treeActions_.get(); }
 
   // The load sequence: reads stream.ini and the pages and shows them; runs once, when the
   // window is first shown.
@@ -61,6 +65,9 @@ class MainWindow {
   int RunMessageLoop();
 
  private:
+  // The trees' actions work on the window's trees and document directly.
+  friend class TreeActions;
+
   static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -135,4 +142,5 @@ class MainWindow {
   wincontrols::Button saveButton_;
   wincontrols::Button cancelButton_;
   wincontrols::Button aboutButton_;
+  std::unique_ptr<TreeActions> treeActions_;
 };
