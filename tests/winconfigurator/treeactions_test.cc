@@ -284,7 +284,8 @@ TEST_F(TreeActionsTest, TheBindDialogBindsTheChosenCamera) {
   const TNodeApplet& applet = window_->document().applet({0, 0}).applet;
   EXPECT_EQ(applet.Server, "192.0.2.10");
   EXPECT_EQ(applet.Sender, "Yard");
-  // 192.0.2.10 has no account: the anonymous applet's bind warns... when it is anonymous.
+  // Ворота is no anonymous applet: its bind to a server without an account warns of nothing.
+  EXPECT_TRUE(questions_.messages.empty());
   EXPECT_EQ(ItemLineOf(kPageTreeId, L"Ворота"), L"Ворота[1]");
   // Ctrl+U unbinds.
   PressControlKey('U');
