@@ -19,6 +19,7 @@
 #include "winconfigurator/controlids.h"
 #include "winconfigurator/dpi.h"
 #include "winconfigurator/pictures/pictureids.h"
+#include "winconfigurator/treeactions.h"
 #include "winconfigurator/widetext.h"
 
 #ifndef WM_DPICHANGED
@@ -87,6 +88,7 @@ MainWindow::MainWindow(std::string webRoot, std::string configurationDirectory)
 
 MainWindow::~MainWindow() {
   if (window_ != nullptr) DestroyWindow(window_);
+  treeActions_.reset();
   if (accelerators_ != nullptr) DestroyAcceleratorTable(accelerators_);
   if (font_ != nullptr) DeleteObject(font_);
   if (boldFont_ != nullptr) DeleteObject(boldFont_);
@@ -178,6 +180,10 @@ LRESULT CALLBACK MainWindow::WindowProcedure(HWND window, UINT message, WPARAM w
 }
 
 LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (LRESULT result;
+      treeActions_ && treeActions_->HandleMessage(message, wParam, lParam, &result)) {
+    return result;
+  }
   switch (message) {
     case WM_CREATE:
       return OnCreate() ? 0 : -1;
@@ -242,6 +248,8 @@ bool MainWindow::OnCreate() {
                       IDB_HEADER);
   propertyTable_.SetEditedObserver([this] { OnPropertyEdited(); });
   outsideChanges_ = std::make_unique<OutsideChanges>(window_, kFilesChangedMessage, kLookTimerId);
+  treeActions_ = std::make_unique<TreeActions>(this);
+  if (!treeActions_->Create()) return false;
   cameraFilter_.SetCueBanner(WideFromUtf8(kFilterHint));
   pageFilter_.SetCueBanner(WideFromUtf8(kFilterHint));
   propertyTable_.AddColumn(WideFromUtf8(kPropertyColumn), Scaled(kKeyColumnWidth, dpi_));
@@ -347,7 +355,10 @@ void MainWindow::Layout() {
     const int treeTop = filterTop + scaled(kFilterHeight) + scaled(2);
     pane.caption->Move({pane.left, treesTop, pane.right, filterTop});
     pane.filter->Move({pane.left, filterTop, pane.right, filterTop + scaled(kFilterHeight)});
-    pane.tree->Move({pane.left, treeTop, pane.right, std::max(treeTop, treesBottom)});
+    const RECT treeBounds{pane.left, treeTop, pane.right, std::max(treeTop, treesBottom)};
+    // The tree's tool column stands at its right.
+    const ::Pane toolPane = pane.tree == &cameraTree_ ? ::Pane::kCameras : ::Pane::kPages;
+    pane.tree->Move(treeActions_ ? treeActions_->PlaceToolBar(toolPane, treeBounds) : treeBounds);
   }
 }
 
@@ -359,6 +370,7 @@ void MainWindow::OnSize() {
 void MainWindow::OnDpiChanged(UINT dpi, const RECT& suggested) {
   dpi_ = dpi;
   CreateFonts();
+  if (treeActions_) treeActions_->OnDpiChanged();
   SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
   Layout();
@@ -392,6 +404,7 @@ LRESULT MainWindow::OnControlColorStatic(HDC context, HWND control) {
 }
 
 void MainWindow::OnCommand(int id, int code) {
+  if (treeActions_ && treeActions_->OnCommand(id, code)) return;
   // A button's click is BN_CLICKED; Ctrl+S arrives as the accelerator's code 1.
   const bool pressed = code == BN_CLICKED || code == 1;
   switch (id) {
@@ -422,6 +435,7 @@ LRESULT MainWindow::OnNotify(NMHDR* header) {
     // Leaving an applet commits the table first; a refused commit keeps the applet.
     return CommitProperties(CommitOrigin::kPageTree) ? FALSE : TRUE;
   }
+  if (LRESULT result; treeActions_ && treeActions_->OnNotify(header, &result)) return result;
   const wincontrols::TreeView* tree = header->idFrom == kCameraTreeId ? &cameraTree_
                                       : header->idFrom == kPageTreeId ? &pageTree_
                                                                       : nullptr;
@@ -525,6 +539,7 @@ void MainWindow::ShowDocument() {
   FillCameraTree();
   FillPageTree();
   if (panelTree_ != nullptr) ShowProperties(*panelTree_, panelTree_->Selected());
+  if (treeActions_) treeActions_->UpdateButtons();
 }
 
 void MainWindow::FillCameraTree() {
@@ -598,6 +613,7 @@ void MainWindow::ShowProperties(const wincontrols::TreeView& tree, HTREEITEM ite
   const TreePlace place = PlaceOfData(tree.Data(item));
   panelTree_ = &tree;
   panelApplet_.reset();
+  if (treeActions_) treeActions_->UpdateButtons();
   if (&tree == &cameraTree_) {
     if (place.root >= document_.servers().size()) return;
     propertyTable_.ShowRows(BoundAppletRows(document_, {place.root, place.child}));

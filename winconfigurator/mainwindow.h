@@ -23,6 +23,8 @@
 #include "winconfigurator/rememberedpages_windows.h"
 #include "winconfigurator/treeplace.h"
 
+class TreeActions;
+
 // The configurator's main window on Win32: a header band, the camera tree and the page
 // tree with their filters, the property table, and the buttons Готово, Сохранить,
 // Отмена, О программе. It loads its SiteDocument when first shown, and closing it with
@@ -57,6 +59,8 @@ class MainWindow {
   void SetSettingsNote(std::string note) { settingsNote_ = std::move(note); }
 
   SiteDocument& document() { return document_; }
+  // The trees' actions, menus, keys, caption editing and drag; null before Create.
+  TreeActions* treeActions() { return treeActions_.get(); }
 
   // The load sequence: reads stream.ini and the pages and shows them; runs once, when the
   // window is first shown.
@@ -72,6 +76,9 @@ class MainWindow {
   int RunMessageLoop();
 
  private:
+  // The trees' actions work on the window's trees and document directly.
+  friend class TreeActions;
+
   static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -168,4 +175,5 @@ class MainWindow {
   wincontrols::Button cancelButton_;
   wincontrols::Button aboutButton_;
   wincontrols::Static status_;
+  std::unique_ptr<TreeActions> treeActions_;
 };

@@ -12,7 +12,7 @@ constexpr int kTextLimit = 1024;
 bool TreeView::Create(HWND parent, int id) {
   return CreateChild(WC_TREEVIEWW, L"",
                      WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT |
-                         TVS_SHOWSELALWAYS | TVS_INFOTIP,
+                         TVS_SHOWSELALWAYS | TVS_INFOTIP | TVS_EDITLABELS,
                      WS_EX_CLIENTEDGE, parent, id);
 }
 
@@ -65,5 +65,49 @@ std::wstring TreeView::ItemText(HTREEITEM item) const {
 }
 
 size_t TreeView::Count() const { return TreeView_GetCount(handle_); }
+
+void TreeView::SetItemImage(HTREEITEM item, int image) {
+  TVITEMW node{};
+  node.mask = TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_HANDLE;
+  node.hItem = item;
+  node.iImage = image;
+  node.iSelectedImage = image;
+  SendMessageW(handle_, TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&node));
+}
+
+HTREEITEM TreeView::FindData(LPARAM data) const {
+  // The trees hold roots with children, no deeper.
+  for (HTREEITEM root = FirstRoot(); root != nullptr; root = Next(root, TVGN_NEXT)) {
+    if (Data(root) == data) return root;
+    for (HTREEITEM child = Next(root, TVGN_CHILD); child != nullptr;
+         child = Next(child, TVGN_NEXT)) {
+      if (Data(child) == data) return child;
+    }
+  }
+  return nullptr;
+}
+
+void TreeView::EditLabel(HTREEITEM item) {
+  SendMessageW(handle_, TVM_EDITLABELW, 0, reinterpret_cast<LPARAM>(item));
+}
+
+RECT TreeView::LabelBounds(HTREEITEM item) const {
+  RECT bounds{};
+  TreeView_GetItemRect(handle_, item, &bounds, TRUE);
+  return bounds;
+}
+
+HTREEITEM TreeView::NodeAt(POINT clientPoint) const {
+  TVHITTESTINFO test{};
+  test.pt = clientPoint;
+  HTREEITEM item = TreeView_HitTest(handle_, &test);
+  return (test.flags & TVHT_ONITEM) != 0 ? item : nullptr;
+}
+
+void TreeView::SetDropHighlight(HTREEITEM item) { TreeView_SelectDropTarget(handle_, item); }
+
+HIMAGELIST TreeView::CreateDragImage(HTREEITEM item) const {
+  return TreeView_CreateDragImage(handle_, item);
+}
 
 }  // namespace wincontrols

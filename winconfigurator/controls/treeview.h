@@ -10,7 +10,8 @@ namespace wincontrols {
 
 // A tree of captioned nodes, each carrying a number for its owner (LPARAM) and an image
 // index into the tree's image list; a selection change reaches the parent as
-// WM_NOTIFY TVN_SELCHANGEDW.
+// WM_NOTIFY TVN_SELCHANGEDW. A caption is edited in place once the parent allows it
+// (TVN_BEGINLABELEDITW, TVN_ENDLABELEDITW).
 class TreeView : public Window {
  public:
   bool Create(HWND parent, int id);
@@ -30,6 +31,24 @@ class TreeView : public Window {
   LPARAM Data(HTREEITEM item) const;
   std::wstring ItemText(HTREEITEM item) const;
   size_t Count() const;
+  void SetItemImage(HTREEITEM item, int image);
+  // The node whose number is `data`, or nullptr.
+  HTREEITEM FindData(LPARAM data) const;
+
+  // Opens the caption's editor on `item`; the parent is asked first.
+  void EditLabel(HTREEITEM item);
+  // The caption's editor while one is open, else nullptr.
+  HWND LabelEditor() const { return TreeView_GetEditControl(handle_); }
+  // The node's caption, in the tree's client pixels.
+  RECT LabelBounds(HTREEITEM item) const;
+  // The node at `clientPoint`, on its caption or picture; nullptr elsewhere.
+  HTREEITEM NodeAt(POINT clientPoint) const;
+  // Marks `item` as the target of a drag (nullptr: none).
+  void SetDropHighlight(HTREEITEM item);
+  HTREEITEM DropHighlighted() const { return Next(nullptr, TVGN_DROPHILITE); }
+  // A picture of `item` to drag, owned by the caller; nullptr when the tree has no
+  // pictures.
+  HIMAGELIST CreateDragImage(HTREEITEM item) const;
 };
 
 }  // namespace wincontrols
