@@ -11,6 +11,7 @@
 #include "configurator/appletpanel.h"
 #include "configurator/documentsteps.h"
 #include "configurator/editormessages.h"
+#include "configurator/latinkeys.h"
 #include "configurator/propertyeditor.h"
 #include "configurator/treenodes.h"
 #include "configurator/treepictures.h"
@@ -153,12 +154,34 @@ void MainWindow::SetTreePictures(HIMAGELIST cameraPictures, HIMAGELIST pagePictu
 int MainWindow::RunMessageLoop() {
   MSG message;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-    if (window_ != nullptr && TranslateAcceleratorW(window_, accelerators_, &message)) continue;
-    if (window_ != nullptr && IsDialogMessageW(window_, &message)) continue;
+    if (PreTranslateMessage(&message)) continue;
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
   return static_cast<int>(message.wParam);
+}
+
+bool MainWindow::PreTranslateMessage(MSG* message) {
+  if (window_ == nullptr) return false;
+  if (TranslateAcceleratorW(window_, accelerators_, message)) return true;
+  // With a Latin layout Alt+U types "u", which no Cyrillic label names: the button whose
+  // mnemonic sits on that key is pressed, as the Russian layout would press it.
+  if (message->message == WM_SYSCHAR && message->wParam < 0x80) {
+    for (wincontrols::Button* button :
+         {&doneButton_, &saveButton_, &cancelButton_, &aboutButton_}) {
+      const std::wstring label = button->Text();
+      const std::optional<char> key = LatinKeyOfMnemonic(
+          std::u16string_view(reinterpret_cast<const char16_t*>(label.data()), label.size()));
+      if (!key || static_cast<WPARAM>(*key) != towlower(static_cast<wint_t>(message->wParam)) ||
+          !IsWindowEnabled(button->handle()) || !IsWindowVisible(button->handle())) {
+        continue;
+      }
+      button->Focus();
+      SendMessageW(button->handle(), BM_CLICK, 0, 0);
+      return true;
+    }
+  }
+  return IsDialogMessageW(window_, message) != FALSE;
 }
 
 LRESULT CALLBACK MainWindow::WindowProcedure(HWND window, UINT message, WPARAM wParam,

@@ -74,6 +74,10 @@ class MainWindow {
   // Runs the thread's messages until the window asks to quit; Tab, Escape and the
   // buttons' Alt keys work as in a dialog, Ctrl+S saves.
   int RunMessageLoop();
+  // What the loop does with a message before it is dispatched: Ctrl+S, a button's
+  // Cyrillic mnemonic pressed on a Latin layout, then the dialog keys (Tab, Escape, the
+  // Alt letters); true when it took the message.
+  bool PreTranslateMessage(MSG* message);
 
  private:
   // The trees' actions work on the window's trees and document directly.

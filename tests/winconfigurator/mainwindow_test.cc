@@ -145,6 +145,40 @@ TEST_F(MainWindowTest, ClosingWithUnsavedChangesAsksFirst) {
   }
 }
 
+// On a Latin layout Alt and the key under a button's Cyrillic mnemonic press it: Alt+C
+// is Alt+С of "&Сохранить", Alt+J Alt+О of "&Отмена", Alt+U Alt+Г of "&Готово".
+TEST_F(MainWindowTest, AltAndTheLatinKeyOfAMnemonicPressItsButton) {
+  const struct {
+    wchar_t key;
+    bool saved;
+    bool closed;
+    size_t questions;  // Отмена asks, answered Отмена
+  } cases[] = {
+      {L'c', true, false, 0},
+      {L'j', false, false, 1},
+      {L'u', true, true, 0},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(static_cast<char>(test.key));
+    std::ofstream(IniPath(), std::ios::binary) << kStreamIni;
+    window_ =
+        std::make_unique<MainWindow>((folder_.path() / "www").string(), folder_.path().string());
+    questions_ = RecordingQuestions();
+    SetUp();
+    window_->document().AddServer("203.0.113.5");
+    questions_.answers = {MessageAnswer::kCancel};
+    const HWND handle = window_->handle();
+    SetFocus(Control(kPageTreeId));
+    MSG press{GetFocus(), WM_SYSCHAR, test.key, 1 << 29, 0, {}};
+    EXPECT_TRUE(window_->PreTranslateMessage(&press));
+    Pump();
+    EXPECT_EQ(questions_.questions.size(), test.questions);
+    EXPECT_EQ(IsWindow(handle) == FALSE, test.closed);
+    const std::string ini = testsupport::FileText(IniPath()).value_or("");
+    EXPECT_EQ(ini.find("[203.0.113.5]") != std::string::npos, test.saved);
+  }
+}
+
 TEST_F(MainWindowTest, SaveWritesTheChangesAndKeepsTheWindowOpen) {
   window_->document().AddServer("203.0.113.5");
   ASSERT_TRUE(IsWindowEnabled(Control(kSaveButtonId)));

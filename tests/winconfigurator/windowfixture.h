@@ -141,7 +141,7 @@ class MainWindowTest : public ::testing::Test {
   // Presses `key` in the control with the focus, as the message loop hands it over.
   void PressKey(WPARAM key) {
     MSG message{GetFocus(), WM_KEYDOWN, key, 0, 0, {}};
-    if (!IsDialogMessageW(window_->handle(), &message)) {
+    if (!window_->PreTranslateMessage(&message)) {
       TranslateMessage(&message);
       DispatchMessageW(&message);
     }
