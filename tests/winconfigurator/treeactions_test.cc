@@ -21,7 +21,7 @@ namespace {
 
 using namespace windowtest;
 
-class TreeActionsTest : public MainWindowTest {
+class TreeActionsTest : public EditingWindowTest {
  protected:
   TreeActions& actions() { return *window_->treeActions(); }
 
@@ -418,6 +418,72 @@ TEST_F(TreeActionsTest, ACameraDroppedOnAnAppletBindsIt) {
   EXPECT_EQ(DropHighlighted(), nullptr);
   EXPECT_TRUE(IsWindow(window_->handle()));
   EXPECT_EQ(window_->document().applet({0, 1}).applet.Sender, "Yard");
+}
+
+// The administrator's whole road through the window: a server and a camera added and
+// named, the server's account, a camera dragged onto one applet and chosen for another
+// in the bind dialog, a width typed, Готово. The files then hold exactly what the shared
+// document writes for the same edits, which is what the Linux configurator saves.
+TEST_F(TreeActionsTest, TheWholeRoadSavesWhatTheDocumentWritesForTheSameEdits) {
+  // A second copy of the site, edited through the document alone.
+  testsupport::TemporaryFolder expected("kit-winroad-");
+  std::filesystem::create_directories(expected.path() / "ini");
+  std::filesystem::create_directories(expected.path() / "www");
+  std::filesystem::copy_file(IniPath(), expected.path() / "ini" / "stream.ini");
+  std::filesystem::copy_file(folder_.path() / "www" / "gate.htm",
+                             expected.path() / "www" / "gate.htm");
+
+  SelectNode(kCameraTreeId, L"Yard");
+  SendMessageW(window_->handle(), WM_COMMAND, CommandOf(PaneAction::kAddServer), 0);
+  TypeCaption(kCameraTreeId, L"203.0.113.9");
+  SendMessageW(window_->handle(), WM_COMMAND, CommandOf(PaneAction::kAddCamera), 0);
+  TypeCaption(kCameraTreeId, L"Двор");
+  actions().SetDialogRunner([&](ModalDialog& dialog, HWND) {
+    if (auto* credentials = dynamic_cast<CredentialsDialog*>(&dialog)) {
+      credentials->Type(L"web", L"пароль");
+    } else {
+      EXPECT_TRUE(dynamic_cast<BindDialog&>(dialog).Choose(L"203.0.113.9", L"Двор"));
+    }
+    return ModalDialog::Outcome::kAccepted;
+  });
+  SelectNode(kCameraTreeId, L"203.0.113.9");
+  PressControlKey('L');
+
+  SelectNode(kPageTreeId, L"Ворота");
+  BeginDrag(FindItem(kCameraTreeId, L"Двор"));
+  MouseTo(WM_MOUSEMOVE, PointOn(kPageTreeId, FindItem(kPageTreeId, L"Spare")));
+  MouseTo(WM_LBUTTONUP, PointOn(kPageTreeId, FindItem(kPageTreeId, L"Spare")));
+  TypeValue(kWidthRow, L"640");
+  SelectNode(kPageTreeId, L"Ворота");
+  SetFocus(Control(kPageTreeId));
+  PressControlKey('B');
+  EXPECT_EQ(ItemLineOf(kPageTreeId, L"Ворота"), L"Ворота[1]");
+  EXPECT_EQ(ItemLineOf(kPageTreeId, L"Spare"), L"Spare[1]");
+
+  const HWND handle = window_->handle();
+  SendMessageW(Control(kDoneButtonId), BM_CLICK, 0, 0);
+  Pump();
+  EXPECT_FALSE(IsWindow(handle));
+  EXPECT_TRUE(questions_.messages.empty());
+
+  SiteDocument document((expected.path() / "www").string(), expected.path().string());
+  ASSERT_TRUE(document.LoadServers().ok());
+  document.LoadPages({});
+  const std::string yard = "\xC4\xE2\xEE\xF0";  // Двор
+  const size_t server = document.AddServer("203.0.113.9");
+  document.AddCamera(server, yard);
+  document.SetAccount(server, "web", "\xEF\xE0\xF0\xEE\xEB\xFC");  // пароль
+  document.Bind({0, 1}, "203.0.113.9", yard);
+  TNodeApplet spare = document.applet({0, 1}).applet;
+  spare.Width = "640";
+  document.SetApplet({0, 1}, spare);
+  document.Bind({0, 0}, "203.0.113.9", yard);
+  ASSERT_TRUE(document.Save({}).Complete());
+  for (const char* file : {"ini/stream.ini", "www/gate.htm"}) {
+    SCOPED_TRACE(file);
+    EXPECT_EQ(testsupport::FileText((folder_.path() / file).string()),
+              testsupport::FileText((expected.path() / file).string()));
+  }
 }
 
 }  // namespace
