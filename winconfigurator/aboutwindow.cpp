@@ -67,16 +67,7 @@ void AboutWindow::Run(HWND owner) {
 bool AboutWindow::Create(HWND owner) {
   owner_ = owner;
   const HINSTANCE instance = GetModuleHandleW(nullptr);
-  WNDCLASSEXW windowClass{};
-  windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = WindowProcedure;
-  windowClass.hInstance = instance;
-  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  windowClass.lpszClassName = kClassName;
-  if (RegisterClassExW(&windowClass) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
-    return false;
-  }
+  if (!wincontrols::RegisterWindowClass(kClassName, WindowProcedure)) return false;
   dpi_ = owner != nullptr ? WindowDpi(owner) : 96;
   const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
   const DWORD extendedStyle = WS_EX_DLGMODALFRAME;

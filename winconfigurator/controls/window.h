@@ -6,6 +6,11 @@
 
 namespace wincontrols {
 
+// Registers the class `className` of a top-level window of this program, its messages
+// going to `procedure`, with the arrow cursor and the dialog's background; true when it
+// is registered, by this call or by an earlier one (a second window of the class).
+bool RegisterWindowClass(const wchar_t* className, WNDPROC procedure);
+
 // A window by its handle, with what every control can do. The object does not own the
 // handle: a child goes with its parent.
 class Window {
