@@ -9,3 +9,10 @@ std::string MissingSettingsNote(const platform::ConfiguratorSettings& settings) 
   return "Не заданы значения " + missing + " в разделе реестра " + settings.source +
          ". Их задаёт администратор установки (см. lumetra-settings.reg в архиве программы).";
 }
+
+std::unique_ptr<MainWindow> MainWindowOfSettings(const platform::ConfiguratorSettings& settings) {
+  auto window = std::make_unique<MainWindow>(settings.webRoot.value_or(""),
+                                             settings.iniDirectory.value_or(""));
+  window->SetSettingsNote(MissingSettingsNote(settings));
+  return window;
+}

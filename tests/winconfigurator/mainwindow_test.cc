@@ -194,6 +194,35 @@ TEST_F(MainWindowTest, SaveWritesTheChangesAndKeepsTheWindowOpen) {
 
 namespace {
 
+// The folders the installation's registry names are those the window loads, as the
+// program starts it. A machine that holds the key already is left alone.
+TEST_F(MainWindowTest, BothTreesLoadFromTheRegistrysFolders) {
+  constexpr wchar_t kKey[] = L"software\\Lumetra";
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kKey, 0, KEY_READ, &key) == ERROR_SUCCESS) {
+    RegCloseKey(key);
+    GTEST_SKIP() << "HKEY_LOCAL_MACHINE\\software\\Lumetra holds this machine's settings";
+  }
+  ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, kKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
+                            nullptr),
+            ERROR_SUCCESS);
+  for (const auto& [name, folder] : {std::pair{L"http_video_path", folder_.path() / "www"},
+                                     {L"http_video_ini_path", folder_.path()}}) {
+    const std::wstring value = folder.wstring();
+    RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                   static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+  }
+  RegCloseKey(key);
+  window_ = MainWindowOfSettings(platform::ReadConfiguratorSettings());
+  RegDeleteKeyW(HKEY_LOCAL_MACHINE, kKey);
+  questions_ = RecordingQuestions();
+  SetUp();
+  EXPECT_EQ(TreeLines(kCameraTreeId).size(), 5u);
+  EXPECT_EQ(TreeLines(kPageTreeId),
+            (std::vector<std::wstring>{L"gate.htm[0]", L"  Ворота[1]", L"  Spare[2]"}));
+  EXPECT_TRUE(questions_.messages.empty());
+}
+
 // Without the registry's folders the window still starts, says that stream.ini cannot be
 // read, names the missing values beside it, and closes once the load is done.
 TEST(MainWindowSettings, MissingFoldersAreNamedBesideTheUnreadableConfiguration) {
