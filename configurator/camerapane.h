@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QGroupBox>
+#include <optional>
 #include <vector>
 
 #include "configurator/cameratree.h"
+#include "configurator/paneactions.h"
 
 class QAction;
 class QLineEdit;
@@ -30,20 +32,36 @@ class CameraPane : public QGroupBox {
   QAction* remove = nullptr;
   QAction* setAccount = nullptr;
 
-  // Enables the actions that need a server after whether the tree holds one.
+  // Enables the tool buttons that need a server after whether the tree holds one.
   void UpdateActions();
+  // Enables the account's action (its button, key and menu item) after the node the
+  // property panel shows.
+  void EnableAccountFor(ShownNode shown);
   // Adds an action of the whole window (Сохранить) at the end of the context menu.
   void AddWindowAction(QAction* action);
   // The pane's controls in the order Tab takes.
   std::vector<QWidget*> TabChain() const;
 
  private:
+  // The node a menu item is for: a server's edit and a camera's are items of their own.
+  enum class MenuNode { kAny, kServer, kCamera };
+  struct MenuItem {
+    QAction* item;
+    PaneAction paneAction;
+    MenuNode node;
+  };
+
+  QAction* ActionOf(PaneAction action) const;
+  QWidget* ButtonOf(PaneAction action) const;
   void BuildToolBar();
   void BuildMenu();
+  // Shows the menu items that act on `selected`.
+  void ShowMenuItemsFor(const std::optional<CameraPlace>& selected);
   void PopUpMenu(const QPoint& position);
 
   QLineEdit* filter_ = nullptr;
   CameraTree* tree_ = nullptr;
   QToolBar* toolBar_ = nullptr;
   QMenu* menu_ = nullptr;
+  std::vector<MenuItem> menuItems_;
 };

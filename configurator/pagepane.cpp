@@ -15,6 +15,21 @@
 #include "configurator/pictures.h"
 #include "configurator/windowtexts.h"
 
+namespace {
+
+const char* ButtonNameOf(PaneAction action) {
+  switch (action) {
+    case PaneAction::kAddPages:
+      return "tbBtnOpenHTMLFiles";
+    case PaneAction::kEditPageNode:
+      return "tbBtnEditApplet";
+    default:
+      return "";
+  }
+}
+
+}  // namespace
+
 PagePane::PagePane(QWidget* parent) : QWidget(parent) {
   // Two small pictures lead from the cameras to the pages.
   auto* decorations = new QVBoxLayout;
@@ -45,24 +60,14 @@ PagePane::PagePane(QWidget* parent) : QWidget(parent) {
   layout->addLayout(decorations);
   layout->addWidget(group, 1);
 
-  addPages = MakeAction(this, "acAddHTMLFiles", QStringLiteral("Добавить"),
-                        QStringLiteral("Добавить веб-страницу"), pictures::PageAction(0));
-  edit = MakeAction(this, "acEditAppletName", QStringLiteral("Редактировать"),
-                    QStringLiteral("Редактировать"), pictures::PageAction(1));
-  bind = MakeAction(this, "acBindApplet", QStringLiteral("Привязать камеру..."),
-                    QStringLiteral("Привязать апплет к камере"), QIcon());
-  unbind = MakeAction(this, "acUnbindApplet", QStringLiteral("Отвязать"),
-                      QStringLiteral("Отвязать апплет от камеры"), QIcon());
-  removePage = MakeAction(this, "acRemoveHTMLFile", QStringLiteral("Убрать из списка"),
-                          QStringLiteral("Убрать страницу из списка; файл остаётся"), QIcon());
-  AddToolButton(toolBar_, addPages, "tbBtnOpenHTMLFiles");
-  AddToolButton(toolBar_, edit, "tbBtnEditApplet");
-
-  SetPaneKey(this, addPages, QKeySequence(Qt::Key_Insert));
-  SetPaneKey(this, edit, QKeySequence(Qt::Key_F2));
-  SetPaneKey(this, bind, QKeySequence(Qt::CTRL | Qt::Key_B));
-  SetPaneKey(this, unbind, QKeySequence(Qt::CTRL | Qt::Key_U));
-  SetPaneKey(this, removePage, QKeySequence(Qt::Key_Delete));
+  addPages = MakePaneAction(this, "acAddHTMLFiles", PaneAction::kAddPages);
+  edit = MakePaneAction(this, "acEditAppletName", PaneAction::kEditPageNode);
+  bind = MakePaneAction(this, "acBindApplet", PaneAction::kBind);
+  unbind = MakePaneAction(this, "acUnbindApplet", PaneAction::kUnbind);
+  removePage = MakePaneAction(this, "acRemoveHTMLFile", PaneAction::kRemovePage);
+  for (const ToolButton& button : ToolButtonsOf(Pane::kPages)) {
+    AddToolButton(toolBar_, ActionOf(button.action), ButtonNameOf(button.action));
+  }
 
   menu_ = new QMenu(this);
   menu_->setObjectName("pmHTML");
@@ -73,19 +78,33 @@ std::vector<QWidget*> PagePane::TabChain() const { return PaneTabChain(filter_, 
 
 void PagePane::AddWindowAction(QAction* action) { windowActions_.push_back(action); }
 
+QAction* PagePane::ActionOf(PaneAction action) const {
+  switch (action) {
+    case PaneAction::kAddPages:
+      return addPages;
+    case PaneAction::kEditPageNode:
+      return edit;
+    case PaneAction::kBind:
+      return bind;
+    case PaneAction::kUnbind:
+      return unbind;
+    case PaneAction::kRemovePage:
+      return removePage;
+    default:
+      return nullptr;
+  }
+}
+
 void PagePane::PopUpMenu(const QPoint& position) {
   menu_->setFont(window()->font());
-  // An applet can be bound from here; unbound when it names a server or a camera; a
-  // page can be taken out of the list. The menu holds only those items: a hidden action
-  // would lose its key too, and the keys work whatever the menu showed last.
+  // The menu holds only the items for the selected node: a hidden action would lose its
+  // key too, and the keys work whatever the menu showed last.
   const std::optional<PagePlace> selected = tree_->Selected();
-  const bool applet = selected && selected->applet;
+  const AppletBinding binding = selected && selected->applet && appletBinding
+                                    ? appletBinding(*selected)
+                                    : AppletBinding::kNamesNothing;
   menu_->clear();
-  menu_->addAction(addPages);
-  menu_->addAction(edit);
-  if (applet) menu_->addAction(bind);
-  if (applet && appletIsBound && appletIsBound(*selected)) menu_->addAction(unbind);
-  if (selected && !selected->applet) menu_->addAction(removePage);
+  for (const PaneAction action : PageMenu(selected, binding)) menu_->addAction(ActionOf(action));
   for (QAction* action : windowActions_) {
     menu_->addSeparator();
     menu_->addAction(action);

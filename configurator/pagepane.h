@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "configurator/pagetree.h"
+#include "configurator/paneactions.h"
 
 class QAction;
 class QLineEdit;
@@ -37,9 +38,10 @@ class PagePane : public QWidget {
 
   // Asked before the context menu shows: whether the selected applet names a server or
   // a camera, so that it can be unbound.
-  std::function<bool(const PagePlace&)> appletIsBound;
+  std::function<AppletBinding(const PagePlace&)> appletBinding;
 
  private:
+  QAction* ActionOf(PaneAction action) const;
   void PopUpMenu(const QPoint& position);
 
   std::vector<QAction*> windowActions_;

@@ -59,6 +59,13 @@ std::optional<PaneAction> ActionOfKey(Pane pane, PaneKey key) {
   return std::nullopt;
 }
 
+std::optional<PaneKey> KeyOf(PaneAction action) {
+  for (const KeyBinding& binding : kKeyBindings) {
+    if (binding.action == action) return binding.key;
+  }
+  return std::nullopt;
+}
+
 std::string_view KeyTextOf(PaneAction action) {
   for (const KeyBinding& binding : kKeyBindings) {
     if (binding.action == action) return binding.text;

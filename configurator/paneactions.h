@@ -39,6 +39,8 @@ enum class PaneKey { kInsert, kControlInsert, kDelete, kF2, kControlL, kControlB
 
 // The action `key` runs in `pane`; none when the pane has no use for it.
 std::optional<PaneAction> ActionOfKey(Pane pane, PaneKey key);
+// The key that runs `action` in its pane; none when no key does.
+std::optional<PaneKey> KeyOf(PaneAction action);
 // The key that runs `action`, as a menu shows it beside the item ("Ctrl+Ins"); empty
 // for none.
 std::string_view KeyTextOf(PaneAction action);

@@ -7,6 +7,7 @@
 
 #include "configurator/ansitext.h"
 #include "configurator/nodetree.h"
+#include "configurator/pictures.h"
 #include "configurator/windowtexts.h"
 
 namespace {
@@ -49,10 +50,35 @@ void AddToolButton(QToolBar* toolBar, QAction* action, const char* name) {
   button->setFocusPolicy(Qt::TabFocus);
 }
 
-void SetPaneKey(QWidget* pane, QAction* action, const QKeySequence& key) {
-  action->setShortcut(key);
-  action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  pane->addAction(action);
+QKeySequence KeySequenceOf(PaneKey key) {
+  switch (key) {
+    case PaneKey::kInsert:
+      return QKeySequence(Qt::Key_Insert);
+    case PaneKey::kControlInsert:
+      return QKeySequence(Qt::CTRL | Qt::Key_Insert);
+    case PaneKey::kDelete:
+      return QKeySequence(Qt::Key_Delete);
+    case PaneKey::kF2:
+      return QKeySequence(Qt::Key_F2);
+    case PaneKey::kControlL:
+      return QKeySequence(Qt::CTRL | Qt::Key_L);
+    case PaneKey::kControlB:
+      return QKeySequence(Qt::CTRL | Qt::Key_B);
+    case PaneKey::kControlU:
+      return QKeySequence(Qt::CTRL | Qt::Key_U);
+  }
+  return QKeySequence();
+}
+
+QIcon PictureOf(PaneAction action) {
+  for (const Pane pane : {Pane::kCameras, Pane::kPages}) {
+    for (const ToolButton& button : ToolButtonsOf(pane)) {
+      if (button.action != action) continue;
+      return pane == Pane::kCameras ? pictures::ConfigurationAction(button.picture)
+                                    : pictures::PageAction(button.picture);
+    }
+  }
+  return QIcon();
 }
 
 std::vector<QWidget*> PaneTabChain(QLineEdit* filter, NodeTree* tree, QToolBar* toolBar) {
@@ -63,12 +89,22 @@ std::vector<QWidget*> PaneTabChain(QLineEdit* filter, NodeTree* tree, QToolBar* 
   return chain;
 }
 
-QAction* MakeAction(QObject* parent, const char* name, const QString& caption, const QString& hint,
-                    const QIcon& picture) {
-  auto* action = new QAction(picture, caption, parent);
+QAction* MakeAction(QObject* parent, const char* name, PaneAction paneAction) {
+  const PaneActionText text = TextOf(paneAction);
+  auto* action = new QAction(PictureOf(paneAction), FromUtf8(text.menuItem), parent);
   action->setObjectName(name);
-  action->setToolTip(hint);
-  action->setStatusTip(hint);
+  action->setToolTip(FromUtf8(text.hint));
+  action->setStatusTip(FromUtf8(text.hint));
+  return action;
+}
+
+QAction* MakePaneAction(QWidget* pane, const char* name, PaneAction paneAction) {
+  QAction* action = MakeAction(pane, name, paneAction);
+  if (const std::optional<PaneKey> key = KeyOf(paneAction)) {
+    action->setShortcut(KeySequenceOf(*key));
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    pane->addAction(action);
+  }
   return action;
 }
 

@@ -6,6 +6,9 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "configurator/ansitext.h"
+#include "configurator/paneactions.h"
+
 TwndBind::TwndBind(QWidget* parent)
     : QDialog(parent),
       lstServers_(new QListWidget),
@@ -15,10 +18,10 @@ TwndBind::TwndBind(QWidget* parent)
   if (parent != nullptr) setFont(parent->font());
   lstServers_->setObjectName("lstServers");
   lstCameras_->setObjectName("lstCameras");
-  buttons_->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Отмена"));
+  buttons_->button(QDialogButtonBox::Cancel)->setText(FromUtf8(kDialogCancelButton));
   auto* layout = new QGridLayout(this);
-  layout->addWidget(new QLabel(QStringLiteral("Сервер:")), 0, 0);
-  layout->addWidget(new QLabel(QStringLiteral("Камера:")), 0, 1);
+  layout->addWidget(new QLabel(FromUtf8(kBindServerLabel)), 0, 0);
+  layout->addWidget(new QLabel(FromUtf8(kBindCameraLabel)), 0, 1);
   layout->addWidget(lstServers_, 1, 0);
   layout->addWidget(lstCameras_, 1, 1);
   layout->addWidget(buttons_, 2, 0, 1, 2);
@@ -34,7 +37,7 @@ TwndBind::TwndBind(QWidget* parent)
 
 void TwndBind::SetChoices(const std::vector<BindChoice>& choices, const QString& appletCaption,
                           const QString& server, const QString& camera) {
-  setWindowTitle(QStringLiteral("Привязать камеру к апплету «%1»").arg(appletCaption));
+  setWindowTitle(FromUtf8(BindCaption(appletCaption.toStdString())));
   choices_ = choices;
   lstServers_->clear();
   for (const BindChoice& choice : choices_) lstServers_->addItem(choice.server);

@@ -11,7 +11,9 @@
 #include <QScreen>
 #include <QTextDocument>
 
+#include "configurator/ansitext.h"
 #include "configurator/formfont.h"
+#include "configurator/paneactions.h"
 
 namespace {
 
@@ -31,23 +33,27 @@ TwndCredentials::TwndCredentials(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       Memo1_(new QPlainTextEdit(this)),
-      Label1_(new QLabel(QStringLiteral("Введите логин:"), this)),
+      Label1_(new QLabel(FromUtf8(kLoginLabel), this)),
       editLogin_(new QLineEdit(this)),
-      Label2_(new QLabel(QStringLiteral("Введите пароль:"), this)),
+      Label2_(new QLabel(FromUtf8(kPasswordLabel), this)),
       editPassword_(new QLineEdit(this)),
-      cbHidePassword_(new QCheckBox(QStringLiteral("Скрыть пароль"), this)),
-      btnOK_(new QPushButton(QStringLiteral("OK"), this)),
-      btnCancel_(new QPushButton(QStringLiteral("Отмена"), this)) {
+      cbHidePassword_(new QCheckBox(FromUtf8(kHidePasswordBox), this)),
+      btnOK_(new QPushButton(FromUtf8(kOkButton), this)),
+      btnCancel_(new QPushButton(FromUtf8(kDialogCancelButton), this)) {
   setObjectName(QStringLiteral("wndCredentials"));
   setWindowTitle(QString());
   setFont(FormFont(font()));
   setFixedSize(225, 209);
 
   Memo1_->setObjectName(QStringLiteral("Memo1"));
-  // The leading blanks centre the two lines. They stay two lines, never wrapped: where the
-  // family in use is wider than Tahoma, the font is narrowed until the first one fits.
-  const QString firstLine = QStringLiteral("         Укажите логин и пароль для ");
-  Memo1_->setPlainText(firstLine + QStringLiteral("\n        анонимного доступа"));
+  // The explanation is broken before its last two words, and leading blanks centre the two
+  // lines. They stay two lines, never wrapped: where the family in use is wider than Tahoma,
+  // the font is narrowed until the first one fits.
+  const QString explanation = FromUtf8(kCredentialsExplanation);
+  const qsizetype lineBreak = explanation.lastIndexOf(' ', explanation.lastIndexOf(' ') - 1) + 1;
+  const QString firstLine = QString(9, ' ') + explanation.left(lineBreak);
+  Memo1_->setPlainText(firstLine + QLatin1Char('\n') + QString(8, ' ') +
+                       explanation.mid(lineBreak));
   Memo1_->setReadOnly(true);
   Memo1_->setFrameShape(QFrame::NoFrame);
   Memo1_->setLineWrapMode(QPlainTextEdit::NoWrap);

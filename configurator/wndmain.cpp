@@ -27,6 +27,7 @@
 #include "configurator/labeldelegate.h"
 #include "configurator/latinmnemonics.h"
 #include "configurator/mydragobject.h"
+#include "configurator/paneactions.h"
 #include "configurator/pathtext.h"
 #include "configurator/pictures.h"
 #include "configurator/typedtext.h"
@@ -44,11 +45,11 @@ const QString kExplanation = FromUtf8(kWindowExplanation);
 
 // The open dialog odHTML: several existing pages at once, from the web root on.
 QStringList ChoosePagesWithDialog(QWidget* owner, const QString& webRoot) {
-  QFileDialog dialog(owner, QStringLiteral("Добавить веб-страницы"), webRoot);
+  QFileDialog dialog(owner, FromUtf8(kAddPagesCaption), webRoot);
   dialog.setFont(owner->font());
   dialog.setObjectName("odHTML");
   dialog.setFileMode(QFileDialog::ExistingFiles);
-  dialog.setNameFilter(QStringLiteral("Интернет-страницы (*.html *.htm)"));
+  dialog.setNameFilter(FromUtf8(kPageFilterName));
   dialog.setOption(QFileDialog::ReadOnly, false);
   return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
 }
@@ -238,9 +239,10 @@ void TwndMain::ConnectPagePane() {
   connect(pages_->bind, &QAction::triggered, this, &TwndMain::acBindAppletExecute);
   connect(pages_->unbind, &QAction::triggered, this, &TwndMain::acUnbindAppletExecute);
   connect(pages_->removePage, &QAction::triggered, this, &TwndMain::acRemoveHTMLFileExecute);
-  pages_->appletIsBound = [this](const PagePlace& place) {
+  pages_->appletBinding = [this](const PagePlace& place) {
     const TNodeApplet& record = document_.applet({place.page, *place.applet}).applet;
-    return !record.Server.empty() || !record.Sender.empty();
+    return !record.Server.empty() || !record.Sender.empty() ? AppletBinding::kNamesCamera
+                                                            : AppletBinding::kNamesNothing;
   };
   PageTree* tree = pages_->tree();
   tree->setItemDelegate(new LabelDelegate(
@@ -411,14 +413,14 @@ void TwndMain::ShowProperties(QTreeWidgetItem* item) {
     const std::optional<CameraPlace> place = cameras_->tree()->PlaceOf(item);
     if (!place) return;
     panelSubject_ = *place;
-    cameras_->setAccount->setEnabled(!place->camera);
+    cameras_->EnableAccountFor(place->camera ? ShownNode::kOther : ShownNode::kServer);
     panel_->ShowRows(BoundAppletRows(document_, *place));
     return;
   }
   const std::optional<PagePlace> place = pages_->tree()->PlaceOf(item);
   if (!place) return;
   panelSubject_ = *place;
-  cameras_->setAccount->setEnabled(false);
+  cameras_->EnableAccountFor(ShownNode::kOther);
   if (place->applet) {
     panel_->ShowApplet(document_.applet({place->page, *place->applet}).applet);
   } else {

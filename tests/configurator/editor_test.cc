@@ -14,6 +14,7 @@
 #include "configurator/appleteditor.h"
 #include "configurator/cameraeditor.h"
 #include "configurator/latinkeys.h"
+#include "configurator/paneactions.h"
 #include "configurator/recordedquestions.h"
 #include "configurator/treenodes.h"
 #include "configurator/treepictures.h"
@@ -384,6 +385,138 @@ TEST(TreePictures, APagesHintSaysWhyItCannotBeEdited) {
   EXPECT_EQ(PageHint(page), "Не удается прочитать страницу: нет прав доступа");
   page.deleted = true;
   EXPECT_EQ(PageHint(page).rfind("Страница удалена другой программой", 0), 0u);
+}
+
+// The lines of a menu of `items` as both windows show them: the item's text, a tab and its
+// key.
+std::vector<std::string> MenuLines(const std::vector<PaneAction>& items) {
+  std::vector<std::string> lines;
+  for (const PaneAction action : items) {
+    lines.push_back(std::string(TextOf(action).menuItem) + "\t" + std::string(KeyTextOf(action)));
+  }
+  return lines;
+}
+
+// The keys of each pane: a key can mean one thing in one pane, another in the other, and
+// nothing at all; a menu shows the key of an action beside it.
+TEST(PaneActions, EachPanesKeysRunItsOwnActions) {
+  const struct {
+    Pane pane;
+    PaneKey key;
+    std::optional<PaneAction> action;
+    std::string_view keyText;
+  } cases[] = {
+      {Pane::kCameras, PaneKey::kInsert, PaneAction::kAddCamera, "Ins"},
+      {Pane::kCameras, PaneKey::kControlInsert, PaneAction::kAddServer, "Ctrl+Ins"},
+      {Pane::kCameras, PaneKey::kF2, PaneAction::kEditCameraNode, "F2"},
+      {Pane::kCameras, PaneKey::kDelete, PaneAction::kDeleteCameraNode, "Del"},
+      {Pane::kCameras, PaneKey::kControlL, PaneAction::kSetAccount, "Ctrl+L"},
+      {Pane::kCameras, PaneKey::kControlB, std::nullopt, ""},
+      {Pane::kCameras, PaneKey::kControlU, std::nullopt, ""},
+      {Pane::kPages, PaneKey::kInsert, PaneAction::kAddPages, "Ins"},
+      {Pane::kPages, PaneKey::kControlInsert, std::nullopt, ""},
+      {Pane::kPages, PaneKey::kF2, PaneAction::kEditPageNode, "F2"},
+      {Pane::kPages, PaneKey::kDelete, PaneAction::kRemovePage, "Del"},
+      {Pane::kPages, PaneKey::kControlL, std::nullopt, ""},
+      {Pane::kPages, PaneKey::kControlB, PaneAction::kBind, "Ctrl+B"},
+      {Pane::kPages, PaneKey::kControlU, PaneAction::kUnbind, "Ctrl+U"},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(testing::Message() << "pane " << static_cast<int>(test.pane) << ", key "
+                                    << static_cast<int>(test.key));
+    EXPECT_EQ(ActionOfKey(test.pane, test.key), test.action);
+    if (!test.action) continue;
+    EXPECT_EQ(KeyOf(*test.action), test.key);
+    EXPECT_EQ(KeyTextOf(*test.action), test.keyText);
+  }
+}
+
+// The context menus hold what can be done to the selected node, in the order shown, each
+// item with its key.
+TEST(PaneActions, MenusHoldTheSelectedNodesActions) {
+  const struct {
+    const char* name;
+    std::optional<CameraPlace> selected;
+    std::vector<std::string> lines;
+  } cameraCases[] = {
+      {"server",
+       CameraPlace{1, std::nullopt},
+       {"Добавить сервер\tCtrl+Ins", "Добавить камеру\tIns", "Редактировать\tF2", "Удалить\tDel",
+        "Указать логин/пароль...\tCtrl+L"}},
+      {"camera", CameraPlace{1, 0}, {"Редактировать\tF2", "Удалить\tDel"}},
+      {"nothing", std::nullopt, {"Добавить сервер\tCtrl+Ins"}},
+  };
+  for (const auto& test : cameraCases) {
+    SCOPED_TRACE(test.name);
+    EXPECT_EQ(MenuLines(CameraMenu(test.selected)), test.lines);
+  }
+
+  const struct {
+    const char* name;
+    std::optional<PagePlace> selected;
+    AppletBinding binding;
+    std::vector<std::string> lines;
+  } pageCases[] = {
+      {"page",
+       PagePlace{0, std::nullopt},
+       AppletBinding::kNamesNothing,
+       {"Добавить\tIns", "Редактировать\tF2", "Убрать из списка\tDel"}},
+      {"bound applet",
+       PagePlace{0, 2},
+       AppletBinding::kNamesCamera,
+       {"Добавить\tIns", "Редактировать\tF2", "Привязать камеру...\tCtrl+B", "Отвязать\tCtrl+U"}},
+      {"unbound applet",
+       PagePlace{0, 2},
+       AppletBinding::kNamesNothing,
+       {"Добавить\tIns", "Редактировать\tF2", "Привязать камеру...\tCtrl+B"}},
+      {"nothing",
+       std::nullopt,
+       AppletBinding::kNamesNothing,
+       {"Добавить\tIns", "Редактировать\tF2"}},
+  };
+  for (const auto& test : pageCases) {
+    SCOPED_TRACE(test.name);
+    EXPECT_EQ(MenuLines(PageMenu(test.selected, test.binding)), test.lines);
+  }
+}
+
+// The camera pane's buttons, top to bottom: adding a server always works; adding a camera,
+// editing and deleting need a server; the account goes with the server the panel shows.
+TEST(PaneActions, CameraButtonsNeedAServerAndTheAccountAShownServer) {
+  const struct {
+    PaneAction action;
+    bool withoutServers;
+    bool withServers;
+    bool withAServerShown;
+  } cases[] = {
+      {PaneAction::kAddServer, true, true, true},
+      {PaneAction::kAddCamera, false, true, true},
+      {PaneAction::kEditCameraNode, false, true, true},
+      {PaneAction::kDeleteCameraNode, false, true, true},
+      {PaneAction::kSetAccount, false, false, true},
+  };
+  const std::vector<ToolButton> buttons = ToolButtonsOf(Pane::kCameras);
+  ASSERT_EQ(buttons.size(), std::size(cases));
+  for (size_t index = 0; index < buttons.size(); ++index) {
+    const auto& test = cases[index];
+    SCOPED_TRACE(TextOf(test.action).hint);
+    EXPECT_EQ(buttons[index].action, test.action);
+    EXPECT_EQ(CameraButtonEnabled(test.action, 0, ShownNode::kOther), test.withoutServers);
+    EXPECT_EQ(CameraButtonEnabled(test.action, 2, ShownNode::kOther), test.withServers);
+    EXPECT_EQ(CameraButtonEnabled(test.action, 2, ShownNode::kServer), test.withAServerShown);
+  }
+}
+
+// The Windows window builds its filter from the patterns, the Qt window takes the filter's
+// name as it is: both must name the same files.
+TEST(PaneActions, TheAddPagesFilterNamesItsPatterns) {
+  std::string named;
+  for (const std::string_view pattern : kPagePatterns) {
+    named += named.empty() ? "" : " ";
+    named += pattern;
+  }
+  EXPECT_NE(std::string_view(kPageFilterName).find("(" + named + ")"), std::string_view::npos)
+      << kPageFilterName;
 }
 
 }  // namespace
