@@ -17,6 +17,4 @@ std::wstring WideFromAnsi(std::string_view text) {
   return platform::WideText(text, kCyrillicCodePage);
 }
 
-std::wstring WideFromPath(const std::string& path) { return platform::WidePath(path); }
-
 std::string Utf8FromWide(std::wstring_view text) { return platform::NarrowText(text, CP_UTF8); }

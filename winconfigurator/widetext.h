@@ -7,6 +7,5 @@
 // system's code page, the shared layer's own texts are UTF-8. These convert at that edge.
 std::wstring WideFromUtf8(std::string_view text);
 std::wstring WideFromAnsi(std::string_view text);  // Windows-1251
-std::wstring WideFromPath(const std::string& path);
 // UTF-16 `text` in UTF-8.
 std::string Utf8FromWide(std::wstring_view text);

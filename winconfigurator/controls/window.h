@@ -11,6 +11,21 @@ namespace wincontrols {
 // is registered, by this call or by an earlier one (a second window of the class).
 bool RegisterWindowClass(const wchar_t* className, WNDPROC procedure);
 
+// The object a top-level window of this program was created for (the last argument of
+// CreateWindowExW), for its window procedure: kept with the window from WM_NCCREATE to
+// WM_NCDESTROY, which still sees it; null before and after.
+template <typename Owner>
+Owner* WindowOwner(HWND window, UINT message, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    SetWindowLongPtrW(
+        window, GWLP_USERDATA,
+        reinterpret_cast<LONG_PTR>(reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams));
+  }
+  auto* owner = reinterpret_cast<Owner*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (message == WM_NCDESTROY) SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+  return owner;
+}
+
 // A window by its handle, with what every control can do. The object does not own the
 // handle: a child goes with its parent.
 class Window {
